@@ -1,0 +1,96 @@
+#pragma once
+
+// Zarn's whole view of the running CAD host. Every call is synchronous; a call
+// that fails throws ZarnError (the program then stops with its message).
+// Names follow the host operations Zarn relies on; nothing else of the host is
+// visible to the note and window code.
+
+#include <QString>
+#include <QVector>
+#include <functional>
+#include <memory>
+#include <utility>
+
+namespace cad {
+
+constexpr int DrawingKind = 3;       // DocumentKind of a drawing
+constexpr int NoteObjectKind = 15;   // SelectedKind of a note
+
+class Annotation
+{
+public:
+    virtual ~Annotation() = default;
+    // Result is ignored by Zarn; the values are always 0, 0, -1, -1, 0, 0.
+    virtual bool PrepareAnnotation(int a, int b, int c, int d, int e, int f) = 0;
+    // x, y, z in metres, sheet coordinates.
+    virtual bool MoveAnnotation(double x, double y, double z) = 0;
+};
+
+class Note
+{
+public:
+    virtual ~Note() = default;
+    virtual QString NoteText() = 0;
+    virtual bool ReplaceNoteText(const QString &text) = 0;
+    // After RenameNote(n) the note is found as n + "@" + sheet name.
+    virtual bool RenameNote(const QString &name) = 0;
+    virtual void PrepareNote(int a, int b) = 0;
+    virtual std::shared_ptr<Annotation> NoteAnnotation() = 0;
+};
+
+class Sheet
+{
+public:
+    virtual ~Sheet() = default;
+    virtual QString SheetName() = 0;
+    // Eight numbers; element 5 is the width, element 6 the height (metres).
+    virtual QVector<double> SheetValues() = 0;
+};
+
+// The document's live selection: every call reads the selection as it is now.
+class Selection
+{
+public:
+    virtual ~Selection() = default;
+    virtual int SelectedCount() = 0;
+    // index counts from 1, as the host does.
+    virtual int SelectedKind(int index) = 0;
+    // The selected object, used as a note; throws when it is not one.
+    virtual std::shared_ptr<Note> SelectedItem(int index) = 0;
+};
+
+class Document
+{
+public:
+    virtual ~Document() = default;
+    virtual int DocumentKind() = 0;
+    virtual std::shared_ptr<Selection> Selection() = 0;
+    virtual std::shared_ptr<Sheet> GetCurrentSheet() = 0;
+    // fullName is the note's name, "@", the sheet's name; kind is "NOTE".
+    // True: the object exists and is now the only one selected.
+    virtual bool SelectByName(const QString &fullName, const QString &kind) = 0;
+    // "" when the property is absent.
+    virtual QString DocProperty(const QString &name) = 0;
+    virtual bool RemoveDocProperty(const QString &configuration, const QString &name) = 0;
+    virtual void DeleteSelected() = 0;
+    virtual void ResetSelection(bool all) = 0;
+    virtual bool EditSheet() = 0;
+    // A new note on the current sheet at the host's default point.
+    virtual std::shared_ptr<Note> AddNote(const QString &text) = 0;
+    // Character height and line spacing of the default note format, metres.
+    virtual std::pair<double, double> NoteLinePitch() = 0;
+    virtual void FinishEdit() = 0;
+};
+
+class Application
+{
+public:
+    virtual ~Application() = default;
+    // nullptr when the host has no active document.
+    virtual std::shared_ptr<Document> CurrentDocument() = 0;
+};
+
+// How the main window reaches the host: attaching may throw ZarnError (no host).
+using Attach = std::function<std::unique_ptr<Application>()>;
+
+} // namespace cad

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QString>
+#include <QVector>
+
+// One row of the edited list.
+struct Row
+{
+    QString text;
+    int marker = -1;        // position in MarkerList; -1 = nothing chosen (reads as "")
+    bool numbered = false;  // automatic numbering: takes the next number
+    bool splitMark = false; // last row of the first note when the list is split
+};
+
+// The rows being edited, 1 to MaxRows of them, with every table rule that needs
+// no window: exchange, insert, delete, renumbering and automatic numbering.
+// The commands return the row that should get the focus afterwards.
+class RowTable
+{
+public:
+    RowTable();                       // one empty row
+
+    int count() const { return int(rows_.size()); }
+    const Row &row(int i) const { return rows_[i]; }
+    const QVector<Row> &rows() const { return rows_; }
+
+    void setText(int i, const QString &text);
+    void setMarker(int i, int position);
+    void setNumbered(int i, bool numbered);   // a user's tick: renumbers under automatic numbering
+    void setSplitMark(int i);                 // exclusive: clears it on every other row
+    void clearSplitMark();
+    int splitMarkRow() const;                 // -1 when no row carries it
+
+    bool autoNumbering() const { return autoNumbering_; }
+    // Enabled states of a row's check box and marker list follow from these.
+    bool checkEnabled(int i) const;
+    bool markerEnabled(int i) const;
+
+    // The grid's end operations.
+    void AppendRow();
+    void RemoveLastRow();               // count >= 2; hands the split mark up
+    void ResetRows();                   // back to row 0 alone, its text emptied
+
+    void Exchange(int upper);           // upper and upper + 1; renumbers when automatic
+    int MoveRowUp(int current);
+    int MoveRowDown(int current);
+    int InsertRow(int current);
+    int DeleteRow(int current);
+
+    void Renumber();
+    void SetAutoNumbering(bool on);
+
+private:
+    QVector<Row> rows_;
+    bool autoNumbering_ = false;
+};

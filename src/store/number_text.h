@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QLocale>
+#include <QString>
+#include <optional>
+
+// Numbers as the user writes them: the decimal separator of the locale passed in.
+namespace NumberText {
+
+// A number typed by the user or read from a file: blanks around it and a sign
+// allowed, the locale's decimal separator. Empty when the text is no number or
+// does not fit a single-precision value.
+std::optional<float> parseSingle(const QString &text, const QLocale &locale);
+
+// The same conversion to a 16-bit whole number, rounding to the nearest and
+// halves to even ("2,5" gives 2, "3,5" gives 4). Empty when out of range.
+std::optional<qint16> parseInt16Rounded(const QString &text, const QLocale &locale);
+
+// The default single-precision text form: the shortest plain decimal with at
+// most seven significant digits, no trailing zeros, no exponent, the locale's
+// decimal separator, a minus for negative values (21, -7, 2,5, 0,1).
+QString formatSingle(float value, const QLocale &locale);
+
+} // namespace NumberText

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+constexpr int MaxCategories = 50;
+constexpr int MaxPhrases = 500;
+
+// The phrases of one mode's library, grouped in categories in file order.
+struct PhraseLibrary
+{
+    QStringList categoryNames;        // category number c is position c - 1
+    QVector<QStringList> phrases;     // phrases[c - 1], in file order
+
+    int categoryCount() const { return int(categoryNames.size()); }
+    // Phrases of category number c (from 1); empty for an unknown category.
+    QStringList phrasesOf(int category) const
+    {
+        return category >= 1 && category <= phrases.size() ? phrases[category - 1] : QStringList();
+    }
+};

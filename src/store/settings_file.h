@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QLocale>
+#include <QString>
+#include <QStringList>
+
+// The five numeric settings of "Zarn.ini".
+struct Settings
+{
+    float insertOffsetX = 0;   // metres
+    float insertOffsetY = 0;   // metres
+    float paragraphIndent = 0; // millimetres, may be negative
+    float textIndent = 0;      // millimetres
+    float numberPoint = 0;     // exactly 1 means a period after each number
+
+    bool periodAfterNumber() const { return numberPoint == 1.0f; }
+};
+
+// What the settings dialog writes: the four boxes as typed, the period tick and
+// the preset (0 "По-новому", 1 "По-старому", 2 "По-своему").
+struct SettingsTexts
+{
+    QString x, y, paragraph, indent;
+    bool numberPoint = false;
+    int preset = 0;
+};
+
+namespace SettingsFile {
+
+QString fileName();  // "Zarn.ini"
+
+// Lines 1 to 5 converted in the given locale. Throws ZarnError naming the file
+// and the line when the file is missing or short or a line is not a number.
+Settings Read(const QString &path, const QLocale &locale);
+
+// The first `count` lines as they stand, for the settings dialog.
+QStringList ReadLines(const QString &path, int count);
+
+// Replaces the file whole and atomically: six lines, CR LF, Windows-1251.
+void Save(const QString &path, const SettingsTexts &texts);
+
+} // namespace SettingsFile

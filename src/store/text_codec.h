@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <optional>
+
+// Files of Zarn are Windows-1251. Conversion happens at the file boundary only,
+// and a character the code page cannot hold is reported, never turned into "?".
+namespace TextCodec {
+
+QString decode1251(const QByteArray &bytes);
+
+// Empty when some character cannot be written; *unmappable then holds the first one.
+std::optional<QByteArray> encode1251(const QString &text, QString *unmappable = nullptr);
+
+// The first character of text that Windows-1251 cannot hold, or empty.
+std::optional<QString> firstUnmappable1251(const QString &text);
+
+// A file that is valid UTF-8 and is not plain ASCII (a byte order mark, or
+// multi-byte sequences) is read as UTF-8; anything else as Windows-1251.
+QString decodeUtf8Or1251(const QByteArray &bytes);
+
+// Lines of a text file: CR LF, LF or CR end a line; a final line end gives no
+// extra empty line.
+QStringList splitFileLines(const QString &text);
+
+// Writes the whole file atomically: the lines, each ended by CR LF, in
+// Windows-1251. Throws ZarnError naming the file (and the unmappable character).
+void writeLines1251(const QString &path, const QStringList &lines);
+
+// Reads a whole file as text; throws ZarnError naming the file when it cannot.
+QByteArray readFileBytes(const QString &path);
+
+} // namespace TextCodec
