@@ -1,0 +1,88 @@
+#include "number_text.h"
+
+#include <cmath>
+#include <limits>
+
+namespace NumberText {
+
+namespace {
+
+// Regional text to a double: the locale's own separators, blanks around the
+// number and a leading sign allowed; nothing else around it.
+std::optional<double> parseDouble(const QString &text, const QLocale &locale)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        return std::nullopt;
+    QLocale strict = locale;
+    strict.setNumberOptions(QLocale::RejectGroupSeparator);
+    bool ok = false;
+    const double value = strict.toDouble(trimmed, &ok);
+    if (!ok || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+} // namespace
+
+std::optional<float> parseSingle(const QString &text, const QLocale &locale)
+{
+    const auto value = parseDouble(text, locale);
+    if (!value || std::fabs(*value) > double(std::numeric_limits<float>::max()))
+        return std::nullopt;
+    return float(*value);
+}
+
+std::optional<qint16> parseInt16Rounded(const QString &text, const QLocale &locale)
+{
+    const auto value = parseDouble(text, locale);
+    if (!value)
+        return std::nullopt;
+    // The default rounding mode rounds halves to even, as the regional
+    // conversion to a whole number does.
+    const double rounded = std::nearbyint(*value);
+    if (rounded < std::numeric_limits<qint16>::min() || rounded > std::numeric_limits<qint16>::max())
+        return std::nullopt;
+    return qint16(rounded);
+}
+
+QString formatSingle(float value, const QLocale &locale)
+{
+    if (value == 0.0f || !std::isfinite(value))
+        return QStringLiteral("0");
+    // Seven significant digits in a fixed form: "d.dddddde±x" in the C locale
+    // gives the digits and the exponent, from which the plain decimal is laid out.
+    const QString scientific = QString::number(double(value), 'e', 6);
+    const bool negative = scientific.startsWith(QLatin1Char('-'));
+    const QString body = negative ? scientific.mid(1) : scientific;
+    const qsizetype e = body.indexOf(QLatin1Char('e'));
+    QString digits = body.left(e);
+    digits.remove(QLatin1Char('.'));
+    const int exponent = body.mid(e + 1).toInt();
+
+    while (digits.size() > 1 && digits.endsWith(QLatin1Char('0')))
+        digits.chop(1);
+
+    // The decimal point stands after (exponent + 1) digits.
+    const int pointAt = exponent + 1;
+    QString integerPart, fraction;
+    if (pointAt <= 0) {
+        integerPart = QStringLiteral("0");
+        fraction = QString(-pointAt, QLatin1Char('0')) + digits;
+    } else if (pointAt >= digits.size()) {
+        integerPart = digits + QString(pointAt - digits.size(), QLatin1Char('0'));
+    } else {
+        integerPart = digits.left(pointAt);
+        fraction = digits.mid(pointAt);
+    }
+
+    QString result;
+    if (negative)
+        result += locale.negativeSign();
+    result += integerPart;
+    if (!fraction.isEmpty())
+        result += locale.decimalPoint() + fraction;
+    return result;
+}
+
+} // namespace NumberText

@@ -1,0 +1,71 @@
+#include "settings_file.h"
+
+#include "number_text.h"
+#include "text_codec.h"
+#include "zarn_error.h"
+
+#include <QDir>
+
+namespace SettingsFile {
+
+namespace {
+
+constexpr int ValueLines = 5;
+
+QString quoted(const QString &path)
+{
+    return QStringLiteral("«%1»").arg(QDir::toNativeSeparators(path));
+}
+
+QStringList readLines(const QString &path, int count)
+{
+    const QStringList lines = TextCodec::splitFileLines(TextCodec::decode1251(TextCodec::readFileBytes(path)));
+    if (lines.size() < count)
+        throw ZarnError(QStringLiteral("Файл настроек %1 неполон: нет строки %2.")
+                            .arg(quoted(path))
+                            .arg(lines.size() + 1));
+    return lines;
+}
+
+} // namespace
+
+QString fileName()
+{
+    return QStringLiteral("Zarn.ini");
+}
+
+Settings Read(const QString &path, const QLocale &locale)
+{
+    const QStringList lines = readLines(path, ValueLines);
+    float values[ValueLines];
+    for (int i = 0; i < ValueLines; ++i) {
+        const auto value = NumberText::parseSingle(lines.at(i), locale);
+        if (!value)
+            throw ZarnError(QStringLiteral("Файл настроек %1, строка %2: «%3» — не число.")
+                                .arg(quoted(path))
+                                .arg(i + 1)
+                                .arg(lines.at(i)));
+        values[i] = *value;
+    }
+    Settings settings;
+    settings.insertOffsetX = values[0] / 1000;
+    settings.insertOffsetY = values[1] / 1000;
+    settings.paragraphIndent = values[2];
+    settings.textIndent = values[3];
+    settings.numberPoint = values[4];
+    return settings;
+}
+
+QStringList ReadLines(const QString &path, int count)
+{
+    return readLines(path, count).mid(0, count);
+}
+
+void Save(const QString &path, const SettingsTexts &texts)
+{
+    TextCodec::writeLines1251(path, {texts.x, texts.y, texts.paragraph, texts.indent,
+                                     texts.numberPoint ? QStringLiteral("1") : QStringLiteral("0"),
+                                     QString::number(texts.preset == 0 || texts.preset == 1 ? texts.preset : 2)});
+}
+
+} // namespace SettingsFile

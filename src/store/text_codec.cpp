@@ -1,0 +1,183 @@
+#include "text_codec.h"
+
+#include "zarn_error.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+#include <QStringDecoder>
+
+#include <unicode/ucnv.h>
+#include <unicode/ucnv_err.h>
+
+#include <memory>
+
+namespace TextCodec {
+
+namespace {
+
+struct ConverterCloser
+{
+    void operator()(UConverter *c) const { ucnv_close(c); }
+};
+using Converter = std::unique_ptr<UConverter, ConverterCloser>;
+
+// One converter kept for the program's life; Zarn converts on one thread only.
+// Writing stops at the first character the code page cannot hold instead of
+// substituting "?"; reading substitutes, since every byte must give some text.
+UConverter *converter1251()
+{
+    static Converter converter = [] {
+        UErrorCode status = U_ZERO_ERROR;
+        Converter c(ucnv_open("windows-1251", &status));
+        if (U_FAILURE(status))
+            throw ZarnError(QStringLiteral("Не найдена кодовая страница Windows-1251 (ICU)."));
+        ucnv_setFromUCallBack(c.get(), UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
+        return c;
+    }();
+    return converter.get();
+}
+
+bool encodes(UConverter *conv, const QString &text, QByteArray *out)
+{
+    ucnv_resetFromUnicode(conv);
+    UErrorCode status = U_ZERO_ERROR;
+    QByteArray buffer(text.size() * 2 + 4, Qt::Uninitialized);
+    const int32_t length = ucnv_fromUChars(conv, buffer.data(), int32_t(buffer.size()),
+                                           reinterpret_cast<const UChar *>(text.utf16()),
+                                           int32_t(text.size()), &status);
+    if (U_FAILURE(status))
+        return false;
+    if (out) {
+        buffer.truncate(length);
+        *out = buffer;
+    }
+    return true;
+}
+
+QString quoted(const QString &path)
+{
+    return QStringLiteral("«%1»").arg(QDir::toNativeSeparators(path));
+}
+
+} // namespace
+
+QString decode1251(const QByteArray &bytes)
+{
+    UConverter *conv = converter1251();
+    ucnv_resetToUnicode(conv);
+    UErrorCode status = U_ZERO_ERROR;
+    QString text(bytes.size() + 1, Qt::Uninitialized);
+    const int32_t length = ucnv_toUChars(conv, reinterpret_cast<UChar *>(text.data()),
+                                         int32_t(text.size()), bytes.constData(),
+                                         int32_t(bytes.size()), &status);
+    if (U_FAILURE(status))
+        throw ZarnError(QStringLiteral("Не удалось прочитать текст в кодировке Windows-1251."));
+    text.truncate(length);
+    return text;
+}
+
+std::optional<QString> firstUnmappable1251(const QString &text)
+{
+    UConverter *conv = converter1251();
+    if (encodes(conv, text, nullptr))
+        return std::nullopt;
+    // Look for the culprit one code point at a time; this runs only on failure.
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        qsizetype len = (text.at(i).isHighSurrogate() && i + 1 < text.size()) ? 2 : 1;
+        const QString piece = text.mid(i, len);
+        if (!encodes(conv, piece, nullptr))
+            return piece;
+        i += len - 1;
+    }
+    return text.isEmpty() ? std::nullopt : std::optional<QString>(text.left(1));
+}
+
+std::optional<QByteArray> encode1251(const QString &text, QString *unmappable)
+{
+    QByteArray bytes;
+    if (encodes(converter1251(), text, &bytes))
+        return bytes;
+    if (unmappable)
+        *unmappable = firstUnmappable1251(text).value_or(QString());
+    return std::nullopt;
+}
+
+QString decodeUtf8Or1251(const QByteArray &bytes)
+{
+    static const QByteArray bom("\xEF\xBB\xBF");
+    if (bytes.startsWith(bom)) {
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        QString text = utf8.decode(bytes.mid(bom.size()));
+        if (!utf8.hasError())
+            return text;
+    }
+    bool ascii = true;
+    for (char c : bytes) {
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            ascii = false;
+            break;
+        }
+    }
+    if (!ascii) {
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        QString text = utf8.decode(bytes);
+        if (!utf8.hasError())
+            return text;
+    }
+    return decode1251(bytes);
+}
+
+QStringList splitFileLines(const QString &text)
+{
+    QStringList lines;
+    QString current;
+    bool pending = false;  // characters (or a line) seen since the last line end
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
+            if (c == QLatin1Char('\r') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n'))
+                ++i;
+            lines.append(current);
+            current.clear();
+            pending = false;
+        } else {
+            current.append(c);
+            pending = true;
+        }
+    }
+    if (pending)
+        lines.append(current);
+    return lines;
+}
+
+QByteArray readFileBytes(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw ZarnError(QStringLiteral("Не удалось открыть файл %1: %2.").arg(quoted(path), file.errorString()));
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw ZarnError(QStringLiteral("Не удалось прочитать файл %1: %2.").arg(quoted(path), file.errorString()));
+    return bytes;
+}
+
+void writeLines1251(const QString &path, const QStringList &lines)
+{
+    QByteArray bytes;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        QString bad;
+        const auto encoded = encode1251(lines.at(i), &bad);
+        if (!encoded)
+            throw ZarnError(QStringLiteral("Файл %1 не записан: символ «%2» в строке %3 нельзя записать в кодировке Windows-1251.")
+                                .arg(quoted(path), bad)
+                                .arg(i + 1));
+        bytes += *encoded;
+        bytes += "\r\n";
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        throw ZarnError(QStringLiteral("Не удалось записать файл %1: %2.").arg(quoted(path), file.errorString()));
+}
+
+} // namespace TextCodec

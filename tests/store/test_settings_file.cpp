@@ -1,0 +1,135 @@
+#include "settings_file.h"
+#include "text_codec.h"
+#include "zarn_error.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestSettingsFile : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir dir;
+    QString path() const { return dir.filePath(QStringLiteral("Zarn.ini")); }
+
+    void writeRaw(const QByteArray &bytes)
+    {
+        QFile file(path());
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+    }
+
+private Q_SLOTS:
+    void reading_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<float>("x");
+        QTest::addColumn<float>("y");
+        QTest::addColumn<float>("paragraph");
+        QTest::addColumn<float>("indent");
+        QTest::addColumn<bool>("period");
+
+        QTest::newRow("old style with corrections")
+            << QByteArray("-10\r\n5\r\n-7\r\n7\r\n1\r\n1\r\n") << "ru_RU" << -0.01f << 0.005f << -7.f << 7.f << true;
+        QTest::newRow("new style") << QByteArray("0\r\n0\r\n15\r\n6\r\n0\r\n0\r\n") << "ru_RU" << 0.f << 0.f << 15.f << 6.f << false;
+        QTest::newRow("period 01") << QByteArray("0\r\n0\r\n15\r\n6\r\n01\r\n0\r\n") << "ru_RU" << 0.f << 0.f << 15.f << 6.f << true;
+        QTest::newRow("period 1,0 russian") << QByteArray("0\r\n0\r\n15\r\n6\r\n1,0\r\n0\r\n") << "ru_RU" << 0.f << 0.f << 15.f << 6.f << true;
+        QTest::newRow("period 1.0 C") << QByteArray("0\r\n0\r\n15\r\n6\r\n1.0\r\n0\r\n") << "C" << 0.f << 0.f << 15.f << 6.f << true;
+        QTest::newRow("period 2") << QByteArray("0\r\n0\r\n15\r\n6\r\n2\r\n0\r\n") << "ru_RU" << 0.f << 0.f << 15.f << 6.f << false;
+        QTest::newRow("period -1") << QByteArray("0\r\n0\r\n15\r\n6\r\n-1\r\n0\r\n") << "ru_RU" << 0.f << 0.f << 15.f << 6.f << false;
+        QTest::newRow("period 0,5") << QByteArray("0\r\n0\r\n15\r\n6\r\n0,5\r\n0\r\n") << "ru_RU" << 0.f << 0.f << 15.f << 6.f << false;
+        QTest::newRow("blanks around") << QByteArray("  12  \r\n0\r\n 2,5\r\n6 \r\n 1 \r\n2\r\n") << "ru_RU" << 0.012f << 0.f << 2.5f << 6.f << true;
+        QTest::newRow("five lines serve") << QByteArray("0\r\n0\r\n15\r\n6\r\n0\r\n") << "ru_RU" << 0.f << 0.f << 15.f << 6.f << false;
+        QTest::newRow("bare LF and a sign") << QByteArray("+3\n0\n15\n6\n0\n0\n") << "C" << 0.003f << 0.f << 15.f << 6.f << false;
+        QTest::newRow("garbage sixth line ignored") << QByteArray("0\r\n0\r\n15\r\n6\r\n0\r\nxyz\r\n") << "ru_RU" << 0.f << 0.f << 15.f << 6.f << false;
+    }
+
+    void reading()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, locale);
+        writeRaw(content);
+        const Settings s = SettingsFile::Read(path(), QLocale(locale));
+        QFETCH(float, x);
+        QFETCH(float, y);
+        QFETCH(float, paragraph);
+        QFETCH(float, indent);
+        QFETCH(bool, period);
+        QCOMPARE(s.insertOffsetX, x);
+        QCOMPARE(s.insertOffsetY, y);
+        QCOMPARE(s.paragraphIndent, paragraph);
+        QCOMPARE(s.textIndent, indent);
+        QCOMPARE(s.periodAfterNumber(), period);
+    }
+
+    void refusals_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("mentioned");
+
+        QTest::newRow("short file") << QByteArray("0\r\n0\r\n15\r\n6\r\n") << "ru_RU" << "нет строки 5";
+        QTest::newRow("empty file") << QByteArray() << "ru_RU" << "нет строки 1";
+        QTest::newRow("not a number") << QByteArray("0\r\n0\r\nабзац\r\n6\r\n0\r\n0\r\n") << "ru_RU" << "строка 3";
+        QTest::newRow("empty line") << QByteArray("0\r\n\r\n15\r\n6\r\n0\r\n0\r\n") << "ru_RU" << "строка 2";
+        QTest::newRow("point under russian") << QByteArray("0\r\n0\r\n2.5\r\n6\r\n0\r\n0\r\n") << "ru_RU" << "строка 3";
+        QTest::newRow("comma under C") << QByteArray("0\r\n0\r\n15\r\n6,5\r\n0\r\n0\r\n") << "C" << "строка 4";
+        QTest::newRow("two numbers") << QByteArray("0\r\n0\r\n15\r\n6\r\n1 1\r\n0\r\n") << "ru_RU" << "строка 5";
+    }
+
+    void refusals()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, locale);
+        QFETCH(QString, mentioned);
+        writeRaw(content);
+        try {
+            SettingsFile::Read(path(), QLocale(locale));
+            QFAIL("a bad settings file was accepted");
+        } catch (const ZarnError &e) {
+            QVERIFY2(e.message().contains(QStringLiteral("Zarn.ini")), qPrintable(e.message()));
+            QVERIFY2(e.message().contains(mentioned), qPrintable(e.message()));
+        }
+    }
+
+    void missingFile()
+    {
+        QFile::remove(path());
+        QVERIFY_THROWS_EXCEPTION(ZarnError, SettingsFile::Read(path(), QLocale::c()));
+    }
+
+    void savingReplacesTheWholeFile()
+    {
+        writeRaw("1\r\n2\r\n3\r\n4\r\n1\r\n2\r\nseventh line\r\n");
+        SettingsFile::Save(path(), {QStringLiteral(" 12 "), QStringLiteral("-3,5"), QStringLiteral("15"), QStringLiteral("6"), false, 0});
+        QFile file(path());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray(" 12 \r\n-3,5\r\n15\r\n6\r\n0\r\n0\r\n"));
+        file.close();
+
+        const Settings s = SettingsFile::Read(path(), QLocale(QStringLiteral("ru_RU")));
+        QCOMPARE(s.insertOffsetX, 0.012f);
+        QCOMPARE(s.insertOffsetY, -0.0035f);
+        QCOMPARE(SettingsFile::ReadLines(path(), 6).at(0), QStringLiteral(" 12 "));
+    }
+
+    void savingThePresetAndPeriod()
+    {
+        SettingsFile::Save(path(), {QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("-7"), QStringLiteral("7"), true, 1});
+        QCOMPARE(SettingsFile::ReadLines(path(), 6).mid(4), (QStringList{QStringLiteral("1"), QStringLiteral("1")}));
+        SettingsFile::Save(path(), {QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"), false, 2});
+        QCOMPARE(SettingsFile::ReadLines(path(), 6).mid(4), (QStringList{QStringLiteral("0"), QStringLiteral("2")}));
+    }
+
+    void savingRefusesWhatTheCodePageCannotHold()
+    {
+        writeRaw("0\r\n0\r\n15\r\n6\r\n0\r\n0\r\n");
+        QVERIFY_THROWS_EXCEPTION(ZarnError, SettingsFile::Save(path(), {QStringLiteral("1α2"), QStringLiteral("0"), QStringLiteral("15"), QStringLiteral("6"), false, 0}));
+        QCOMPARE(SettingsFile::ReadLines(path(), 6).at(0), QStringLiteral("0"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSettingsFile)
+#include "test_settings_file.moc"
