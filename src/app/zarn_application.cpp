@@ -1,0 +1,33 @@
+#include "zarn_application.h"
+
+#include "message_box.h"
+#include "zarn_error.h"
+
+#include <QWidget>
+
+ZarnApplication::ZarnApplication(int &argc, char **argv) : QApplication(argc, argv)
+{
+    setApplicationName(QStringLiteral("Zarn"));
+}
+
+bool ZarnApplication::notify(QObject *receiver, QEvent *event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const ZarnError &error) {
+        stopWithMessage(error.message());
+    } catch (const std::exception &error) {
+        stopWithMessage(QStringLiteral("Внутренняя ошибка Zarn: %1").arg(QString::fromLocal8Bit(error.what())));
+    }
+    return false;
+}
+
+void ZarnApplication::stopWithMessage(const QString &message)
+{
+    // Nothing may go on in the windows behind the message: hide them first, so
+    // the user cannot press a command while the box is open.
+    for (QWidget *window : QApplication::topLevelWidgets())
+        window->hide();
+    MessageBox::show(nullptr, message);
+    QCoreApplication::exit(FailureExitCode);
+}
