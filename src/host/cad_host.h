@@ -64,7 +64,7 @@ class Document
 public:
     virtual ~Document() = default;
     virtual int DocumentKind() = 0;
-    virtual std::shared_ptr<Selection> Selection() = 0;
+    virtual std::shared_ptr<cad::Selection> Selection() = 0;
     virtual std::shared_ptr<Sheet> GetCurrentSheet() = 0;
     // fullName is the note's name, "@", the sheet's name; kind is "NOTE".
     // True: the object exists and is now the only one selected.
