@@ -1,0 +1,286 @@
+#include "inprocess_host.h"
+
+#include "drawing_file.h"
+#include "zarn_error.h"
+
+#include <type_traits>
+
+struct InProcessHostState
+{
+    DrawingModel model;
+    QString path;
+    int calls = 0;
+    int failAt = 0;
+
+    // Every host operation passes here: it is counted, may be the one told to
+    // fail, and has its change written to the file before the caller goes on.
+    template<typename Operation>
+    auto call(const char *name, Operation operation)
+    {
+        ++calls;
+        if (calls == failAt) {
+            failAt = 0;
+            throw ZarnError(QStringLiteral("SOLIDWORKS не выполнил операцию %1.").arg(QLatin1String(name)));
+        }
+        const int revision = model.revision();
+        if constexpr (std::is_void_v<decltype(operation())>) {
+            operation();
+            save(revision);
+        } else {
+            auto result = operation();
+            save(revision);
+            return result;
+        }
+    }
+
+    void save(int revisionBefore)
+    {
+        if (!path.isEmpty() && model.revision() != revisionBefore)
+            SaveDrawing(model, path);
+    }
+};
+
+namespace {
+
+using State = std::shared_ptr<InProcessHostState>;
+
+class InProcessAnnotation : public cad::Annotation
+{
+public:
+    InProcessAnnotation(State state, int noteId) : state_(std::move(state)), noteId_(noteId) {}
+
+    bool PrepareAnnotation(int, int, int, int, int, int) override
+    {
+        return state_->call("PrepareAnnotation", [&] {
+            state_->model.requireNote(noteId_);
+            return true;
+        });
+    }
+
+    bool MoveAnnotation(double x, double y, double) override
+    {
+        return state_->call("MoveAnnotation", [&] {
+            state_->model.moveNote(noteId_, x, y);
+            return true;
+        });
+    }
+
+private:
+    State state_;
+    int noteId_;
+};
+
+class InProcessNote : public cad::Note
+{
+public:
+    InProcessNote(State state, int id) : state_(std::move(state)), id_(id) {}
+
+    QString NoteText() override
+    {
+        return state_->call("NoteText", [&] { return state_->model.noteText(id_); });
+    }
+
+    bool ReplaceNoteText(const QString &text) override
+    {
+        return state_->call("ReplaceNoteText", [&] {
+            state_->model.replaceNoteText(id_, text);
+            return true;
+        });
+    }
+
+    bool RenameNote(const QString &name) override
+    {
+        return state_->call("RenameNote", [&] { return state_->model.renameNote(id_, name); });
+    }
+
+    void PrepareNote(int, int) override
+    {
+        state_->call("PrepareNote", [&] { state_->model.requireNote(id_); });
+    }
+
+    std::shared_ptr<cad::Annotation> NoteAnnotation() override
+    {
+        return state_->call("NoteAnnotation", [&] {
+            state_->model.requireNote(id_);
+            return std::make_shared<InProcessAnnotation>(state_, id_);
+        });
+    }
+
+private:
+    State state_;
+    int id_;
+};
+
+class InProcessSheet : public cad::Sheet
+{
+public:
+    InProcessSheet(State state, QString name) : state_(std::move(state)), name_(std::move(name)) {}
+
+    QString SheetName() override
+    {
+        return state_->call("SheetName", [&] {
+            state_->model.sheetValues(name_);
+            return name_;
+        });
+    }
+
+    QVector<double> SheetValues() override
+    {
+        return state_->call("SheetValues", [&] { return state_->model.sheetValues(name_); });
+    }
+
+private:
+    State state_;
+    QString name_;
+};
+
+class InProcessSelection : public cad::Selection
+{
+public:
+    explicit InProcessSelection(State state) : state_(std::move(state)) {}
+
+    int SelectedCount() override
+    {
+        return state_->call("SelectedCount", [&] { return state_->model.selectedCount(); });
+    }
+
+    int SelectedKind(int index) override
+    {
+        return state_->call("SelectedKind", [&] { return state_->model.selectedKind(index); });
+    }
+
+    std::shared_ptr<cad::Note> SelectedItem(int index) override
+    {
+        return state_->call("SelectedItem", [&] {
+            return std::make_shared<InProcessNote>(state_, state_->model.selectedNoteId(index));
+        });
+    }
+
+private:
+    State state_;
+};
+
+class InProcessDocument : public cad::Document
+{
+public:
+    explicit InProcessDocument(State state) : state_(std::move(state)) {}
+
+    int DocumentKind() override
+    {
+        return state_->call("DocumentKind", [&] {
+            state_->model.requireDocument();
+            return state_->model.documentKind;
+        });
+    }
+
+    std::shared_ptr<cad::Selection> Selection() override
+    {
+        return state_->call("Selection", [&] {
+            state_->model.requireDocument();
+            return std::make_shared<InProcessSelection>(state_);
+        });
+    }
+
+    std::shared_ptr<cad::Sheet> GetCurrentSheet() override
+    {
+        return state_->call("GetCurrentSheet", [&] {
+            return std::make_shared<InProcessSheet>(state_, state_->model.currentSheetName());
+        });
+    }
+
+    bool SelectByName(const QString &fullName, const QString &kind) override
+    {
+        return state_->call("SelectByName", [&] { return state_->model.selectByName(fullName, kind); });
+    }
+
+    QString DocProperty(const QString &name) override
+    {
+        return state_->call("DocProperty", [&] { return state_->model.docProperty(name); });
+    }
+
+    bool RemoveDocProperty(const QString &, const QString &name) override
+    {
+        return state_->call("RemoveDocProperty", [&] { return state_->model.removeDocProperty(name); });
+    }
+
+    void DeleteSelected() override
+    {
+        state_->call("DeleteSelected", [&] { state_->model.deleteSelected(); });
+    }
+
+    void ResetSelection(bool) override
+    {
+        state_->call("ResetSelection", [&] { state_->model.resetSelection(); });
+    }
+
+    bool EditSheet() override
+    {
+        return state_->call("EditSheet", [&] {
+            state_->model.currentSheetName();
+            return true;
+        });
+    }
+
+    std::shared_ptr<cad::Note> AddNote(const QString &text) override
+    {
+        return state_->call("AddNote", [&] {
+            return std::make_shared<InProcessNote>(state_, state_->model.addNote(text));
+        });
+    }
+
+    std::pair<double, double> NoteLinePitch() override
+    {
+        return state_->call("NoteLinePitch", [&] { return state_->model.noteLinePitch(); });
+    }
+
+    void FinishEdit() override
+    {
+        state_->call("FinishEdit", [&] { state_->model.requireDocument(); });
+    }
+
+private:
+    State state_;
+};
+
+} // namespace
+
+InProcessHost::InProcessHost(std::shared_ptr<InProcessHostState> state) : state_(std::move(state)) {}
+
+std::unique_ptr<InProcessHost> InProcessHost::fromJson(const QByteArray &json)
+{
+    auto state = std::make_shared<InProcessHostState>();
+    state->model = ReadDrawing(json, QStringLiteral("(в памяти)"));
+    return std::unique_ptr<InProcessHost>(new InProcessHost(std::move(state)));
+}
+
+std::unique_ptr<InProcessHost> InProcessHost::fromFile(const QString &path)
+{
+    auto state = std::make_shared<InProcessHostState>();
+    state->model = LoadDrawing(path);
+    state->path = path;
+    return std::unique_ptr<InProcessHost>(new InProcessHost(std::move(state)));
+}
+
+std::shared_ptr<cad::Document> InProcessHost::CurrentDocument()
+{
+    return state_->call("CurrentDocument", [&]() -> std::shared_ptr<cad::Document> {
+        if (!state_->model.hasDocument)
+            return nullptr;
+        return std::make_shared<InProcessDocument>(state_);
+    });
+}
+
+void InProcessHost::failCall(int n)
+{
+    state_->failAt = state_->calls + n;
+}
+
+int InProcessHost::callCount() const
+{
+    return state_->calls;
+}
+
+DrawingModel &InProcessHost::model()
+{
+    return state_->model;
+}
