@@ -20,3 +20,11 @@ struct PhraseLibrary
         return category >= 1 && category <= phrases.size() ? phrases[category - 1] : QStringList();
     }
 };
+
+// Reads a library file: "$$$" lines open categories (the rest of the line, as it
+// stands, is the name), every other line is a phrase of the category above it,
+// lines above the first category are ignored. Windows-1251, or UTF-8 when the
+// file is valid UTF-8 with a byte order mark or multi-byte sequences.
+// Throws ZarnError naming the file (and the line) when the file is missing,
+// holds no category, or goes beyond MaxCategories or MaxPhrases.
+PhraseLibrary ReadPhraseLibrary(const QString &path);

@@ -1,0 +1,49 @@
+#include "phrase_library.h"
+
+#include "text_codec.h"
+#include "zarn_error.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+const QString CategoryPrefix = QStringLiteral("$$$");
+
+QString quoted(const QString &path)
+{
+    return QStringLiteral("«%1»").arg(QDir::toNativeSeparators(path));
+}
+
+} // namespace
+
+PhraseLibrary ReadPhraseLibrary(const QString &path)
+{
+    if (!QFileInfo(path).isFile())
+        throw ZarnError(QStringLiteral("Не найден файл базы фраз %1.").arg(quoted(path)));
+    const QStringList lines = TextCodec::splitFileLines(TextCodec::decodeUtf8Or1251(TextCodec::readFileBytes(path)));
+
+    PhraseLibrary library;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString &line = lines[i];
+        if (line.startsWith(CategoryPrefix)) {
+            // A category beyond the limit could be listed but not chosen, so it is refused here.
+            if (library.categoryCount() == MaxCategories)
+                throw ZarnError(QStringLiteral("Файл базы фраз %1, строка %2: категорий больше %3.")
+                                    .arg(quoted(path), QString::number(i + 1), QString::number(MaxCategories)));
+            library.categoryNames << line.mid(CategoryPrefix.size());
+            library.phrases.append(QStringList());
+        } else if (library.categoryCount() > 0) {
+            QStringList &phrases = library.phrases.last();
+            if (phrases.size() == MaxPhrases)
+                throw ZarnError(QStringLiteral("Файл базы фраз %1, строка %2: в категории «%3» фраз больше %4.")
+                                    .arg(quoted(path), QString::number(i + 1), library.categoryNames.last(),
+                                         QString::number(MaxPhrases)));
+            phrases << line;
+        }
+    }
+    if (library.categoryCount() == 0)
+        throw ZarnError(QStringLiteral("В файле базы фраз %1 нет ни одной категории (строки, начинающейся с «$$$»).")
+                            .arg(quoted(path)));
+    return library;
+}

@@ -1,0 +1,213 @@
+#include "phrase_library.h"
+#include "text_codec.h"
+#include "zarn_error.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+QByteArray cp1251Lines(const QStringList &lines)
+{
+    QByteArray bytes;
+    for (const QString &line : lines) {
+        const auto encoded = TextCodec::encode1251(line);
+        if (!encoded)
+            qFatal("fixture line not in Windows-1251");
+        bytes += *encoded + "\r\n";
+    }
+    return bytes;
+}
+
+QString writeFile(const QTemporaryDir &dir, const QByteArray &bytes)
+{
+    const QString path = dir.filePath(QStringLiteral("Zarn.txt"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
+        qFatal("cannot write fixture");
+    return path;
+}
+
+QString errorOf(const QString &path)
+{
+    try {
+        ReadPhraseLibrary(path);
+    } catch (const ZarnError &e) {
+        return e.message();
+    }
+    return QString();
+}
+
+QStringList numbered(const QString &base, int from, int to)
+{
+    QStringList out;
+    for (int i = from; i <= to; ++i)
+        out << base + QString::number(i);
+    return out;
+}
+
+} // namespace
+
+class TestPhraseLibrary : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void read_data();
+    void read();
+    void unicodeFiles_data();
+    void unicodeFiles();
+    void limits_data();
+    void limits();
+    void refusals_data();
+    void refusals();
+    void missingFile();
+};
+
+void TestPhraseLibrary::read_data()
+{
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QStringList>("categories");
+    QTest::addColumn<QList<QStringList>>("phrases");
+
+    QTest::newRow("two categories")
+        << QStringList{"$$$Общие", "Неуказанные предельные отклонения ±IT14/2.", "Острые кромки притупить.",
+                       "$$$Сварка", "Швы по ГОСТ 5264-80."}
+        << QStringList{"Общие", "Сварка"}
+        << QList<QStringList>{{"Неуказанные предельные отклонения ±IT14/2.", "Острые кромки притупить."},
+                              {"Швы по ГОСТ 5264-80."}};
+    QTest::newRow("empty lines are empty phrases")
+        << QStringList{"$$$A", "", "b", ""} << QStringList{"A"}
+        << QList<QStringList>{{"", "b", ""}};
+    QTest::newRow("$$$ alone is a category without a name")
+        << QStringList{"$$$", "p"} << QStringList{""} << QList<QStringList>{{"p"}};
+    QTest::newRow("categories without phrases")
+        << QStringList{"$$$A", "$$$B", "b", "$$$C"} << QStringList{"A", "B", "C"}
+        << QList<QStringList>{{}, {"b"}, {}};
+    QTest::newRow("names and phrases are not trimmed")
+        << QStringList{"$$$  Имя категории ", "  фраза с пробелами  "} << QStringList{"  Имя категории "}
+        << QList<QStringList>{{"  фраза с пробелами  "}};
+    QTest::newRow("lines above the first category are ignored")
+        << QStringList{"заметка", "", "$$$ниже", "p"} << QStringList{"ниже"} << QList<QStringList>{{"p"}};
+    QTest::newRow("only a leading $$$ opens a category")
+        << QStringList{"$$$A", "$$ два знака", " $$$ с пробелом", "фраза $$$"} << QStringList{"A"}
+        << QList<QStringList>{{"$$ два знака", " $$$ с пробелом", "фраза $$$"}};
+    QTest::newRow("symbols of the code page")
+        << QStringList{"$$$Знаки", "¤20±0,1; 90°"} << QStringList{"Знаки"}
+        << QList<QStringList>{{"¤20±0,1; 90°"}};
+}
+
+void TestPhraseLibrary::read()
+{
+    QFETCH(QStringList, lines);
+    QFETCH(QStringList, categories);
+    QFETCH(QList<QStringList>, phrases);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const PhraseLibrary library = ReadPhraseLibrary(writeFile(dir, cp1251Lines(lines)));
+    QCOMPARE(library.categoryNames, categories);
+    QCOMPARE(library.categoryCount(), int(categories.size()));
+    QCOMPARE(library.phrases, phrases);
+    for (int c = 1; c <= library.categoryCount(); ++c)
+        QCOMPARE(library.phrasesOf(c), phrases[c - 1]);
+}
+
+void TestPhraseLibrary::unicodeFiles_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QStringList>("categories");
+    QTest::addColumn<QStringList>("phrases");
+
+    const QString text = QStringLiteral("$$$Общие\r\nØ20 ±0,1\r\n");
+    QTest::newRow("utf-8") << text.toUtf8() << QStringList{"Общие"} << QStringList{"Ø20 ±0,1"};
+    QTest::newRow("utf-8 with byte order mark")
+        << QByteArray("\xEF\xBB\xBF") + text.toUtf8() << QStringList{"Общие"} << QStringList{"Ø20 ±0,1"};
+    QTest::newRow("utf-8, LF only")
+        << QStringLiteral("$$$Раз\nдва\n").toUtf8() << QStringList{"Раз"} << QStringList{"два"};
+    // Bytes that are no valid UTF-8 are Windows-1251: "Ґ" is 0xA5, "Ђ" 0x80.
+    QTest::newRow("1251 that looks odd as utf-8")
+        << QByteArray("$$$\xC0\xE1\r\n\xA5\x80\r\n") << QStringList{"Аб"} << QStringList{"ҐЂ"};
+}
+
+void TestPhraseLibrary::unicodeFiles()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, categories);
+    QFETCH(QStringList, phrases);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const PhraseLibrary library = ReadPhraseLibrary(writeFile(dir, bytes));
+    QCOMPARE(library.categoryNames, categories);
+    QCOMPARE(library.phrasesOf(1), phrases);
+}
+
+void TestPhraseLibrary::limits_data()
+{
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<int>("categories");
+    QTest::addColumn<int>("lastCount");
+
+    QStringList fifty;
+    for (const QString &name : numbered("$$$К", 1, 50))
+        fifty << name << "фраза";
+    QTest::newRow("50 categories") << fifty << 50 << 1;
+    QTest::newRow("500 phrases") << (QStringList{"$$$A"} + numbered("ф", 1, 500)) << 1 << 500;
+    QTest::newRow("500 phrases in each of two categories")
+        << (QStringList{"$$$A"} + numbered("a", 1, 500) + QStringList{"$$$B"} + numbered("b", 1, 500)) << 2 << 500;
+}
+
+void TestPhraseLibrary::limits()
+{
+    QFETCH(QStringList, lines);
+    QFETCH(int, categories);
+    QFETCH(int, lastCount);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const PhraseLibrary library = ReadPhraseLibrary(writeFile(dir, cp1251Lines(lines)));
+    QCOMPARE(library.categoryCount(), categories);
+    QCOMPARE(int(library.phrasesOf(categories).size()), lastCount);
+}
+
+void TestPhraseLibrary::refusals_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("mentions");
+
+    QTest::newRow("51st category") << cp1251Lines(numbered("$$$К", 1, 51)) << "строка 51";
+    QTest::newRow("51st category after phrases")
+        << cp1251Lines(numbered("$$$К", 1, 50) + QStringList{"ф", "$$$лишняя"}) << "строка 52";
+    QTest::newRow("501st phrase")
+        << cp1251Lines(QStringList{"x", "$$$A"} + numbered("ф", 1, 501)) << "строка 503";
+    QTest::newRow("no category line") << cp1251Lines({"фраза", "$$ не категория"}) << "$$$";
+    QTest::newRow("empty file") << QByteArray() << "$$$";
+}
+
+void TestPhraseLibrary::refusals()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, mentions);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = writeFile(dir, bytes);
+    const QString message = errorOf(path);
+    QVERIFY2(message.contains(QDir::toNativeSeparators(path)), qPrintable(message));
+    QVERIFY2(message.contains(mentions), qPrintable(message));
+}
+
+void TestPhraseLibrary::missingFile()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("TX.txt"));
+    const QString message = errorOf(path);
+    QVERIFY2(message.contains(QDir::toNativeSeparators(path)), qPrintable(message));
+}
+
+QTEST_GUILESS_MAIN(TestPhraseLibrary)
+#include "test_phrase_library.moc"
