@@ -88,7 +88,7 @@ struct ParsedLine
     std::optional<qint16> indent;  // empty when the line has no "indent="
     std::optional<qint16> findent; // empty when absent or not a number
     bool continuation = false;
-    QString text;                  // the row text, symbols decoded
+    QString text;                  // after the tag's first ">" (all of a line without one), decoded
 };
 
 // Takes one line of a note apart and updates state. paragraphIndent is the
