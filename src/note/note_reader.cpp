@@ -1,0 +1,244 @@
+#include "note_reader.h"
+
+#include "note_markup.h"
+#include "number_text.h"
+#include "zarn_error.h"
+
+namespace {
+
+const QString NoteKind = QStringLiteral("NOTE");
+
+class Reader
+{
+public:
+    Reader(cad::Document &document, const NoteReaderInput &input) : document_(document), input_(input) {}
+
+    NoteReading read()
+    {
+        r_.selection = document_.Selection();
+        r_.sheet = document_.GetCurrentSheet();
+        r_.sheetName = r_.sheet->SheetName();
+
+        lookUp();
+        r_.noteAutoNum = NoteMarkup::HasAutomaticNumbering(r_.noteText);
+        r_.splitRow = 1;
+
+        if (r_.noteState == 1 || r_.noteState == 3) {
+            splitIntoRawRows();
+            fillRows();
+        } else if (input_.mode.isRequirements()) {
+            readLegacyProperties();
+        }
+        if (r_.rows.isEmpty())
+            r_.rows.append(Row());
+
+        // Two parts keep their split even when the first holds a single row.
+        const bool split = r_.noteState == 3 && r_.splitRow >= 1 && r_.splitRow < r_.rows.size();
+        const int markRow = split ? r_.splitRow - 1 : int(r_.rows.size()) - 1;
+        r_.rows[markRow].splitMark = true;
+        return r_;
+    }
+
+private:
+    QString fullName(const QString &baseName) const { return baseName + QLatin1Char('@') + r_.sheetName; }
+
+    std::shared_ptr<cad::Note> select(const QString &baseName)
+    {
+        if (!document_.SelectByName(fullName(baseName), NoteKind))
+            return nullptr;
+        return r_.selection->SelectedItem(1);
+    }
+
+    void take(const QString &baseName, std::shared_ptr<cad::Note> note)
+    {
+        r_.noteObj = std::move(note);
+        r_.noteBaseName = baseName;
+    }
+
+    void lookUp()
+    {
+        const QString word = input_.mode.modeWord;
+        if (auto note = select(word)) {
+            take(word, note);
+            r_.noteText = r_.noteObj->NoteText();
+            r_.noteState = 1;
+            return;
+        }
+        auto first = select(word + QLatin1Char('1'));
+        if (!first)
+            return;
+        take(word + QLatin1Char('1'), first);
+        r_.noteText = first->NoteText();
+        if (auto second = select(word + QLatin1Char('2'))) {
+            take(word + QLatin1Char('2'), second);
+            r_.noteText += second->NoteText();
+            r_.noteState = 3;
+        } else {
+            r_.noteState = 1;
+        }
+    }
+
+    // Every line but the last of a part may be the heading line, which is
+    // dropped; the last line is always a row, so a text that ends in a line
+    // break ends with an empty row.
+    void splitPart(const QString &text)
+    {
+        const QStringList lines = NoteMarkup::SplitLines(text);
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            if (i + 1 < lines.size() && NoteMarkup::IsHeadingLine(lines.at(i))) {
+                r_.headingFound = true;
+                continue;
+            }
+            rawRows_.append(lines.at(i));
+        }
+    }
+
+    void splitIntoRawRows()
+    {
+        if (r_.noteState == 1) {
+            splitPart(r_.noteText);
+        } else {
+            const QString word = input_.mode.modeWord;
+            for (int part = 1; part <= 2; ++part) {
+                if (part == 2)
+                    r_.splitRow = qint16(rawRows_.size());
+                const QString baseName = word + QString::number(part);
+                auto note = select(baseName);
+                if (!note)
+                    throw ZarnError(QStringLiteral("Заметка «%1» пропала с листа «%2» во время чтения.")
+                                        .arg(baseName, r_.sheetName));
+                take(baseName, note);
+                r_.noteText = note->NoteText();
+                splitPart(r_.noteText);
+            }
+        }
+        if (rawRows_.size() > MaxRows)
+            throw ZarnError(QStringLiteral("В заметке «%1» на листе «%2» %3 строк, а Zarn умеет править не больше %4. "
+                                           "Чертеж не изменен.")
+                                .arg(r_.noteBaseName, r_.sheetName)
+                                .arg(rawRows_.size())
+                                .arg(MaxRows));
+    }
+
+    NoteMarkup::ParsedLine parse(const QString &line, int lineNumber)
+    {
+        try {
+            return NoteMarkup::ParseParagraphTag(line, input_.paragraphIndent, state_, input_.locale);
+        } catch (const ZarnError &error) {
+            throw ZarnError(QStringLiteral("Заметка «%1», строка %2: %3")
+                                .arg(r_.noteBaseName)
+                                .arg(lineNumber)
+                                .arg(error.message()));
+        }
+    }
+
+    QString label(const QString &number) const
+    {
+        return number + (input_.numberPoint ? QStringLiteral(". ") : QStringLiteral(" "));
+    }
+
+    // A row number typed at the start of the text: one or two digits followed
+    // by a point or a blank, taken into the marker when the marker list has it.
+    Row manualRow(const QString &t, bool continuation) const
+    {
+        Row row;
+        if (t.startsWith(QLatin1String("   "))) {
+            row.marker = MarkerList::Continuation;
+            row.text = t.mid(3);
+            return row;
+        }
+        qsizetype blanks = 0;
+        while (blanks < t.size() && t.at(blanks) == QLatin1Char(' '))
+            ++blanks;
+        const QString u = t.mid(blanks);
+        auto endsNumber = [&u](qsizetype i) {
+            return i < u.size() && (u.at(i) == QLatin1Char(' ') || u.at(i) == QLatin1Char('.'));
+        };
+        qsizetype prefix = 0;
+        if (endsNumber(1))
+            prefix = 2;
+        else if (endsNumber(2))
+            prefix = 3;
+        if (prefix == 0) {
+            row.marker = continuation ? MarkerList::Continuation : MarkerList::NoMarker;
+            row.text = u;
+            return row;
+        }
+        row.marker = input_.markers->FindMarker(label(u.left(prefix - 1)));
+        if (row.marker == MarkerList::NoMarker) {
+            row.text = u;
+        } else {
+            QString rest = u.mid(prefix);
+            qsizetype lead = 0;
+            while (lead < rest.size() && rest.at(lead) == QLatin1Char(' '))
+                ++lead;
+            row.text = rest.mid(lead);
+        }
+        return row;
+    }
+
+    void fillRows()
+    {
+        for (qsizetype i = 0; i < rawRows_.size(); ++i) {
+            const NoteMarkup::ParsedLine line = parse(rawRows_.at(i), int(i + 1));
+            Row row;
+            if (r_.noteAutoNum) {
+                row.marker = line.numberingState == NoteMarkup::NumberingState::Unnumbered
+                                 ? MarkerList::Continuation
+                                 : MarkerList::NoMarker;
+                row.text = line.text;
+            } else {
+                row = manualRow(line.text, line.continuation);
+            }
+            r_.rows.append(row);
+        }
+    }
+
+    void readLegacyProperties()
+    {
+        int count = 0;
+        const QString quantity = document_.DocProperty(QStringLiteral("RowQuantity"));
+        if (!quantity.isEmpty()) {
+            const auto parsed = NumberText::parseInt16Rounded(quantity, input_.locale);
+            if (!parsed)
+                throw ZarnError(QStringLiteral("Свойство документа «RowQuantity» — «%1» — не число.").arg(quantity));
+            count = *parsed;
+        } else {
+            while (count < 7 && !document_.DocProperty(QStringLiteral("Zarn%1").arg(count + 1)).isEmpty())
+                ++count;
+        }
+        if (count <= 0)
+            return;
+        if (count > MaxRows)
+            throw ZarnError(QStringLiteral("В свойствах документа записано %1 строк, а Zarn умеет править не больше %2. "
+                                           "Чертеж не изменен.")
+                                .arg(count)
+                                .arg(MaxRows));
+        r_.noteState = 2;
+        for (int k = 1; k <= count; ++k) {
+            const QString text = document_.DocProperty(QStringLiteral("Zarn%1").arg(k));
+            const QString label = document_.DocProperty(QStringLiteral("N%1").arg(k));
+            Row row;
+            try {
+                row.text = NoteMarkup::ParseParagraphTag(text, input_.paragraphIndent, state_, input_.locale).text;
+            } catch (const ZarnError &error) {
+                throw ZarnError(QStringLiteral("Свойство документа «Zarn%1»: %2").arg(k).arg(error.message()));
+            }
+            row.marker = label == QLatin1String("   ") ? MarkerList::Continuation : input_.markers->FindMarker(label);
+            r_.rows.append(row);
+        }
+    }
+
+    cad::Document &document_;
+    const NoteReaderInput &input_;
+    NoteReading r_;
+    QStringList rawRows_;
+    NoteMarkup::ReadState state_;
+};
+
+} // namespace
+
+NoteReading ReadNoteFromDrawing(cad::Document &document, const NoteReaderInput &input)
+{
+    return Reader(document, input).read();
+}

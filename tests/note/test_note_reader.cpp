@@ -1,0 +1,219 @@
+#include "drawing_fixture.h"
+#include "inprocess_host.h"
+#include "marker_list.h"
+#include "note_reader.h"
+#include "zarn_error.h"
+
+#include <QTest>
+
+using Notes = QList<QPair<QString, QString>>;
+using Properties = QMap<QString, QString>;
+Q_DECLARE_METATYPE(Notes)
+Q_DECLARE_METATYPE(Properties)
+
+namespace {
+
+const QString Heading = QStringLiteral("Технические требования");
+
+// "marker|text" per row, " / " between rows, "*" after the row with the split mark.
+QString describe(const NoteReading &reading, const MarkerList &markers)
+{
+    QStringList rows;
+    for (const Row &row : reading.rows)
+        rows.append(markers.text(row.marker) + QLatin1Char('|') + row.text + (row.splitMark ? QStringLiteral("*") : QString()));
+    return rows.join(QStringLiteral(" / "));
+}
+
+struct Run
+{
+    std::unique_ptr<InProcessHost> host;
+    std::shared_ptr<cad::Document> document;
+    MarkerList markers;
+    NoteReading reading;
+};
+
+Run readDrawing(const QByteArray &json, qint16 modeFlag, bool markersWithPoint, bool numberPoint, float paragraphIndent)
+{
+    Run run;
+    run.host = InProcessHost::fromJson(json);
+    run.document = run.host->CurrentDocument();
+    run.markers = MarkerList(markersWithPoint);
+    NoteReaderInput input{modeFlag == 0 ? NoteMode::requirements() : NoteMode::characteristics(), paragraphIndent,
+                          &run.markers, numberPoint, QLocale(QLocale::Russian, QLocale::Russia)};
+    run.reading = ReadNoteFromDrawing(*run.document, input);
+    return run;
+}
+
+} // namespace
+
+class TestNoteReader : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void reading_data()
+    {
+        QTest::addColumn<Notes>("notes");
+        QTest::addColumn<Properties>("properties");
+        QTest::addColumn<int>("modeFlag");
+        QTest::addColumn<bool>("numberPoint");
+        QTest::addColumn<float>("paragraphIndent");
+        QTest::addColumn<QString>("rows");
+        QTest::addColumn<int>("noteState");
+        QTest::addColumn<int>("splitRow");
+        QTest::addColumn<bool>("heading");
+        QTest::addColumn<bool>("autoNum");
+
+        QTest::newRow("heading and two manual numbers")
+            << Notes{{"Zarn", Heading + "\r1.   Слово\r2.   Другое"}} << Properties{} << 0 << true << 15.f
+            << "1. |Слово / 2. |Другое*" << 1 << 1 << true << false;
+        QTest::newRow("split note of three and two lines")
+            << Notes{{"Zarn1", "a\rb\rc"}, {"Zarn2", "d\re"}} << Properties{} << 0 << true << 15.f
+            << "|a / |b / |c* / |d / |e" << 3 << 3 << false << false;
+        QTest::newRow("split note whose first part is one line keeps its split")
+            << Notes{{"Zarn1", "a"}, {"Zarn2", "b\rc"}} << Properties{} << 0 << true << 15.f
+            << "|a* / |b / |c" << 3 << 1 << false << false;
+        QTest::newRow("second part alone is no note")
+            << Notes{{"Zarn2", "d\re"}} << Properties{} << 0 << true << 15.f << "|*" << 0 << 1 << false << false;
+        QTest::newRow("first part alone is one note")
+            << Notes{{"Zarn1", "x\ry"}} << Properties{} << 0 << true << 15.f << "|x / |y*" << 1 << 1 << false << false;
+        QTest::newRow("the base name wins over the parts")
+            << Notes{{"Zarn1", "part"}, {"Zarn", "whole"}, {"Zarn2", "part 2"}} << Properties{} << 0 << true << 15.f
+            << "|whole*" << 1 << 1 << false << false;
+        QTest::newRow("number=on in one line")
+            << Notes{{"Zarn", "<PARA  indent=21 findent=-6 number=on ntype=1 nformat=$$>A\rB\r"
+                              "<PARA  indent=0 findent=0 number=off>C\rD"}}
+            << Properties{} << 0 << false << 15.f << "|A / |B / ->|C / ->|D*" << 1 << 1 << false << true;
+        QTest::newRow("CR LF CR LF gives an empty row")
+            << Notes{{"Zarn", "a\r\n\r\nb"}} << Properties{} << 0 << true << 15.f << "|a / | / |b*" << 1 << 1 << false << false;
+        QTest::newRow("CR, LF, CR LF and LF CR count once each")
+            << Notes{{"Zarn", "a\rb\nc\r\nd\n\re"}} << Properties{} << 0 << true << 15.f
+            << "|a / |b / |c / |d / |e*" << 1 << 1 << false << false;
+        QTest::newRow("a final line break ends with an empty row")
+            << Notes{{"Zarn", "a\r"}} << Properties{} << 0 << true << 15.f << "|a / |*" << 1 << 1 << false << false;
+        QTest::newRow("number 7 under numberPoint 0")
+            << Notes{{"Zarn", "7. Текст"}} << Properties{} << 0 << false << 15.f << "7 |Текст*" << 1 << 1 << false << false;
+        QTest::newRow("number with a blank under numberPoint 1")
+            << Notes{{"Zarn", "3 Текст"}} << Properties{} << 0 << true << 15.f << "3. |Текст*" << 1 << 1 << false << false;
+        QTest::newRow("100. is not recognised")
+            << Notes{{"Zarn", "100. Текст"}} << Properties{} << 0 << true << 15.f << "|100. Текст*" << 1 << 1 << false << false;
+        QTest::newRow("two letters and a blank")
+            << Notes{{"Zarn", "ab текст"}} << Properties{} << 0 << true << 15.f << "|ab текст*" << 1 << 1 << false << false;
+        QTest::newRow("one leading blank before 12.")
+            << Notes{{"Zarn", " 12. Текст"}} << Properties{} << 0 << true << 15.f << "12. |Текст*" << 1 << 1 << false << false;
+        QTest::newRow("three leading blanks")
+            << Notes{{"Zarn", "1.   Первый\r   продолжение"}} << Properties{} << 0 << true << 15.f
+            << "1. |Первый / ->|продолжение*" << 1 << 1 << false << false;
+        QTest::newRow("continuation line with a one-letter word")
+            << Notes{{"Zarn", "<PARA  indent=15 findent=0>1.   Узел\r<PARA  indent=0 findent=0>в сборе\r"
+                              "<PARA  indent=0 findent=0>окрасить"}}
+            << Properties{} << 0 << true << 15.f << "1. |Узел / |в сборе / ->|окрасить*" << 1 << 1 << false << false;
+        QTest::newRow("continuation by a non-zero indent under a negative paragraph")
+            << Notes{{"Zarn", "<PARA  indent=0 findent=0>1.   Узел\r<PARA  indent=7 findent=0>окрасить"}}
+            << Properties{} << 0 << true << -7.f << "1. |Узел / ->|окрасить*" << 1 << 1 << false << false;
+        QTest::newRow("a changed period setting leaves numbers in the text")
+            << Notes{{"Zarn", "7. Текст"}} << Properties{} << 0 << false << 15.f << "|7. Текст*" << 1 << 1 << false << false;
+        QTest::newRow("either heading in either mode; the last line is never one")
+            << Notes{{"Zarn", "Техническая характеристика\ra\r" + Heading}} << Properties{} << 0 << true << 15.f
+            << "|a / |" + Heading + "*" << 1 << 1 << true << false;
+        QTest::newRow("symbols decoded")
+            << Notes{{"Zarn", "<PARA  indent=15 findent=0>Допуск <MOD-PM>0,1 <MOD-DIAM>20 45<MOD-DEG>"}} << Properties{} << 0
+            << true << 15.f << QStringLiteral("|Допуск ±0,1 ¤20 45°*") << 1 << 1 << false << false;
+        QTest::newRow("older storage: rows 1 and 2, three blanks give ->")
+            << Notes{} << Properties{{"Zarn1", "Первая"}, {"N1", "1. "}, {"Zarn2", "Вторая"}, {"N2", "   "}, {"N3", "3. "}}
+            << 0 << true << 15.f << "1. |Первая / ->|Вторая*" << 2 << 1 << false << false;
+        QTest::newRow("older storage: RowQuantity counts")
+            << Notes{} << Properties{{"RowQuantity", "3"}, {"Zarn1", "a"}, {"N1", "2. "}, {"Zarn3", "c"}}
+            << 0 << true << 15.f << "2. |a / | / |c*" << 2 << 1 << false << false;
+        QTest::newRow("older storage: labels are not normalised")
+            << Notes{} << Properties{{"Zarn1", "a"}, {"N1", "1 "}} << 0 << true << 15.f << "|a*" << 2 << 1 << false << false;
+        QTest::newRow("characteristics mode consults no properties")
+            << Notes{{"Zarn", "требование"}} << Properties{{"Zarn1", "Первая"}, {"N1", "1. "}} << 1 << true << 15.f
+            << "|*" << 0 << 1 << false << false;
+        QTest::newRow("characteristics mode reads its own note")
+            << Notes{{"TX", "Масса 5 кг"}} << Properties{} << 1 << true << 15.f << "|Масса 5 кг*" << 1 << 1 << false << false;
+    }
+
+    void reading()
+    {
+        QFETCH(Notes, notes);
+        QFETCH(Properties, properties);
+        QFETCH(int, modeFlag);
+        QFETCH(bool, numberPoint);
+        QFETCH(float, paragraphIndent);
+        QFETCH(QString, rows);
+        QFETCH(int, noteState);
+        QFETCH(int, splitRow);
+        QFETCH(bool, heading);
+        QFETCH(bool, autoNum);
+
+        // "a changed period setting": the marker list was built with the period,
+        // the setting now has none.
+        const bool markersWithPoint = QByteArray(QTest::currentDataTag()).startsWith("a changed") ? true : numberPoint;
+        const Run run = readDrawing(drawingJson(notes, properties), qint16(modeFlag), markersWithPoint, numberPoint,
+                                    paragraphIndent);
+        QCOMPARE(describe(run.reading, run.markers), rows);
+        QCOMPARE(int(run.reading.noteState), noteState);
+        QCOMPARE(int(run.reading.splitRow), splitRow);
+        QCOMPARE(run.reading.headingFound, heading);
+        QCOMPARE(run.reading.noteAutoNum, autoNum);
+        QCOMPARE(run.reading.sheetName, QStringLiteral("Лист1"));
+        QCOMPARE(bool(run.reading.noteObj), noteState == 1 || noteState == 3);
+    }
+
+    void theNoteFoundIsKept()
+    {
+        const Run run = readDrawing(drawingJson({{"Zarn1", "x"}}), 0, true, true, 15.f);
+        QCOMPARE(run.reading.noteBaseName, QStringLiteral("Zarn1"));
+        QCOMPARE(run.reading.noteObj->NoteText(), QStringLiteral("x"));
+
+        const Run split = readDrawing(drawingJson({{"Zarn1", "a"}, {"Zarn2", "b"}}), 0, true, true, 15.f);
+        QCOMPARE(split.reading.noteBaseName, QStringLiteral("Zarn2"));
+        QCOMPARE(split.reading.noteText, QStringLiteral("b"));
+    }
+
+    void refusals_data()
+    {
+        QTest::addColumn<Notes>("notes");
+        QTest::addColumn<Properties>("properties");
+        QTest::addColumn<QString>("mentioned");
+
+        QStringList many;
+        for (int i = 1; i <= 101; ++i)
+            many.append(QString::number(i));
+        QTest::newRow("more lines than rows") << Notes{{"Zarn", many.join('\r')}} << Properties{} << "101";
+        QTest::newRow("malformed indent names the line")
+            << Notes{{"Zarn", "a\r<PARA  indent=x findent=0>b"}} << Properties{} << "строка 2";
+        QTest::newRow("RowQuantity not a number") << Notes{} << Properties{{"RowQuantity", "два"}} << "RowQuantity";
+    }
+
+    void refusals()
+    {
+        QFETCH(Notes, notes);
+        QFETCH(Properties, properties);
+        QFETCH(QString, mentioned);
+        try {
+            readDrawing(drawingJson(notes, properties), 0, true, true, 15.f);
+            QFAIL("the drawing was read");
+        } catch (const ZarnError &e) {
+            QVERIFY2(e.message().contains(mentioned), qPrintable(e.message()));
+        }
+    }
+
+    void oneHundredLinesAreRead()
+    {
+        QStringList lines;
+        for (int i = 1; i <= 100; ++i)
+            lines.append(QStringLiteral("%1. строка").arg(i));
+        const Run run = readDrawing(drawingJson({{"Zarn", lines.join('\r')}}), 0, true, true, 15.f);
+        QCOMPARE(run.reading.rows.size(), 100);
+        QCOMPARE(run.markers.text(run.reading.rows.at(98).marker), QStringLiteral("99. "));
+        QCOMPARE(run.reading.rows.at(98).text, QStringLiteral("строка"));
+        // Three digits are not a typed number: the text keeps it.
+        QCOMPARE(run.reading.rows.last().marker, int(MarkerList::NoMarker));
+        QCOMPARE(run.reading.rows.last().text, QStringLiteral("100. строка"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestNoteReader)
+#include "test_note_reader.moc"
