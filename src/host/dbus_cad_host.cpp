@@ -1,0 +1,248 @@
+#include "dbus_cad_host.h"
+
+#include "dbus_cad_protocol.h"
+#include "zarn_error.h"
+
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusError>
+#include <QDBusMessage>
+#include <QDBusMetaType>
+#include <QDBusReply>
+#include <QVariant>
+#include <type_traits>
+
+struct DBusHostLink
+{
+    QDBusConnection bus;
+    QString owner;
+    int calls = 0;
+
+    QVariant call(const QString &method, const QVariantList &arguments)
+    {
+        ++calls;
+        QDBusMessage message = QDBusMessage::createMethodCall(owner, cadbus::ObjectPath, cadbus::Interface, method);
+        message.setArguments(arguments);
+        // Block, not BlockWithGui: no window event may run while the host is asked.
+        const QDBusMessage reply = bus.call(message, QDBus::Block, DBusCadHost::CallTimeoutMs);
+        if (reply.type() == QDBusMessage::ErrorMessage)
+            throw failure(method, reply);
+        if (reply.type() != QDBusMessage::ReplyMessage)
+            throw ZarnError(QStringLiteral("SOLIDWORKS не ответил на вызов %1.").arg(method));
+        return reply.arguments().value(0);
+    }
+
+    static ZarnError failure(const QString &method, const QDBusMessage &reply)
+    {
+        if (reply.errorName() == cadbus::FailureError)
+            return ZarnError(reply.errorMessage());
+        const QDBusError::ErrorType type = QDBusError(reply).type();
+        if (type == QDBusError::NoReply || type == QDBusError::Timeout || type == QDBusError::TimedOut)
+            return ZarnError(QStringLiteral("SOLIDWORKS не ответил на вызов %1 за %2 с.")
+                                 .arg(method)
+                                 .arg(DBusCadHost::CallTimeoutMs / 1000));
+        return ZarnError(QStringLiteral("Связь с SOLIDWORKS потеряна: вызов %1 не выполнен (%2).")
+                             .arg(method, reply.errorMessage()));
+    }
+
+    template<typename T>
+    T ask(const QString &method, const QVariantList &arguments = {})
+    {
+        const QVariant answer = call(method, arguments);
+        if constexpr (std::is_same_v<T, QList<double>>) {
+            if (answer.canConvert<QDBusArgument>()) {
+                const QDBusArgument array = answer.value<QDBusArgument>();
+                if (array.currentSignature() == QLatin1String("ad"))
+                    return qdbus_cast<QList<double>>(array);
+            } else if (answer.metaType() == QMetaType::fromType<QList<double>>()) {
+                return answer.value<QList<double>>();
+            }
+        } else if (answer.metaType() == QMetaType::fromType<T>()) {
+            return answer.value<T>();
+        }
+        throw ZarnError(QStringLiteral("SOLIDWORKS вернул на вызов %1 неожиданный ответ.").arg(method));
+    }
+
+    void run(const QString &method, const QVariantList &arguments = {}) { call(method, arguments); }
+};
+
+namespace {
+
+using Link = std::shared_ptr<DBusHostLink>;
+
+class DBusAnnotation : public cad::Annotation
+{
+public:
+    DBusAnnotation(Link link, int note) : link_(std::move(link)), note_(note) {}
+
+    bool PrepareAnnotation(int a, int b, int c, int d, int e, int f) override
+    {
+        return link_->ask<bool>(QStringLiteral("PrepareAnnotation"), {note_, a, b, c, d, e, f});
+    }
+
+    bool MoveAnnotation(double x, double y, double z) override
+    {
+        return link_->ask<bool>(QStringLiteral("MoveAnnotation"), {note_, x, y, z});
+    }
+
+private:
+    Link link_;
+    int note_;
+};
+
+class DBusNote : public cad::Note
+{
+public:
+    DBusNote(Link link, int id) : link_(std::move(link)), id_(id) {}
+
+    QString NoteText() override { return link_->ask<QString>(QStringLiteral("NoteText"), {id_}); }
+
+    bool ReplaceNoteText(const QString &text) override
+    {
+        return link_->ask<bool>(QStringLiteral("ReplaceNoteText"), {id_, text});
+    }
+
+    bool RenameNote(const QString &name) override
+    {
+        return link_->ask<bool>(QStringLiteral("RenameNote"), {id_, name});
+    }
+
+    void PrepareNote(int a, int b) override { link_->run(QStringLiteral("PrepareNote"), {id_, a, b}); }
+
+    std::shared_ptr<cad::Annotation> NoteAnnotation() override
+    {
+        return std::make_shared<DBusAnnotation>(link_, link_->ask<int>(QStringLiteral("NoteAnnotation"), {id_}));
+    }
+
+private:
+    Link link_;
+    int id_;
+};
+
+class DBusSheet : public cad::Sheet
+{
+public:
+    DBusSheet(Link link, QString name) : link_(std::move(link)), name_(std::move(name)) {}
+
+    QString SheetName() override { return link_->ask<QString>(QStringLiteral("SheetName"), {name_}); }
+
+    QVector<double> SheetValues() override
+    {
+        return link_->ask<QList<double>>(QStringLiteral("SheetValues"), {name_});
+    }
+
+private:
+    Link link_;
+    QString name_;
+};
+
+class DBusSelection : public cad::Selection
+{
+public:
+    explicit DBusSelection(Link link) : link_(std::move(link)) {}
+
+    int SelectedCount() override { return link_->ask<int>(QStringLiteral("SelectedCount")); }
+
+    int SelectedKind(int index) override { return link_->ask<int>(QStringLiteral("SelectedKind"), {index}); }
+
+    std::shared_ptr<cad::Note> SelectedItem(int index) override
+    {
+        return std::make_shared<DBusNote>(link_, link_->ask<int>(QStringLiteral("SelectedItem"), {index}));
+    }
+
+private:
+    Link link_;
+};
+
+class DBusDocument : public cad::Document
+{
+public:
+    explicit DBusDocument(Link link) : link_(std::move(link)) {}
+
+    int DocumentKind() override { return link_->ask<int>(QStringLiteral("DocumentKind")); }
+
+    std::shared_ptr<cad::Selection> Selection() override
+    {
+        link_->run(QStringLiteral("Selection"));
+        return std::make_shared<DBusSelection>(link_);
+    }
+
+    std::shared_ptr<cad::Sheet> GetCurrentSheet() override
+    {
+        return std::make_shared<DBusSheet>(link_, link_->ask<QString>(QStringLiteral("GetCurrentSheet")));
+    }
+
+    bool SelectByName(const QString &fullName, const QString &kind) override
+    {
+        return link_->ask<bool>(QStringLiteral("SelectByName"), {fullName, kind});
+    }
+
+    QString DocProperty(const QString &name) override
+    {
+        return link_->ask<QString>(QStringLiteral("DocProperty"), {name});
+    }
+
+    bool RemoveDocProperty(const QString &configuration, const QString &name) override
+    {
+        return link_->ask<bool>(QStringLiteral("RemoveDocProperty"), {configuration, name});
+    }
+
+    void DeleteSelected() override { link_->run(QStringLiteral("DeleteSelected")); }
+
+    void ResetSelection(bool all) override { link_->run(QStringLiteral("ResetSelection"), {all}); }
+
+    bool EditSheet() override { return link_->ask<bool>(QStringLiteral("EditSheet")); }
+
+    std::shared_ptr<cad::Note> AddNote(const QString &text) override
+    {
+        return std::make_shared<DBusNote>(link_, link_->ask<int>(QStringLiteral("AddNote"), {text}));
+    }
+
+    std::pair<double, double> NoteLinePitch() override
+    {
+        const QList<double> pitch = link_->ask<QList<double>>(QStringLiteral("NoteLinePitch"));
+        if (pitch.size() != 2)
+            throw ZarnError(QStringLiteral("SOLIDWORKS вернул на вызов NoteLinePitch неожиданный ответ."));
+        return {pitch.at(0), pitch.at(1)};
+    }
+
+    void FinishEdit() override { link_->run(QStringLiteral("FinishEdit")); }
+
+private:
+    Link link_;
+};
+
+} // namespace
+
+DBusCadHost::DBusCadHost(std::shared_ptr<DBusHostLink> link) : link_(std::move(link)) {}
+
+std::unique_ptr<DBusCadHost> DBusCadHost::attach()
+{
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected() || !bus.interface())
+        throw ZarnError(QStringLiteral("Не удалось подключиться к SOLIDWORKS: нет сеансовой шины D-Bus."));
+    const QDBusReply<QString> owner = bus.interface()->serviceOwner(cadbus::ServiceName);
+    if (!owner.isValid() || owner.value().isEmpty())
+        throw ZarnError(QStringLiteral("Не удалось подключиться к SOLIDWORKS: программа не запущена."));
+    qDBusRegisterMetaType<QList<double>>();
+    auto link = std::make_shared<DBusHostLink>(DBusHostLink{bus, owner.value()});
+    return std::unique_ptr<DBusCadHost>(new DBusCadHost(std::move(link)));
+}
+
+std::shared_ptr<cad::Document> DBusCadHost::CurrentDocument()
+{
+    if (!link_->ask<bool>(QStringLiteral("CurrentDocument")))
+        return nullptr;
+    return std::make_shared<DBusDocument>(link_);
+}
+
+int DBusCadHost::callCount() const
+{
+    return link_->calls;
+}
+
+std::unique_ptr<cad::Application> AttachDBusHost()
+{
+    return DBusCadHost::attach();
+}
