@@ -1,0 +1,126 @@
+#include "profile_store.h"
+
+#include "text_codec.h"
+#include "zarn_error.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+const QString HeaderPrefix = QStringLiteral("$$$");
+
+QString quoted(const QString &path)
+{
+    return QStringLiteral("«%1»").arg(QDir::toNativeSeparators(path));
+}
+
+bool hasLineBreak(const QString &text)
+{
+    return text.contains(QLatin1Char('\r')) || text.contains(QLatin1Char('\n'));
+}
+
+} // namespace
+
+ProfileStore::ProfileStore() : names_{QString()}, rows_(1) {}
+
+QString ProfileStore::fileName()
+{
+    return QStringLiteral("Zarn_Prof.txt");
+}
+
+QString ProfileStore::noneName()
+{
+    return QStringLiteral("Нет");
+}
+
+ProfileStore ProfileStore::Load(const QString &path)
+{
+    if (!QFileInfo(path).isFile())
+        throw ZarnError(QStringLiteral("Не найден файл профилей %1.").arg(quoted(path)));
+    const QStringList lines = TextCodec::splitFileLines(TextCodec::decode1251(TextCodec::readFileBytes(path)));
+
+    ProfileStore store;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString &line = lines[i];
+        if (line.startsWith(HeaderPrefix)) {
+            store.names_ << line.mid(HeaderPrefix.size());
+            store.rows_.append(QStringList());
+            continue;
+        }
+        const int p = store.count();
+        if (p == 0)
+            continue;   // the system never writes rows above the first profile
+        if (p > MaxProfiles)
+            throw ZarnError(QStringLiteral("Файл профилей %1, строка %2: профилей со строками больше %3.")
+                                .arg(quoted(path), QString::number(i + 1), QString::number(MaxProfiles)));
+        if (store.rows_[p].size() == MaxProfileRows)
+            throw ZarnError(QStringLiteral("Файл профилей %1, строка %2: в профиле «%3» строк больше %4.")
+                                .arg(quoted(path), QString::number(i + 1), store.names_[p],
+                                     QString::number(MaxProfileRows)));
+        store.rows_[p] << line;
+    }
+    return store;
+}
+
+void ProfileStore::Save(const QString &path) const
+{
+    QStringList lines;
+    for (int p = 1; p <= count(); ++p)
+        lines << HeaderPrefix + names_[p] << rows_[p];
+    TextCodec::writeLines1251(path, lines);
+}
+
+QStringList ProfileStore::listEntries() const
+{
+    return QStringList{noneName()} + names_.mid(1);
+}
+
+std::optional<QString> ProfileStore::StoreProfile(const QString &name, const QStringList &rowTexts)
+{
+    if (name == noneName())
+        return std::nullopt;
+
+    const QString what = name.isEmpty() ? QStringLiteral("Профиль без имени")
+                                         : QStringLiteral("Профиль «%1»").arg(name);
+    if (rowTexts.size() > MaxProfileRows)
+        return QStringLiteral("%1 не сохранён: строк %2, а в профиле их может быть не больше %3.")
+            .arg(what, QString::number(rowTexts.size()), QString::number(MaxProfileRows));
+    if (const auto bad = TextCodec::firstUnmappable1251(name))
+        return QStringLiteral("%1 не сохранён: символ «%2» в имени нельзя записать в кодировке Windows-1251.")
+            .arg(what, *bad);
+    if (hasLineBreak(name))
+        return QStringLiteral("%1 не сохранён: имя содержит перевод строки.").arg(what);
+    for (qsizetype k = 0; k < rowTexts.size(); ++k) {
+        const QString &text = rowTexts[k];
+        const QString row = QString::number(k + 1);
+        if (const auto bad = TextCodec::firstUnmappable1251(text))
+            return QStringLiteral("%1 не сохранён: символ «%2» в строке %3 нельзя записать в кодировке Windows-1251.")
+                .arg(what, *bad, row);
+        if (hasLineBreak(text))
+            return QStringLiteral("%1 не сохранён: строка %2 содержит перевод строки.").arg(what, row);
+        // In the file such a row would read back as the name of a new profile.
+        if (text.startsWith(HeaderPrefix))
+            return QStringLiteral("%1 не сохранён: строка %2 начинается с «%3».").arg(what, row, HeaderPrefix);
+    }
+
+    int target = int(names_.lastIndexOf(name));
+    if (target < 0) {
+        if (count() >= MaxProfiles)
+            return QStringLiteral("%1 не сохранён: профилей уже %2, больше хранить нельзя. Удалите ненужный профиль.")
+                .arg(what, QString::number(count()));
+        names_ << name;
+        rows_.append(QStringList());
+        target = count();
+    }
+    rows_[target] = rowTexts;
+    return std::nullopt;
+}
+
+void ProfileStore::DeleteProfile(int p)
+{
+    if (p < 1 || p > count())
+        return;
+    names_.removeAt(p);
+    rows_.removeAt(p);
+}

@@ -1,0 +1,327 @@
+#include "profile_store.h"
+#include "text_codec.h"
+#include "zarn_error.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+QByteArray cp1251Lines(const QStringList &lines)
+{
+    QByteArray bytes;
+    for (const QString &line : lines) {
+        const auto encoded = TextCodec::encode1251(line);
+        if (!encoded)
+            qFatal("fixture line not in Windows-1251");
+        bytes += *encoded + "\r\n";
+    }
+    return bytes;
+}
+
+QString writeFile(const QTemporaryDir &dir, const QByteArray &bytes)
+{
+    const QString path = dir.filePath(ProfileStore::fileName());
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
+        qFatal("cannot write fixture");
+    return path;
+}
+
+QByteArray readBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Every entry, "Нет" included, as "name:row count:row;row".
+QStringList describe(const ProfileStore &store)
+{
+    QStringList out;
+    for (int p = 0; p <= store.count(); ++p) {
+        const QStringList rows = store.rows(p);
+        out << QStringLiteral("%1:%2:%3").arg(store.name(p), QString::number(rows.size()), rows.join(QLatin1Char(';')));
+    }
+    return out;
+}
+
+QStringList numbered(const QString &base, int from, int to)
+{
+    QStringList out;
+    for (int i = from; i <= to; ++i)
+        out << base + QString::number(i);
+    return out;
+}
+
+// n profiles "P1" … "Pn" of one row each, as file lines.
+QStringList profileLines(int n)
+{
+    QStringList lines;
+    for (int p = 1; p <= n; ++p)
+        lines << QStringLiteral("$$$P%1").arg(p) << QStringLiteral("r%1").arg(p);
+    return lines;
+}
+
+QStringList profileEntries(int n)
+{
+    QStringList out{":0:"};
+    for (int p = 1; p <= n; ++p)
+        out << QStringLiteral("P%1:1:r%1").arg(p);
+    return out;
+}
+
+} // namespace
+
+class TestProfileStore : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void load_data();
+    void load();
+    void loadRefusals_data();
+    void loadRefusals();
+    void operations_data();
+    void operations();
+    void saveAndLoad();
+    void saveFailure();
+};
+
+void TestProfileStore::load_data()
+{
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QStringList>("entries");
+
+    QTest::newRow("three rows, then a profile without rows")
+        << QStringList{"$$$Корпус", "Сталь 45.", "HRC 40...45.", "Покрытие Хим.Окс.прм.", "$$$Пустой"}
+        << QStringList{":0:", "Корпус:3:Сталь 45.;HRC 40...45.;Покрытие Хим.Окс.прм.", "Пустой:0:"};
+    QTest::newRow("empty lines are empty rows")
+        << QStringList{"$$$A", "", "b", ""} << QStringList{":0:", "A:3:;b;"};
+    QTest::newRow("lines above the first profile are ignored")
+        << QStringList{"x", "y", "$$$A", "a"} << QStringList{":0:", "A:1:a"};
+    QTest::newRow("$$$ alone names a profile with an empty name")
+        << QStringList{"$$$", "a"} << QStringList{":0:", ":1:a"};
+    QTest::newRow("names are not trimmed")
+        << QStringList{"$$$  Вал ", "a"} << QStringList{":0:", "  Вал :1:a"};
+    QTest::newRow("a row beginning with $$$ opens a profile")
+        << QStringList{"$$$A", "a", "$$$b", "c"} << QStringList{":0:", "A:1:a", "b:1:c"};
+    QTest::newRow("empty file") << QStringList{} << QStringList{":0:"};
+    QTest::newRow("50 profiles of 50 rows")
+        << [] {
+               QStringList lines;
+               for (int p = 1; p <= 50; ++p)
+                   lines << QStringLiteral("$$$P%1").arg(p) << numbered("r", 1, 50);
+               return lines;
+           }()
+        << [] {
+               QStringList out{":0:"};
+               for (int p = 1; p <= 50; ++p)
+                   out << QStringLiteral("P%1:50:").arg(p) + numbered("r", 1, 50).join(QLatin1Char(';'));
+               return out;
+           }();
+    QTest::newRow("a 51st profile without rows is kept")
+        << (profileLines(50) + QStringList{"$$$P51"}) << (profileEntries(50) + QStringList{"P51:0:"});
+}
+
+void TestProfileStore::load()
+{
+    QFETCH(QStringList, lines);
+    QFETCH(QStringList, entries);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const ProfileStore store = ProfileStore::Load(writeFile(dir, cp1251Lines(lines)));
+    QCOMPARE(describe(store), entries);
+    QCOMPARE(store.count(), int(entries.size()) - 1);
+    QCOMPARE(store.listEntries().first(), QStringLiteral("Нет"));
+    QCOMPARE(store.listEntries().mid(1), store.names().mid(1));
+}
+
+void TestProfileStore::loadRefusals_data()
+{
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QString>("mentions");
+
+    QTest::newRow("51st profile with a row") << profileLines(51) << "строка 102";
+    QTest::newRow("51 rows in a profile")
+        << (QStringList{"$$$A"} + numbered("r", 1, 51)) << "строка 52";
+    QTest::newRow("51 rows after lines above the first profile")
+        << (QStringList{"x", "$$$B", "b", "$$$A"} + numbered("r", 1, 51)) << "строка 55";
+}
+
+void TestProfileStore::loadRefusals()
+{
+    QFETCH(QStringList, lines);
+    QFETCH(QString, mentions);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = writeFile(dir, cp1251Lines(lines));
+    try {
+        ProfileStore::Load(path);
+        QFAIL("a file beyond the limits was read");
+    } catch (const ZarnError &e) {
+        QVERIFY2(e.message().contains(QDir::toNativeSeparators(path)), qPrintable(e.message()));
+        QVERIFY2(e.message().contains(mentions), qPrintable(e.message()));
+    }
+
+    const QString missing = dir.filePath(QStringLiteral("нет такого.txt"));
+    try {
+        ProfileStore::Load(missing);
+        QFAIL("a missing file was read");
+    } catch (const ZarnError &e) {
+        QVERIFY2(e.message().contains(QDir::toNativeSeparators(missing)), qPrintable(e.message()));
+    }
+}
+
+void TestProfileStore::operations_data()
+{
+    QTest::addColumn<QStringList>("lines");     // the file the store is loaded from
+    QTest::addColumn<QStringList>("ops");       // "store NAME|row;row" or "delete p"
+    QTest::addColumn<QStringList>("entries");
+    QTest::addColumn<QString>("refusal");       // part of the last refusal, "" for none
+
+    const QStringList three{"$$$A", "a1", "a2", "$$$B", "b1", "b2", "b3", "$$$C", "c1"};
+
+    QTest::newRow("a new name is added at the end")
+        << three << QStringList{"store D|d1;d2"}
+        << QStringList{":0:", "A:2:a1;a2", "B:3:b1;b2;b3", "C:1:c1", "D:2:d1;d2"} << "";
+    QTest::newRow("the same name replaces, four rows over seven")
+        << QStringList{"$$$A", "1", "2", "3", "4", "5", "6", "7", "$$$B", "b"}
+        << QStringList{"store A|w;x;y;z"} << QStringList{":0:", "A:4:w;x;y;z", "B:1:b"} << "";
+    QTest::newRow("of two equal names the last is replaced")
+        << QStringList{"$$$A", "first", "$$$A", "second"} << QStringList{"store A|new"}
+        << QStringList{":0:", "A:1:first", "A:1:new"} << "";
+    QTest::newRow("names are compared exactly")
+        << QStringList{"$$$Вал", "a"} << QStringList{"store вал|b", "store Вал |c"}
+        << QStringList{":0:", "Вал:1:a", "вал:1:b", "Вал :1:c"} << "";
+    QTest::newRow("Нет stores nothing")
+        << three << QStringList{"store Нет|x"}
+        << QStringList{":0:", "A:2:a1;a2", "B:3:b1;b2;b3", "C:1:c1"} << "";
+    QTest::newRow("an empty name stores under Нет")
+        << three << QStringList{"store |x;"}
+        << QStringList{":2:x;", "A:2:a1;a2", "B:3:b1;b2;b3", "C:1:c1"} << "";
+    QTest::newRow("deleting the second of three moves the third up")
+        << three << QStringList{"delete 2"} << QStringList{":0:", "A:2:a1;a2", "C:1:c1"} << "";
+    QTest::newRow("deleting the first and then the last")
+        << three << QStringList{"delete 1", "delete 2"} << QStringList{":0:", "B:3:b1;b2;b3"} << "";
+    QTest::newRow("deleting Нет or a typed name does nothing")
+        << three << QStringList{"delete 0", "delete -1", "delete 4"}
+        << QStringList{":0:", "A:2:a1;a2", "B:3:b1;b2;b3", "C:1:c1"} << "";
+    QTest::newRow("50 rows are stored")
+        << QStringList{} << QStringList{"store A|" + numbered("r", 1, 50).join(';')}
+        << QStringList{":0:", "A:50:" + numbered("r", 1, 50).join(';')} << "";
+    QTest::newRow("51 rows are refused")
+        << QStringList{"$$$A", "a"} << QStringList{"store A|" + numbered("r", 1, 51).join(';')}
+        << QStringList{":0:", "A:1:a"} << "51";
+    QTest::newRow("51 rows are refused under an empty name too")
+        << QStringList{} << QStringList{"store |" + numbered("r", 1, 51).join(';')}
+        << QStringList{":0:"} << "51";
+    QTest::newRow("a 51st profile is refused")
+        << profileLines(50) << QStringList{"store Новый|x"} << profileEntries(50) << "50";
+    QTest::newRow("with 50 profiles one can still be replaced")
+        << profileLines(50) << QStringList{"store P7|x"}
+        << profileEntries(50).replaceInStrings(QStringLiteral("P7:1:r7"), QStringLiteral("P7:1:x")) << "";
+    QTest::newRow("with 50 profiles, delete one, then add one")
+        << profileLines(50) << QStringList{"delete 50", "store Q|x"}
+        << (profileEntries(49) + QStringList{"Q:1:x"}) << "";
+    QTest::newRow("a row beginning with $$$ is refused")
+        << three << QStringList{"store B|ok;$$$ не имя"}
+        << QStringList{":0:", "A:2:a1;a2", "B:3:b1;b2;b3", "C:1:c1"} << "строка 2";
+    QTest::newRow("$$$ inside a row is fine")
+        << QStringList{} << QStringList{"store A|цена $$$"} << QStringList{":0:", "A:1:цена $$$"} << "";
+    QTest::newRow("a row Windows-1251 cannot hold is refused")
+        << three << QStringList{"store A|±0,1;°;Ø20"}
+        << QStringList{":0:", "A:2:a1;a2", "B:3:b1;b2;b3", "C:1:c1"} << "строке 3";
+    QTest::newRow("a name Windows-1251 cannot hold is refused")
+        << three << QStringList{"store Ø20|x"}
+        << QStringList{":0:", "A:2:a1;a2", "B:3:b1;b2;b3", "C:1:c1"} << "Ø";
+    QTest::newRow("a row with a line break is refused")
+        << three << QStringList{"store D|a\nb"}
+        << QStringList{":0:", "A:2:a1;a2", "B:3:b1;b2;b3", "C:1:c1"} << "строка 1";
+}
+
+void TestProfileStore::operations()
+{
+    QFETCH(QStringList, lines);
+    QFETCH(QStringList, ops);
+    QFETCH(QStringList, entries);
+    QFETCH(QString, refusal);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    ProfileStore store = ProfileStore::Load(writeFile(dir, cp1251Lines(lines)));
+    std::optional<QString> refused;
+    for (const QString &op : ops) {
+        if (op.startsWith(QLatin1String("store "))) {
+            const QString rest = op.mid(6);
+            const qsizetype bar = rest.indexOf(QLatin1Char('|'));
+            refused = store.StoreProfile(rest.left(bar), rest.mid(bar + 1).split(QLatin1Char(';')));
+        } else if (op.startsWith(QLatin1String("delete "))) {
+            store.DeleteProfile(op.mid(7).toInt());
+        } else {
+            qFatal("unknown operation %s", qPrintable(op));
+        }
+    }
+    QCOMPARE(describe(store), entries);
+    if (refusal.isEmpty()) {
+        QVERIFY2(!refused, qPrintable(refused.value_or(QString())));
+    } else {
+        QVERIFY(refused.has_value());
+        QVERIFY2(refused->contains(refusal), qPrintable(*refused));
+    }
+}
+
+void TestProfileStore::saveAndLoad()
+{
+    ProfileStore store;
+    QVERIFY(!store.StoreProfile(QStringLiteral("Корпус"), {"Сталь 45 ±0,5.", "", "Нагреть до 850°.", "¤20"}));
+    QVERIFY(!store.StoreProfile(QStringLiteral(" Пробел "), {""}));
+    QVERIFY(!store.StoreProfile(QString(), {"только в памяти"}));
+    QVERIFY(!store.StoreProfile(QStringLiteral("Вал"), {"a", "b"}));
+    QVERIFY(!store.StoreProfile(QStringLiteral("Лишний"), {"x"}));
+    store.DeleteProfile(4);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(ProfileStore::fileName());
+    store.Save(path);
+
+    const QByteArray expected = cp1251Lines({"$$$Корпус", "Сталь 45 ±0,5.", "", "Нагреть до 850°.", "¤20",
+                                             "$$$ Пробел ", "", "$$$Вал", "a", "b"});
+    QCOMPARE(readBytes(path), expected);
+
+    const ProfileStore again = ProfileStore::Load(path);
+    QCOMPARE(again.names(), store.names());
+    QCOMPARE(again.count(), 3);
+    for (int p = 1; p <= store.count(); ++p)
+        QCOMPARE(again.rows(p), store.rows(p));
+    QCOMPARE(store.rows(0), QStringList{"только в памяти"});
+    QCOMPARE(again.rows(0), QStringList());
+
+    // Saving again replaces the file as a whole.
+    store.DeleteProfile(1);
+    store.DeleteProfile(1);
+    store.Save(path);
+    QCOMPARE(readBytes(path), cp1251Lines({"$$$Вал", "a", "b"}));
+}
+
+void TestProfileStore::saveFailure()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("нет папки/") + ProfileStore::fileName());
+    ProfileStore store;
+    QVERIFY(!store.StoreProfile(QStringLiteral("A"), {"a"}));
+    try {
+        store.Save(path);
+        QFAIL("a file in a missing folder was written");
+    } catch (const ZarnError &e) {
+        QVERIFY2(e.message().contains(QDir::toNativeSeparators(path)), qPrintable(e.message()));
+    }
+}
+
+QTEST_GUILESS_MAIN(TestProfileStore)
+#include "test_profile_store.moc"
