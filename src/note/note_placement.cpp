@@ -1,0 +1,56 @@
+#include "note_placement.h"
+
+#include "zarn_error.h"
+
+Placement ComputePlacement(qint16 placementCode, double sheetWidth, double linePitch, const PlacementInput &input)
+{
+    const double n = input.rowCount;
+    const double offsetX = input.settings.insertOffsetX;
+    const double offsetY = input.settings.insertOffsetY;
+    double x = 0;
+    double y = 0;
+    switch (placementCode) {
+    case 0:
+        x = sheetWidth - 0.185 + offsetX;
+        y = n * linePitch + 0.082 + offsetY;
+        break;
+    case 1:
+        x = sheetWidth - 0.185 + offsetX;
+        y = input.splitRow * linePitch + 0.082 + offsetY;
+        break;
+    case 2:
+        x = sheetWidth - 0.37 + offsetX;
+        y = n * linePitch + 0.01 + offsetY;
+        break;
+    case 3:
+        x = sheetWidth + 0.01;
+        y = n * linePitch + 0.082;
+        break;
+    case 4:
+        x = sheetWidth + 0.2;
+        y = n * linePitch + 0.082;
+        break;
+    }
+    Placement p{float(x), float(y)};
+    if (input.heading && (placementCode == 0 || placementCode == 1))
+        p.y = float(p.y + linePitch);
+    return p;
+}
+
+void PlaceNote(cad::Document &document, cad::Note &note, qint16 placementCode, const PlacementInput &input)
+{
+    if (input.modeFlag == 0 && !input.align)
+        return;
+    const auto [charHeight, lineSpacing] = document.NoteLinePitch();
+    const double linePitch = charHeight + lineSpacing;
+    note.PrepareNote(0, 0);
+    note.PrepareNote(0, 0);
+    const std::shared_ptr<cad::Annotation> annotation = note.NoteAnnotation();
+    const QVector<double> values = document.GetCurrentSheet()->SheetValues();
+    if (values.size() < 6)
+        throw ZarnError(QStringLiteral("SOLIDWORKS не сообщил ширину листа: заметку не разместить."));
+    const double sheetWidth = values.at(5);
+    const Placement p = ComputePlacement(placementCode, sheetWidth, linePitch, input);
+    annotation->PrepareAnnotation(0, 0, -1, -1, 0, 0);
+    annotation->MoveAnnotation(p.x, p.y, 0);
+}

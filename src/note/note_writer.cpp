@@ -1,0 +1,225 @@
+#include "note_writer.h"
+
+#include "note_markup.h"
+#include "note_placement.h"
+
+namespace {
+
+using NoteMarkup::TagForm;
+
+const QString NoteKind = QStringLiteral("NOTE");
+
+} // namespace
+
+QString ComposeRowParagraph(const ComposeInput &input, int q, qint16 splitRow, bool &restartDone)
+{
+    const int n = int(input.rows.size());
+    const Row &row = input.rows.at(q - 1);
+    const QString t = NoteMarkup::EncodeSymbols(row.text);
+    const NoteMarkup::Indents in = NoteMarkup::ComputeIndents(input.settings);
+    const bool point = input.settings.periodAfterNumber();
+    auto tag = [&](TagForm form, float indent, qint16 k = 0) {
+        return NoteMarkup::ParagraphTag(form, point, indent, in.hangingGap, k, input.locale);
+    };
+
+    if (!input.autoNumbering) {
+        if (row.marker == MarkerList::Continuation)
+            return tag(TagForm::Plain, in.continuationIndent) + t;
+        if (row.marker <= MarkerList::NoMarker)
+            return tag(TagForm::Plain, in.baseIndent) + t;
+        const qint16 k = MarkerList::markerNumber(input.markers->text(row.marker));
+        return tag(TagForm::Plain, in.baseIndent) + NoteMarkup::ManualNumberPrefix(k, point) + t;
+    }
+
+    const bool aboveTicked = q > 1 && input.rows.at(q - 2).numbered;
+    if (row.numbered) {
+        if (q == 1)
+            return tag(TagForm::Numbered, in.numberedIndent) + t;
+        if (splitRow < n && q != splitRow && !restartDone) {
+            restartDone = true;
+            const qint16 k = MarkerList::markerNumber(input.markers->text(row.marker));
+            return tag(TagForm::Restart, in.numberedIndent, k) + t;
+        }
+        return aboveTicked ? t : tag(TagForm::Numbered, in.numberedIndent) + t;
+    }
+    if (q == 1)
+        return tag(TagForm::Unnumbered, in.baseIndent) + t;
+    return aboveTicked ? tag(TagForm::Unnumbered, in.continuationIndent) + t : t;
+}
+
+ComposedNotes ComposeNotes(const ComposeInput &input)
+{
+    const int n = int(input.rows.size());
+    ComposedNotes notes;
+    notes.splitRow = qint16(n);
+    bool restartDone = false;
+    QString text;
+    const QString heading = input.heading
+                                ? NoteMarkup::HeadingLine(input.mode, NoteMarkup::ComputeIndents(input.settings).baseIndent,
+                                                          input.locale)
+                                : QString();
+    for (int q = 1; q <= n; ++q) {
+        if (q < n && input.rows.at(q - 1).splitMark)
+            notes.splitRow = qint16(q);
+        text += ComposeRowParagraph(input, q, notes.splitRow, restartDone);
+        if (notes.splitRow < n && q == notes.splitRow) {
+            notes.first = heading + text;
+            notes.split = true;
+            text.clear();
+        } else if (q < n) {
+            text += NoteMarkup::LineBreak;
+        }
+    }
+    if (notes.split)
+        notes.second = text;
+    else
+        notes.first = heading + text;
+    return notes;
+}
+
+namespace {
+
+enum class Written { Updated, Created };
+
+class Writer
+{
+public:
+    Writer(cad::Document &document, const ComposeInput &input, const WriteTarget &target, bool align)
+        : document_(document), input_(input), target_(target)
+    {
+        outcome_.alignTicked = align;
+        outcome_.noteObj = target.noteObj;
+    }
+
+    WriteOutcome write()
+    {
+        removeLegacyProperties();
+        const ComposedNotes notes = ComposeNotes(input_);
+        placement_ = PlacementInput{input_.mode.modeFlag, outcome_.alignTicked, input_.heading,
+                                    int(input_.rows.size()), notes.splitRow, input_.settings};
+        if (notes.split) {
+            writeFirstOfTwo(notes.first);
+            writeSecondOfTwo(notes.second);
+        } else {
+            writeSingle(notes.first);
+        }
+        document_.ResetSelection(true);
+        document_.FinishEdit();
+        return outcome_;
+    }
+
+private:
+    QString word() const { return input_.mode.modeWord; }
+    QString fullName(const QString &baseName) const { return baseName + QLatin1Char('@') + target_.sheetName; }
+    // The single note the reader found may carry the first part's name when
+    // its second part is gone; the edit must reach that note, not a name that
+    // is not on the sheet.
+    QString singleName() const { return target_.noteBaseName.isEmpty() ? word() : target_.noteBaseName; }
+
+    void removeLegacyProperties()
+    {
+        document_.RemoveDocProperty(QString(), QStringLiteral("RowQuantity"));
+        for (int k = 1; k <= MaxRows; ++k) {
+            document_.RemoveDocProperty(QString(), QStringLiteral("N%1").arg(k));
+            document_.RemoveDocProperty(QString(), QStringLiteral("Zarn%1").arg(k));
+        }
+    }
+
+    std::shared_ptr<cad::Selection> selection()
+    {
+        if (!target_.selection)
+            target_.selection = document_.Selection();
+        return target_.selection;
+    }
+
+    Written create(const QString &baseName, const QString &text)
+    {
+        document_.ResetSelection(true);
+        document_.EditSheet();
+        outcome_.noteObj = document_.AddNote(text);
+        outcome_.noteObj->RenameNote(baseName);
+        return Written::Created;
+    }
+
+    // A note that vanished from the sheet while Zarn was open is written anew
+    // under its name rather than losing the edit.
+    Written update(const QString &baseName, const QString &text)
+    {
+        if (!document_.SelectByName(fullName(baseName), NoteKind))
+            return create(baseName, text);
+        outcome_.noteObj = selection()->SelectedItem(1);
+        outcome_.noteObj->ReplaceNoteText(text);
+        return Written::Updated;
+    }
+
+    void remove(const QString &baseName)
+    {
+        if (document_.SelectByName(fullName(baseName), NoteKind))
+            document_.DeleteSelected();
+    }
+
+    void place(qint16 code)
+    {
+        placement_.align = outcome_.alignTicked;
+        PlaceNote(document_, *outcome_.noteObj, code, placement_);
+    }
+
+    bool requirements() const { return input_.mode.isRequirements(); }
+
+    void writeSingle(const QString &text)
+    {
+        Written how;
+        if (target_.noteState == 1) {
+            how = update(singleName(), text);
+        } else {
+            if (target_.noteState == 3) {
+                remove(word() + QLatin1Char('1'));
+                remove(word() + QLatin1Char('2'));
+            }
+            how = create(word(), text);
+        }
+        if (requirements())
+            place(0);
+        else if (how == Written::Created)
+            place(3);
+    }
+
+    void writeFirstOfTwo(const QString &text)
+    {
+        Written how;
+        if (target_.noteState == 3) {
+            how = update(word() + QLatin1Char('1'), text);
+        } else {
+            if (target_.noteState == 1)
+                remove(singleName());
+            how = create(word() + QLatin1Char('1'), text);
+            outcome_.alignTicked = true;
+        }
+        if (requirements())
+            place(1);
+        else if (how == Written::Created)
+            place(3);
+    }
+
+    void writeSecondOfTwo(const QString &text)
+    {
+        const Written how = target_.noteState == 3 ? update(word() + QLatin1Char('2'), text)
+                                                   : create(word() + QLatin1Char('2'), text);
+        if (how == Written::Created)
+            place(requirements() ? 2 : 4);
+    }
+
+    cad::Document &document_;
+    const ComposeInput &input_;
+    WriteTarget target_;
+    WriteOutcome outcome_;
+    PlacementInput placement_;
+};
+
+} // namespace
+
+WriteOutcome WriteNotesToDrawing(cad::Document &document, const ComposeInput &input, const WriteTarget &target,
+                                 bool align)
+{
+    return Writer(document, input, target, align).write();
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "cad_host.h"
+#include "marker_list.h"
+#include "note_mode.h"
+#include "row_table.h"
+#include "settings_file.h"
+
+#include <QLocale>
+#include <QVector>
+#include <memory>
+
+// The note text (or the two texts of a split list) composed from the rows.
+struct ComposeInput
+{
+    QVector<Row> rows;
+    bool autoNumbering = false;  // "Автонумерация"
+    bool heading = false;        // "Заголовок"
+    NoteMode mode;
+    Settings settings;
+    const MarkerList *markers = nullptr;
+    QLocale locale;
+};
+
+struct ComposedNotes
+{
+    QString first;          // the single note, or the first of two (with the heading line when ticked)
+    QString second;         // the second note of a split list; never a heading
+    qint16 splitRow = 0;    // last row of the first note; the row count when not split
+    bool split = false;
+};
+
+// One row's paragraph: its tag where one is due, then the row text with the
+// symbols encoded. restartDone carries from row to row.
+QString ComposeRowParagraph(const ComposeInput &input, int q, qint16 splitRow, bool &restartDone);
+
+ComposedNotes ComposeNotes(const ComposeInput &input);
+
+// What the reader found, as the writer addresses it.
+struct WriteTarget
+{
+    qint16 noteState = 0;
+    QString sheetName;
+    QString noteBaseName;                       // the name the reader found a single note under
+    std::shared_ptr<cad::Selection> selection;  // the document's selection
+    std::shared_ptr<cad::Note> noteObj;         // the note the reader found
+};
+
+struct WriteOutcome
+{
+    bool alignTicked = false;   // the align option after writing (a created split list ticks it)
+    std::shared_ptr<cad::Note> noteObj;
+};
+
+// Everything the apply command asks of the drawing after the profiles are
+// saved: the legacy properties removed, the notes written by name and placed,
+// the selection reset and the edit finished. Host failures propagate.
+WriteOutcome WriteNotesToDrawing(cad::Document &document, const ComposeInput &input, const WriteTarget &target,
+                                 bool align);

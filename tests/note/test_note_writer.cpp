@@ -1,0 +1,402 @@
+#include "drawing_fixture.h"
+#include "inprocess_host.h"
+#include "marker_list.h"
+#include "note_placement.h"
+#include "note_reader.h"
+#include "note_writer.h"
+#include "row_table.h"
+#include "zarn_error.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QTest>
+
+using Notes = QList<QPair<QString, QString>>;
+using Properties = QMap<QString, QString>;
+Q_DECLARE_METATYPE(Notes)
+
+namespace {
+
+const QLocale russian(QLocale::Russian, QLocale::Russia);
+const QString Heading = QStringLiteral("Технические требования");
+const QString Tag = QStringLiteral("<PARA  indent=");
+
+Settings oldStyle() { return Settings{0, 0, -7, 7, 1}; }
+Settings newStyle() { return Settings{0, 0, 15, 6, 0}; }
+
+// Rows under automatic numbering, as the window leaves them: ticked rows
+// carry their running numbers.
+QVector<Row> autoRows(const QStringList &texts, const QList<int> &unticked = {}, int splitMark = -1)
+{
+    RowTable table;
+    table.SetAutoNumbering(true);
+    for (int i = 0; i < texts.size(); ++i) {
+        if (i > 0)
+            table.AppendRow();
+        table.setText(i, texts.at(i));
+    }
+    table.Renumber();
+    for (int i : unticked)
+        table.setNumbered(i, false);
+    table.setSplitMark(splitMark < 0 ? table.count() - 1 : splitMark);
+    return table.rows();
+}
+
+ComposeInput input(const QVector<Row> &rows, bool autoNumbering, bool heading, const Settings &settings,
+                   const MarkerList &markers, const NoteMode &mode = NoteMode::requirements())
+{
+    return ComposeInput{rows, autoNumbering, heading, mode, settings, &markers, russian};
+}
+
+// "name=text@x,y" of every note on the sheet, in the file's order.
+QStringList notesOf(const QString &drawingPath)
+{
+    QFile file(drawingPath);
+    if (!file.open(QIODevice::ReadOnly))
+        return {QStringLiteral("cannot read ") + drawingPath};
+    const QJsonObject sheet = QJsonDocument::fromJson(file.readAll()).object().value("sheets").toArray().at(0).toObject();
+    QStringList notes;
+    for (const QJsonValue &v : sheet.value("notes").toArray()) {
+        const QJsonObject n = v.toObject();
+        notes.append(QStringLiteral("%1=%2@%3,%4")
+                         .arg(n.value("name").toString(), n.value("text").toString())
+                         .arg(n.value("x").toDouble(), 0, 'f', 4)
+                         .arg(n.value("y").toDouble(), 0, 'f', 4));
+    }
+    return notes;
+}
+
+} // namespace
+
+class TestNoteWriter : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void workedExamples_data()
+    {
+        QTest::addColumn<int>("example");
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("second");
+
+        QTest::newRow("automatic numbering, one note")
+            << 1
+            << Tag + "0 findent=0 number=off>" + Heading + "\r" + Tag +
+                   "7 findent=-7 number=on ntype=1 nformat=$$.>R1\rR<MOD-PM>2\rR3"
+            << QString();
+        QTest::newRow("automatic numbering, split list")
+            << 2
+            << Tag + "0 findent=0 number=off>" + Heading + "\r" + Tag + "7 findent=-7 number=on ntype=1 nformat=$$.>R1\rR2\rR3"
+            << Tag + "7 findent=-7 number=on ntype=1 nformat=$$. nstartNum=4>R4\rR5";
+        QTest::newRow("manual numbering")
+            << 3
+            << Tag + "15 findent=0>1   R1\r" + Tag + "0 findent=0>R2\r" + Tag + "15 findent=0>12 R3\r" + Tag + "15 findent=0>R4"
+            << QString();
+    }
+
+    void workedExamples()
+    {
+        QFETCH(int, example);
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        ComposedNotes notes;
+        if (example == 1) {
+            const MarkerList markers(true);
+            notes = ComposeNotes(input(autoRows({"R1", QStringLiteral("R±2"), "R3"}), true, true, oldStyle(), markers));
+        } else if (example == 2) {
+            const MarkerList markers(true);
+            notes = ComposeNotes(input(autoRows({"R1", "R2", "R3", "R4", "R5"}, {}, 2), true, true, oldStyle(), markers));
+        } else {
+            const MarkerList markers(false);
+            QVector<Row> rows(4);
+            const int markerPositions[] = {MarkerList::positionOfNumber(1), MarkerList::Continuation,
+                                           MarkerList::positionOfNumber(12), MarkerList::NoMarker};
+            for (int i = 0; i < 4; ++i) {
+                rows[i].text = QStringLiteral("R%1").arg(i + 1);
+                rows[i].marker = markerPositions[i];
+            }
+            rows[3].splitMark = true;
+            notes = ComposeNotes(input(rows, false, false, newStyle(), markers));
+        }
+        QCOMPARE(notes.first, first);
+        QCOMPARE(notes.second, second);
+        QCOMPARE(notes.split, !second.isEmpty());
+    }
+
+    void edgeCases_data()
+    {
+        QTest::addColumn<QStringList>("texts");
+        QTest::addColumn<QList<int>>("unticked");
+        QTest::addColumn<int>("splitMark");
+        QTest::addColumn<bool>("heading");
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("second");
+
+        const QString numbered = Tag + "21 findent=-6 number=on ntype=1 nformat=$$>";
+        QTest::newRow("one row under automatic numbering")
+            << QStringList{"A"} << QList<int>{} << 0 << true
+            << Tag + "15 findent=0 number=off>" + Heading + "\r" + Tag + "15 findent=0 number=off>A" << QString();
+        QTest::newRow("split mark on the last row is one note")
+            << QStringList{"A", "B"} << QList<int>{} << 1 << false << numbered + "A\rB" << QString();
+        QTest::newRow("second note opens untagged when neither side is ticked")
+            << QStringList{"A", "B", "C", "D"} << QList<int>{1, 2} << 1 << false
+            << numbered + "A\r" + Tag + "0 findent=0 number=off>B" << "C\r" + Tag + "21 findent=-6 number=on ntype=1 nformat=$$ nstartNum=2>D";
+        QTest::newRow("second note opens with a continuation tag after a ticked row")
+            << QStringList{"A", "B", "C"} << QList<int>{2} << 1 << false
+            << numbered + "A\rB" << Tag + "0 findent=0 number=off>C";
+        QTest::newRow("restart for the first ticked row of note 2, below unticked ones")
+            << QStringList{"A", "B", "C", "D", "E"} << QList<int>{2, 3} << 1 << false
+            << numbered + "A\rB" << Tag + "0 findent=0 number=off>C\rD\r" + Tag +
+                                        "21 findent=-6 number=on ntype=1 nformat=$$ nstartNum=3>E";
+        QTest::newRow("no ticked row at all holds no number=on")
+            << QStringList{"A", "B", "C"} << QList<int>{0, 1, 2} << 2 << false
+            << Tag + "15 findent=0 number=off>A\rB\rC" << QString();
+        QTest::newRow("empty rows are never skipped")
+            << QStringList{"", "", ""} << QList<int>{} << 2 << false << numbered + "\r\r" << QString();
+    }
+
+    void edgeCases()
+    {
+        QFETCH(QStringList, texts);
+        QFETCH(QList<int>, unticked);
+        QFETCH(int, splitMark);
+        QFETCH(bool, heading);
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        const MarkerList markers(false);
+        const ComposedNotes notes = ComposeNotes(input(autoRows(texts, unticked, splitMark), true, heading, newStyle(), markers));
+        QCOMPARE(notes.first, first);
+        QCOMPARE(notes.second, second);
+    }
+
+    void manualNumbers_data()
+    {
+        QTest::addColumn<bool>("numberPoint");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("period on") << true << Tag + "0 findent=0>9.   A\r" + Tag + "0 findent=0>10. B\r" + Tag + "7 findent=0>C";
+        QTest::newRow("period off") << false << Tag + "0 findent=0>9   A\r" + Tag + "0 findent=0>10 B\r" + Tag + "7 findent=0>C";
+    }
+
+    void manualNumbers()
+    {
+        QFETCH(bool, numberPoint);
+        QFETCH(QString, text);
+        const MarkerList markers(numberPoint);
+        Settings settings = oldStyle();
+        settings.numberPoint = numberPoint ? 1 : 0;
+        QVector<Row> rows(3);
+        rows[0] = {"A", MarkerList::positionOfNumber(9), false, false};
+        rows[1] = {"B", MarkerList::positionOfNumber(10), false, false};
+        rows[2] = {"C", MarkerList::Continuation, false, true};
+        QCOMPARE(ComposeNotes(input(rows, false, false, settings, markers)).first, text);
+    }
+
+    void characteristicsHeading()
+    {
+        const MarkerList markers(false);
+        const ComposedNotes notes = ComposeNotes(
+            input(autoRows({"A"}), true, true, newStyle(), markers, NoteMode::characteristics()));
+        QVERIFY(notes.first.startsWith(Tag + "15 findent=0 number=off>Техническая характеристика\r"));
+    }
+
+    void placement_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<bool>("heading");
+        QTest::addColumn<float>("offsetX");
+        QTest::addColumn<float>("offsetY");
+        QTest::addColumn<float>("x");
+        QTest::addColumn<float>("y");
+
+        QTest::newRow("one note with the heading") << 0 << true << 0.f << 0.f << 0.235f << 0.112f;
+        QTest::newRow("one note") << 0 << false << 0.f << 0.f << 0.235f << 0.107f;
+        QTest::newRow("first of two, split at 2") << 1 << true << 0.f << 0.f << 0.235f << 0.097f;
+        QTest::newRow("second of two counts all rows") << 2 << true << 0.f << 0.f << 0.05f << 0.035f;
+        QTest::newRow("negative corrections") << 0 << false << -0.01f << -0.005f << 0.225f << 0.102f;
+        QTest::newRow("characteristics ignore corrections and heading") << 3 << true << -0.01f << 0.005f << 0.43f << 0.107f;
+        QTest::newRow("characteristics second") << 4 << true << 0.f << 0.f << 0.62f << 0.107f;
+    }
+
+    void placement()
+    {
+        QFETCH(int, code);
+        QFETCH(bool, heading);
+        QFETCH(float, offsetX);
+        QFETCH(float, offsetY);
+        QFETCH(float, x);
+        QFETCH(float, y);
+        PlacementInput in;
+        in.modeFlag = code >= 3 ? 1 : 0;
+        in.align = true;
+        in.heading = heading;
+        in.rowCount = 5;
+        in.splitRow = 2;
+        in.settings.insertOffsetX = offsetX;
+        in.settings.insertOffsetY = offsetY;
+        const Placement p = ComputePlacement(qint16(code), 0.42, 0.005, in);
+        QVERIFY2(qAbs(p.x - x) < 1e-6f, qPrintable(QString::number(p.x, 'g', 9)));
+        QVERIFY2(qAbs(p.y - y) < 1e-6f, qPrintable(QString::number(p.y, 'g', 9)));
+    }
+
+    void placeNoteMovesThroughTheHost()
+    {
+        auto host = InProcessHost::fromJson(drawingJson({{"Zarn", "a"}}));
+        auto document = host->CurrentDocument();
+        QVERIFY(document->SelectByName(QStringLiteral("Zarn@Лист1"), QStringLiteral("NOTE")));
+        auto note = document->Selection()->SelectedItem(1);
+        PlacementInput in{0, true, true, 5, 5, Settings{}};
+
+        // Unticked align in the requirements mode: not a single host call.
+        in.align = false;
+        const int before = host->callCount();
+        PlaceNote(*document, *note, 0, in);
+        QCOMPARE(host->callCount(), before);
+
+        in.align = true;
+        PlaceNote(*document, *note, 0, in);
+        const DrawingNote &moved = host->model().sheets.at(0).notes.at(0);
+        QVERIFY(qAbs(moved.x - 0.235) < 1e-6);
+        QVERIFY(qAbs(moved.y - 0.112) < 1e-6);  // 5 rows of 0.0035 + 0.0015, plus the heading
+    }
+
+    void writeTable_data()
+    {
+        QTest::addColumn<Notes>("before");
+        QTest::addColumn<int>("modeFlag");
+        QTest::addColumn<int>("splitMark");
+        QTest::addColumn<QStringList>("after");
+
+        const QString a = Tag + "15 findent=0>a";
+        const QString b = Tag + "15 findent=0>b";
+        const QString c = Tag + "15 findent=0>c";
+        const QString one = a + "\r" + b + "\r" + c;
+        const QString first = a + "\r" + b;
+        const Notes other{{"Other", "x"}};
+
+        QTest::newRow("nothing, one note: created and placed")
+            << other << 0 << 2 << QStringList{"Other=x@0.0500,0.2000", "Zarn=" + one + "@0.2350,0.0970"};
+        QTest::newRow("nothing, split: two created, both placed")
+            << other << 0 << 1
+            << QStringList{"Other=x@0.0500,0.2000", "Zarn1=" + first + "@0.2350,0.0920", "Zarn2=" + c + "@0.0500,0.0250"};
+        QTest::newRow("one note, one note: updated and placed")
+            << Notes{{"Zarn", "old"}} << 0 << 2 << QStringList{"Zarn=" + one + "@0.2350,0.0970"};
+        QTest::newRow("one note, split: deleted, two created")
+            << Notes{{"Zarn", "old"}} << 0 << 1
+            << QStringList{"Zarn1=" + first + "@0.2350,0.0920", "Zarn2=" + c + "@0.0500,0.0250"};
+        QTest::newRow("two notes, one note: both deleted, one created")
+            << Notes{{"Zarn1", "old 1"}, {"Zarn2", "old 2"}} << 0 << 2 << QStringList{"Zarn=" + one + "@0.2350,0.0970"};
+        QTest::newRow("two notes, split: both updated, the second not moved")
+            << Notes{{"Zarn1", "old 1"}, {"Zarn2", "old 2"}} << 0 << 1
+            << QStringList{"Zarn1=" + first + "@0.2350,0.0920", "Zarn2=" + c + "@0.0500,0.1500"};
+        QTest::newRow("first part alone, one note: that note gets the edit")
+            << Notes{{"Zarn1", "old"}} << 0 << 2 << QStringList{"Zarn1=" + one + "@0.2350,0.0970"};
+        QTest::newRow("first part alone, split: it is replaced by two")
+            << Notes{{"Zarn1", "old"}} << 0 << 1
+            << QStringList{"Zarn1=" + first + "@0.2350,0.0920", "Zarn2=" + c + "@0.0500,0.0250"};
+        QTest::newRow("characteristics, nothing, split: codes 3 and 4")
+            << other << 1 << 1
+            << QStringList{"Other=x@0.0500,0.2000", "TX1=" + first + "@0.4300,0.0970", "TX2=" + c + "@0.6200,0.0970"};
+        QTest::newRow("characteristics, one note updated: not moved")
+            << Notes{{"TX", "old"}} << 1 << 2 << QStringList{"TX=" + one + "@0.0500,0.2000"};
+    }
+
+    void writeTable()
+    {
+        QFETCH(Notes, before);
+        QFETCH(int, modeFlag);
+        QFETCH(int, splitMark);
+        QFETCH(QStringList, after);
+
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("drawing.json"));
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(drawingJson(before));
+        }
+        auto host = InProcessHost::fromFile(path);
+        auto document = host->CurrentDocument();
+        const NoteMode mode = modeFlag == 0 ? NoteMode::requirements() : NoteMode::characteristics();
+        const MarkerList markers(false);
+        const NoteReading reading = ReadNoteFromDrawing(*document, {mode, 15, &markers, false, russian});
+
+        QVector<Row> rows(3);
+        for (int i = 0; i < 3; ++i)
+            rows[i].text = QString(QChar('a' + i));
+        rows[splitMark].splitMark = true;
+        const WriteTarget target{reading.noteState, reading.sheetName, reading.noteBaseName, reading.selection,
+                                 reading.noteObj};
+        const WriteOutcome outcome =
+            WriteNotesToDrawing(*document, input(rows, false, false, newStyle(), markers, mode), target, true);
+        QCOMPARE(notesOf(path), after);
+        QVERIFY(outcome.alignTicked);
+    }
+
+    void theLegacyPropertiesAreRemovedInBothModes()
+    {
+        for (const NoteMode &mode : {NoteMode::requirements(), NoteMode::characteristics()}) {
+            auto host = InProcessHost::fromJson(drawingJson(
+                {}, {{"RowQuantity", "1"}, {"Zarn1", "a"}, {"N1", "1. "}, {"Zarn100", "z"}, {"Keep", "k"}}));
+            auto document = host->CurrentDocument();
+            const MarkerList markers(true);
+            const QVector<Row> rows(1);
+            WriteNotesToDrawing(*document, input(rows, false, false, newStyle(), markers, mode), WriteTarget{0, "Лист1"}, false);
+            for (const char *name : {"RowQuantity", "Zarn1", "N1", "Zarn100"})
+                QCOMPARE(document->DocProperty(QString::fromLatin1(name)), QString());
+            QCOMPARE(document->DocProperty(QStringLiteral("Keep")), QStringLiteral("k"));
+        }
+    }
+
+    void aNoteGoneSinceReadingIsCreatedAgain()
+    {
+        auto host = InProcessHost::fromJson(drawingJson({{"Zarn", "old"}}));
+        auto document = host->CurrentDocument();
+        const MarkerList markers(false);
+        const NoteReading reading = ReadNoteFromDrawing(*document, {NoteMode::requirements(), 15, &markers, false, russian});
+        QVERIFY(document->SelectByName(QStringLiteral("Zarn@Лист1"), QStringLiteral("NOTE")));
+        document->DeleteSelected();
+
+        QVector<Row> rows(1);
+        rows[0] = {"new", MarkerList::NoMarker, false, true};
+        WriteNotesToDrawing(*document, input(rows, false, false, newStyle(), markers),
+                            {reading.noteState, reading.sheetName, reading.noteBaseName, reading.selection, reading.noteObj}, true);
+        QVERIFY(document->SelectByName(QStringLiteral("Zarn@Лист1"), QStringLiteral("NOTE")));
+        QCOMPARE(document->Selection()->SelectedItem(1)->NoteText(), Tag + "15 findent=0>new");
+        const DrawingNote &note = host->model().sheets.at(0).notes.last();
+        QVERIFY(qAbs(note.x - 0.235) < 1e-6);
+    }
+
+    void alignUntickedLeavesNewNotesAtTheDefaultPointUnlessSplit()
+    {
+        auto host = InProcessHost::fromJson(drawingJson({}));
+        auto document = host->CurrentDocument();
+        const MarkerList markers(false);
+        QVector<Row> rows(2);
+        rows[1].splitMark = true;
+        const WriteOutcome outcome =
+            WriteNotesToDrawing(*document, input(rows, false, false, newStyle(), markers), WriteTarget{0, "Лист1"}, false);
+        QVERIFY(!outcome.alignTicked);
+        const DrawingNote &note = host->model().sheets.at(0).notes.last();
+        QCOMPARE(note.x, DrawingModel::NewNoteX);
+        QCOMPARE(note.y, DrawingModel::NewNoteY);
+    }
+
+    void aFailingHostCallStopsTheWrite()
+    {
+        auto host = InProcessHost::fromJson(drawingJson({{"Zarn", "old"}}));
+        auto document = host->CurrentDocument();
+        const MarkerList markers(false);
+        const QVector<Row> rows(1);
+        host->failCall(150);  // in the middle of the legacy clean-up
+        QVERIFY_THROWS_EXCEPTION(ZarnError, WriteNotesToDrawing(*document, input(rows, false, false, newStyle(), markers),
+                                                                WriteTarget{1, "Лист1", "Zarn"}, true));
+        QVERIFY(document->SelectByName(QStringLiteral("Zarn@Лист1"), QStringLiteral("NOTE")));
+        QCOMPARE(document->Selection()->SelectedItem(1)->NoteText(), QStringLiteral("old"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestNoteWriter)
+#include "test_note_writer.moc"
