@@ -1,3 +1,5 @@
+#include "cadsim_process.h"
+#include "dbus_cad_host.h"
 #include "drawing_fixture.h"
 #include "inprocess_host.h"
 #include "marker_list.h"
@@ -262,8 +264,12 @@ private Q_SLOTS:
         QVERIFY(qAbs(moved.y - 0.112) < 1e-6);  // 5 rows of 0.0035 + 0.0015, plus the heading
     }
 
+    // Every cell of the write table, against the in-process host and against
+    // cadsim over the bus: which notes exist afterwards, named how, holding
+    // what, placed where.
     void writeTable_data()
     {
+        QTest::addColumn<bool>("overBus");
         QTest::addColumn<Notes>("before");
         QTest::addColumn<int>("modeFlag");
         QTest::addColumn<int>("splitMark");
@@ -276,31 +282,34 @@ private Q_SLOTS:
         const QString first = a + "\r" + b;
         const Notes other{{"Other", "x"}};
 
-        QTest::newRow("nothing, one note: created and placed")
-            << other << 0 << 2 << QStringList{"Other=x@0.0500,0.2000", "Zarn=" + one + "@0.2350,0.0970"};
-        QTest::newRow("nothing, split: two created, both placed")
-            << other << 0 << 1
-            << QStringList{"Other=x@0.0500,0.2000", "Zarn1=" + first + "@0.2350,0.0920", "Zarn2=" + c + "@0.0500,0.0250"};
-        QTest::newRow("one note, one note: updated and placed")
-            << Notes{{"Zarn", "old"}} << 0 << 2 << QStringList{"Zarn=" + one + "@0.2350,0.0970"};
-        QTest::newRow("one note, split: deleted, two created")
-            << Notes{{"Zarn", "old"}} << 0 << 1
-            << QStringList{"Zarn1=" + first + "@0.2350,0.0920", "Zarn2=" + c + "@0.0500,0.0250"};
-        QTest::newRow("two notes, one note: both deleted, one created")
-            << Notes{{"Zarn1", "old 1"}, {"Zarn2", "old 2"}} << 0 << 2 << QStringList{"Zarn=" + one + "@0.2350,0.0970"};
-        QTest::newRow("two notes, split: both updated, the second not moved")
-            << Notes{{"Zarn1", "old 1"}, {"Zarn2", "old 2"}} << 0 << 1
-            << QStringList{"Zarn1=" + first + "@0.2350,0.0920", "Zarn2=" + c + "@0.0500,0.1500"};
-        QTest::newRow("first part alone, one note: that note gets the edit")
-            << Notes{{"Zarn1", "old"}} << 0 << 2 << QStringList{"Zarn1=" + one + "@0.2350,0.0970"};
-        QTest::newRow("first part alone, split: it is replaced by two")
-            << Notes{{"Zarn1", "old"}} << 0 << 1
-            << QStringList{"Zarn1=" + first + "@0.2350,0.0920", "Zarn2=" + c + "@0.0500,0.0250"};
-        QTest::newRow("characteristics, nothing, split: codes 3 and 4")
-            << other << 1 << 1
-            << QStringList{"Other=x@0.0500,0.2000", "TX1=" + first + "@0.4300,0.0970", "TX2=" + c + "@0.6200,0.0970"};
-        QTest::newRow("characteristics, one note updated: not moved")
-            << Notes{{"TX", "old"}} << 1 << 2 << QStringList{"TX=" + one + "@0.0500,0.2000"};
+        for (const bool overBus : {false, true}) {
+            const char *host = overBus ? "cadsim" : "in-process";
+            QTest::addRow("%s: nothing, one note: created and placed", host)
+                << overBus << other << 0 << 2 << QStringList{"Other=x@0.0500,0.2000", "Zarn=" + one + "@0.2350,0.0970"};
+            QTest::addRow("%s: nothing, split: two created, both placed", host)
+                << overBus << other << 0 << 1
+                << QStringList{"Other=x@0.0500,0.2000", "Zarn1=" + first + "@0.2350,0.0920", "Zarn2=" + c + "@0.0500,0.0250"};
+            QTest::addRow("%s: one note, one note: updated and placed", host)
+                << overBus << Notes{{"Zarn", "old"}} << 0 << 2 << QStringList{"Zarn=" + one + "@0.2350,0.0970"};
+            QTest::addRow("%s: one note, split: deleted, two created", host)
+                << overBus << Notes{{"Zarn", "old"}} << 0 << 1
+                << QStringList{"Zarn1=" + first + "@0.2350,0.0920", "Zarn2=" + c + "@0.0500,0.0250"};
+            QTest::addRow("%s: two notes, one note: both deleted, one created", host)
+                << overBus << Notes{{"Zarn1", "old 1"}, {"Zarn2", "old 2"}} << 0 << 2 << QStringList{"Zarn=" + one + "@0.2350,0.0970"};
+            QTest::addRow("%s: two notes, split: both updated, the second not moved", host)
+                << overBus << Notes{{"Zarn1", "old 1"}, {"Zarn2", "old 2"}} << 0 << 1
+                << QStringList{"Zarn1=" + first + "@0.2350,0.0920", "Zarn2=" + c + "@0.0500,0.1500"};
+            QTest::addRow("%s: first part alone, one note: that note gets the edit", host)
+                << overBus << Notes{{"Zarn1", "old"}} << 0 << 2 << QStringList{"Zarn1=" + one + "@0.2350,0.0970"};
+            QTest::addRow("%s: first part alone, split: it is replaced by two", host)
+                << overBus << Notes{{"Zarn1", "old"}} << 0 << 1
+                << QStringList{"Zarn1=" + first + "@0.2350,0.0920", "Zarn2=" + c + "@0.0500,0.0250"};
+            QTest::addRow("%s: characteristics, nothing, split: codes 3 and 4", host)
+                << overBus << other << 1 << 1
+                << QStringList{"Other=x@0.0500,0.2000", "TX1=" + first + "@0.4300,0.0970", "TX2=" + c + "@0.6200,0.0970"};
+            QTest::addRow("%s: characteristics, one note updated: not moved", host)
+                << overBus << Notes{{"TX", "old"}} << 1 << 2 << QStringList{"TX=" + one + "@0.0500,0.2000"};
+        }
     }
 
     void writeTable()
@@ -310,14 +319,25 @@ private Q_SLOTS:
         QFETCH(int, splitMark);
         QFETCH(QStringList, after);
 
+        QFETCH(bool, overBus);
+
         QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral("drawing.json"));
+        QString path = dir.filePath(QStringLiteral("drawing.json"));
         {
             QFile file(path);
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write(drawingJson(before));
         }
-        auto host = InProcessHost::fromFile(path);
+        std::unique_ptr<CadsimProcess> cadsim;
+        std::unique_ptr<cad::Application> host;
+        if (overBus) {
+            cadsim = std::make_unique<CadsimProcess>(path);
+            QVERIFY2(cadsim->ready(), qPrintable(cadsim->failure()));
+            path = cadsim->drawingPath();
+            host = DBusCadHost::attach();
+        } else {
+            host = InProcessHost::fromFile(path);
+        }
         auto document = host->CurrentDocument();
         const NoteMode mode = modeFlag == 0 ? NoteMode::requirements() : NoteMode::characteristics();
         const MarkerList markers(false);
