@@ -1,0 +1,477 @@
+// The same operations, with the same expectations, against the in-process host
+// and against cadsim over the session bus: what Zarn's unit tests learn from
+// the one holds for the program it really talks to.
+
+#include "cadsim_process.h"
+#include "dbus_cad_host.h"
+#include "inprocess_host.h"
+#include "zarn_error.h"
+
+#include <QJsonArray>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <csignal>
+#include <functional>
+
+namespace {
+
+enum class Backend { InProcess, Cadsim };
+
+QString fixture(const char *name)
+{
+    return QStringLiteral(ZARN_TEST_DATA "/") + QLatin1String(name);
+}
+
+// One host on a copy of a fixture, whichever backend serves it.
+class HostUnderTest
+{
+public:
+    HostUnderTest(Backend backend, const QString &fixturePath) : backend_(backend)
+    {
+        try {
+            if (backend == Backend::Cadsim) {
+                sim_ = std::make_unique<CadsimProcess>(fixturePath);
+                if (!sim_->ready()) {
+                    failure_ = sim_->failure();
+                    return;
+                }
+                path_ = sim_->drawingPath();
+                auto client = DBusCadHost::attach();
+                dbus_ = client.get();
+                app_ = std::move(client);
+            } else {
+                path_ = dir_.filePath(QStringLiteral("drawing.json"));
+                QFile::copy(fixturePath, path_);
+                QFile::setPermissions(path_, QFile::ReadOwner | QFile::WriteOwner);
+                auto host = InProcessHost::fromFile(path_);
+                inProcess_ = host.get();
+                app_ = std::move(host);
+            }
+        } catch (const ZarnError &error) {
+            failure_ = error.message();
+        }
+    }
+
+    bool ready() const { return app_ != nullptr; }
+    QString failure() const { return failure_; }
+    cad::Application &app() { return *app_; }
+    int callCount() const { return dbus_ ? dbus_->callCount() : inProcess_->callCount(); }
+    CadsimProcess *sim() { return sim_.get(); }
+
+    QByteArray fileBytes() const
+    {
+        QFile file(path_);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    QJsonObject readDrawing() const { return QJsonDocument::fromJson(fileBytes()).object(); }
+
+    QJsonObject noteInFile(int sheet, const QString &name) const
+    {
+        const QJsonArray notes = readDrawing()[QStringLiteral("sheets")][sheet][QStringLiteral("notes")].toArray();
+        for (const QJsonValue &note : notes)
+            if (note[QStringLiteral("name")].toString() == name)
+                return note.toObject();
+        return {};
+    }
+
+private:
+    Backend backend_;
+    QTemporaryDir dir_;
+    QString path_;
+    QString failure_;
+    std::unique_ptr<CadsimProcess> sim_;
+    std::unique_ptr<cad::Application> app_;
+    DBusCadHost *dbus_ = nullptr;
+    InProcessHost *inProcess_ = nullptr;
+};
+
+// Adds one row per backend; fill appends the case's own columns.
+void addRows(const QString &name, const std::function<void(QTestData &)> &fill = {})
+{
+    for (const auto &[backend, label] :
+         {std::pair{Backend::InProcess, "in-process"}, std::pair{Backend::Cadsim, "cadsim"}}) {
+        QTestData &row = QTest::newRow(qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(label), name)));
+        row << int(backend);
+        if (fill)
+            fill(row);
+    }
+}
+
+#define OPEN_HOST(host, fixtureName)                                                                    \
+    QFETCH(int, backend);                                                                               \
+    HostUnderTest host(Backend(backend), fixture(fixtureName));                                         \
+    QVERIFY2(host.ready(), qPrintable(host.failure()));                                                 \
+    const std::shared_ptr<cad::Document> doc = host.app().CurrentDocument();                            \
+    QVERIFY(doc)
+
+const QString NoteKind = QStringLiteral("NOTE");
+
+bool nameRegistered()
+{
+    return QDBusConnection::sessionBus().interface()->isServiceRegistered(QStringLiteral("SldWorks.Application"));
+}
+
+} // namespace
+
+class TestHostContract : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void drawingFacts_data()
+    {
+        QTest::addColumn<int>("backend");
+        addRows(QStringLiteral("contract drawing"));
+    }
+    void drawingFacts()
+    {
+        OPEN_HOST(host, "contract_drawing.json");
+        QCOMPARE(doc->DocumentKind(), cad::DrawingKind);
+        const std::shared_ptr<cad::Sheet> sheet = doc->GetCurrentSheet();
+        QCOMPARE(sheet->SheetName(), QStringLiteral("Лист1"));
+        const QVector<double> values = sheet->SheetValues();
+        QCOMPARE(values.size(), 8);
+        QCOMPARE(values.at(5), 0.42);
+        QCOMPARE(values.at(6), 0.297);
+        QCOMPARE(doc->NoteLinePitch(), std::make_pair(0.0035, 0.0015));
+        // The selection the file names is there when the drawing opens.
+        const std::shared_ptr<cad::Selection> selection = doc->Selection();
+        QCOMPARE(selection->SelectedCount(), 1);
+        QCOMPARE(selection->SelectedKind(1), cad::NoteObjectKind);
+        QCOMPARE(selection->SelectedItem(1)->NoteText(), QStringLiteral("Характеристика"));
+        // One host call per operation, on both sides alike.
+        QCOMPARE(host.callCount(), 11);
+    }
+
+    void lookup_data()
+    {
+        QTest::addColumn<int>("backend");
+        QTest::addColumn<QString>("fullName");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("text");   // null: not found
+        const auto add = [](const char *name, const char *fullName, const QString &kind, const QString &text) {
+            addRows(QLatin1String(name), [=](QTestData &row) { row << QString::fromUtf8(fullName) << kind << text; });
+        };
+        add("note on current sheet", "Zarn@Лист1", NoteKind, QStringLiteral("<PARA  indent=15 findent=0>Строка 1\rСтрока 2"));
+        add("note on other sheet", "Zarn2@Лист2", NoteKind, QStringLiteral("Второй лист"));
+        add("note asked on wrong sheet", "Zarn2@Лист1", NoteKind, QString());
+        add("missing note", "Zarn1@Лист1", NoteKind, QString());
+        add("missing sheet", "Zarn@Лист9", NoteKind, QString());
+        add("no sheet in name", "Zarn", NoteKind, QString());
+        add("object that is not a note", "Линия1@Лист1", NoteKind, QString());
+        add("note under another kind", "Zarn@Лист1", QStringLiteral("SKETCHSEGMENT"), QString());
+    }
+    void lookup()
+    {
+        QFETCH(QString, fullName);
+        QFETCH(QString, kind);
+        QFETCH(QString, text);
+        OPEN_HOST(host, "contract_drawing.json");
+        const std::shared_ptr<cad::Selection> selection = doc->Selection();
+        QCOMPARE(doc->SelectByName(fullName, kind), !text.isNull());
+        // Found: it alone is selected; not found: the old selection is gone too.
+        QCOMPARE(selection->SelectedCount(), text.isNull() ? 0 : 1);
+        if (!text.isNull()) {
+            QCOMPARE(selection->SelectedKind(1), cad::NoteObjectKind);
+            QCOMPARE(selection->SelectedItem(1)->NoteText(), text);
+        }
+    }
+
+    void selectObjectThatIsNoNote_data()
+    {
+        QTest::addColumn<int>("backend");
+        addRows(QStringLiteral("line"));
+    }
+    void selectObjectThatIsNoNote()
+    {
+        OPEN_HOST(host, "contract_drawing.json");
+        QVERIFY(doc->SelectByName(QStringLiteral("Линия1@Лист1"), QStringLiteral("SKETCHSEGMENT")));
+        const std::shared_ptr<cad::Selection> selection = doc->Selection();
+        QCOMPARE(selection->SelectedCount(), 1);
+        QCOMPARE(selection->SelectedKind(1), 1);
+        QVERIFY_THROWS_EXCEPTION(ZarnError, selection->SelectedItem(1));
+        QVERIFY_THROWS_EXCEPTION(ZarnError, selection->SelectedKind(2));
+    }
+
+    void rename_data()
+    {
+        QTest::addColumn<int>("backend");
+        QTest::addColumn<QString>("newName");
+        QTest::addColumn<bool>("accepted");
+        const auto add = [](const char *name, const char *newName, bool accepted) {
+            addRows(QLatin1String(name), [=](QTestData &row) { row << QString::fromUtf8(newName) << accepted; });
+        };
+        add("name held on the same sheet", "TX", false);
+        add("name held only on another sheet", "Zarn2", true);
+        add("its own name", "Zarn", true);
+        add("free name", "NN42.5", true);
+        add("empty name", "", false);
+    }
+    void rename()
+    {
+        QFETCH(QString, newName);
+        QFETCH(bool, accepted);
+        OPEN_HOST(host, "contract_drawing.json");
+        QVERIFY(doc->SelectByName(QStringLiteral("Zarn@Лист1"), NoteKind));
+        const std::shared_ptr<cad::Note> note = doc->Selection()->SelectedItem(1);
+        QCOMPARE(note->RenameNote(newName), accepted);
+
+        const QString heldName = accepted ? newName : QStringLiteral("Zarn");
+        QVERIFY(doc->SelectByName(heldName + QStringLiteral("@Лист1"), NoteKind));
+        QCOMPARE(doc->Selection()->SelectedItem(1)->NoteText(), note->NoteText());
+        if (heldName != QStringLiteral("Zarn"))
+            QVERIFY(!doc->SelectByName(QStringLiteral("Zarn@Лист1"), NoteKind));
+        // The note that holds the refused name keeps it and its text.
+        QVERIFY(doc->SelectByName(QStringLiteral("TX@Лист1"), NoteKind));
+        QCOMPARE(doc->Selection()->SelectedItem(1)->NoteText(), QStringLiteral("Характеристика"));
+        QCOMPARE(host.noteInFile(0, heldName)[QStringLiteral("text")].toString(), note->NoteText());
+    }
+
+    void addNote_data()
+    {
+        QTest::addColumn<int>("backend");
+        addRows(QStringLiteral("new note"));
+    }
+    void addNote()
+    {
+        OPEN_HOST(host, "contract_drawing.json");
+        doc->ResetSelection(true);
+        QVERIFY(doc->EditSheet());
+        const std::shared_ptr<cad::Note> note = doc->AddNote(QStringLiteral("Новая"));
+        QCOMPARE(note->NoteText(), QStringLiteral("Новая"));
+        // Note1 is taken on this sheet.
+        QVERIFY(doc->SelectByName(QStringLiteral("Note2@Лист1"), NoteKind));
+        const QJsonObject written = host.noteInFile(0, QStringLiteral("Note2"));
+        QCOMPARE(written[QStringLiteral("text")].toString(), QStringLiteral("Новая"));
+        QCOMPARE(written[QStringLiteral("x")].toDouble(), 0.01);
+        QCOMPARE(written[QStringLiteral("y")].toDouble(), 0.01);
+
+        QVERIFY(note->RenameNote(QStringLiteral("Zarn1")));
+        QVERIFY(doc->SelectByName(QStringLiteral("Zarn1@Лист1"), NoteKind));
+        QVERIFY(note->ReplaceNoteText(QStringLiteral("Другая")));
+        QCOMPARE(host.noteInFile(0, QStringLiteral("Zarn1"))[QStringLiteral("text")].toString(),
+                 QStringLiteral("Другая"));
+        QVERIFY(host.noteInFile(0, QStringLiteral("Note2")).isEmpty());
+    }
+
+    void deleteSelected_data()
+    {
+        QTest::addColumn<int>("backend");
+        addRows(QStringLiteral("delete Zarn"));
+    }
+    void deleteSelected()
+    {
+        OPEN_HOST(host, "contract_drawing.json");
+        QVERIFY(doc->SelectByName(QStringLiteral("Zarn@Лист1"), NoteKind));
+        const std::shared_ptr<cad::Note> deleted = doc->Selection()->SelectedItem(1);
+        doc->DeleteSelected();
+        QCOMPARE(doc->Selection()->SelectedCount(), 0);
+        QVERIFY(!doc->SelectByName(QStringLiteral("Zarn@Лист1"), NoteKind));
+        QVERIFY(doc->SelectByName(QStringLiteral("TX@Лист1"), NoteKind));
+        QVERIFY(host.noteInFile(0, QStringLiteral("Zarn")).isEmpty());
+        QVERIFY_THROWS_EXCEPTION(ZarnError, deleted->NoteText());
+        // The name is free for a new note.
+        const std::shared_ptr<cad::Note> created = doc->AddNote(QStringLiteral("Снова"));
+        QVERIFY(created->RenameNote(QStringLiteral("Zarn")));
+        QCOMPARE(host.noteInFile(0, QStringLiteral("Zarn"))[QStringLiteral("text")].toString(),
+                 QStringLiteral("Снова"));
+    }
+
+    void docProperties_data()
+    {
+        QTest::addColumn<int>("backend");
+        addRows(QStringLiteral("legacy rows"));
+    }
+    void docProperties()
+    {
+        OPEN_HOST(host, "contract_drawing.json");
+        QCOMPARE(doc->DocProperty(QStringLiteral("RowQuantity")), QStringLiteral("2"));
+        QCOMPARE(doc->DocProperty(QStringLiteral("Zarn1")), QStringLiteral("Первая строка"));
+        QCOMPARE(doc->DocProperty(QStringLiteral("N1")), QString());
+        QVERIFY(doc->RemoveDocProperty(QString(), QStringLiteral("RowQuantity")));
+        QVERIFY(!doc->RemoveDocProperty(QString(), QStringLiteral("RowQuantity")));
+        QVERIFY(!doc->RemoveDocProperty(QString(), QStringLiteral("N1")));
+        QCOMPARE(doc->DocProperty(QStringLiteral("RowQuantity")), QString());
+        const QJsonObject properties = host.readDrawing()[QStringLiteral("properties")].toObject();
+        QCOMPARE(properties, QJsonObject({{QStringLiteral("Zarn1"), QStringLiteral("Первая строка")}}));
+    }
+
+    void moveAnnotationKeepsUnknownKeys_data()
+    {
+        QTest::addColumn<int>("backend");
+        addRows(QStringLiteral("place Zarn"));
+    }
+    void moveAnnotationKeepsUnknownKeys()
+    {
+        OPEN_HOST(host, "contract_drawing.json");
+        const QJsonObject before = host.readDrawing();
+        QVERIFY(doc->SelectByName(QStringLiteral("Zarn@Лист1"), NoteKind));
+        const std::shared_ptr<cad::Note> note = doc->Selection()->SelectedItem(1);
+        note->PrepareNote(0, 0);
+        note->PrepareNote(0, 0);
+        const std::shared_ptr<cad::Annotation> annotation = note->NoteAnnotation();
+        annotation->PrepareAnnotation(0, 0, -1, -1, 0, 0);
+        QVERIFY(annotation->MoveAnnotation(0.3, 0.125, 0));
+
+        QJsonObject expected = before;
+        QJsonArray sheets = expected[QStringLiteral("sheets")].toArray();
+        QJsonObject sheet = sheets[0].toObject();
+        QJsonArray notes = sheet[QStringLiteral("notes")].toArray();
+        QJsonObject zarn = notes[0].toObject();
+        zarn[QStringLiteral("x")] = 0.3;
+        zarn[QStringLiteral("y")] = 0.125;
+        notes[0] = zarn;
+        sheet[QStringLiteral("notes")] = notes;
+        sheets[0] = sheet;
+        expected[QStringLiteral("sheets")] = sheets;
+        // Everything else as it was, the selection of the opened file included.
+        QCOMPARE(host.readDrawing(), expected);
+    }
+
+    void selectionAloneLeavesFile_data()
+    {
+        QTest::addColumn<int>("backend");
+        addRows(QStringLiteral("select and read"));
+    }
+    void selectionAloneLeavesFile()
+    {
+        OPEN_HOST(host, "contract_drawing.json");
+        const QByteArray before = host.fileBytes();
+        QVERIFY(doc->SelectByName(QStringLiteral("Zarn@Лист1"), NoteKind));
+        const std::shared_ptr<cad::Note> note = doc->Selection()->SelectedItem(1);
+        note->ReplaceNoteText(note->NoteText());
+        QVERIFY(note->RenameNote(QStringLiteral("Zarn")));
+        QVERIFY(!doc->RemoveDocProperty(QString(), QStringLiteral("N7")));
+        doc->ResetSelection(true);
+        doc->FinishEdit();
+        QCOMPARE(host.fileBytes(), before);
+    }
+
+    void noDocument_data()
+    {
+        QTest::addColumn<int>("backend");
+        addRows(QStringLiteral("{}"));
+    }
+    void noDocument()
+    {
+        QFETCH(int, backend);
+        HostUnderTest host(Backend(backend), fixture("no_document.json"));
+        QVERIFY2(host.ready(), qPrintable(host.failure()));
+        QVERIFY(host.app().CurrentDocument() == nullptr);
+    }
+
+    void attachWithoutHost()
+    {
+        QVERIFY(!nameRegistered());
+        try {
+            AttachDBusHost();
+            QFAIL("attached with no host on the bus");
+        } catch (const ZarnError &error) {
+            QVERIFY2(error.message().contains(QStringLiteral("SOLIDWORKS")), qPrintable(error.message()));
+            QVERIFY2(error.message().contains(QStringLiteral("не запущена")), qPrintable(error.message()));
+        }
+    }
+
+    void callAfterHostDied()
+    {
+        HostUnderTest host(Backend::Cadsim, fixture("contract_drawing.json"));
+        QVERIFY2(host.ready(), qPrintable(host.failure()));
+        const std::shared_ptr<cad::Document> doc = host.app().CurrentDocument();
+        QVERIFY(doc);
+        host.sim()->kill();
+        // A lost host is reported at once, not after waiting out the call timeout.
+        try {
+            doc->DocumentKind();
+            QFAIL("a call into a dead host returned");
+        } catch (const ZarnError &error) {
+            QVERIFY2(error.message().startsWith(QStringLiteral("Связь с SOLIDWORKS потеряна")),
+                     qPrintable(error.message()));
+        }
+    }
+
+    void callIntoHungHost()
+    {
+        HostUnderTest host(Backend::Cadsim, fixture("contract_drawing.json"));
+        QVERIFY2(host.ready(), qPrintable(host.failure()));
+        const std::shared_ptr<cad::Document> doc = host.app().CurrentDocument();
+        QVERIFY(doc);
+        const pid_t pid = pid_t(host.sim()->processId());
+        QCOMPARE(::kill(pid, SIGSTOP), 0);
+        QString message;
+        try {
+            doc->DocumentKind();
+        } catch (const ZarnError &error) {
+            message = error.message();
+        }
+        ::kill(pid, SIGCONT);
+        QVERIFY2(message.startsWith(QStringLiteral("SOLIDWORKS не ответил на вызов DocumentKind")), qPrintable(message));
+    }
+
+    void refusalCarriesHostMessage()
+    {
+        HostUnderTest host(Backend::Cadsim, fixture("contract_drawing.json"));
+        QVERIFY2(host.ready(), qPrintable(host.failure()));
+        const std::shared_ptr<cad::Document> doc = host.app().CurrentDocument();
+        QVERIFY(doc);
+        doc->ResetSelection(true);
+        try {
+            doc->Selection()->SelectedItem(1);
+            QFAIL("an item of an empty selection was handed out");
+        } catch (const ZarnError &error) {
+            QCOMPARE(error.message(), QStringLiteral("В выделении нет объекта с номером 1."));
+        }
+    }
+
+    void failCall_data()
+    {
+        QTest::addColumn<int>("n");
+        QTest::addColumn<QString>("failingCall");
+        QTest::newRow("next call") << 1 << QStringLiteral("CurrentDocument");
+        QTest::newRow("third call") << 3 << QStringLiteral("SheetName");
+        QTest::newRow("fifth call") << 5 << QStringLiteral("AddNote");
+    }
+    void failCall()
+    {
+        QFETCH(int, n);
+        QFETCH(QString, failingCall);
+        std::unique_ptr<InProcessHost> host = InProcessHost::fromJson(R"({"documentKind": 3, "currentSheet": "S",
+            "sheets": [{"name": "S", "width": 0.42, "height": 0.297}]})");
+        host->failCall(n);
+        const int revision = host->model().revision();
+
+        QStringList done;
+        QString failed;
+        std::shared_ptr<cad::Document> doc;
+        std::shared_ptr<cad::Sheet> sheet;
+        const std::vector<std::pair<QString, std::function<void()>>> sequence = {
+            {QStringLiteral("CurrentDocument"), [&] { doc = host->CurrentDocument(); }},
+            {QStringLiteral("GetCurrentSheet"), [&] { sheet = doc->GetCurrentSheet(); }},
+            {QStringLiteral("SheetName"), [&] { sheet->SheetName(); }},
+            {QStringLiteral("DocumentKind"), [&] { doc->DocumentKind(); }},
+            {QStringLiteral("AddNote"), [&] { doc->AddNote(QStringLiteral("t")); }},
+        };
+        for (const auto &[name, call] : sequence) {
+            try {
+                call();
+                done << name;
+            } catch (const ZarnError &) {
+                QVERIFY2(failed.isEmpty(), "more than one call failed");
+                failed = name;
+                // A failed call leaves the handles it would have made unmade; retry it.
+                call();
+                done << name;
+            }
+        }
+        QCOMPARE(failed, failingCall);
+        QCOMPARE(done.size(), int(sequence.size()));
+        // Every call counts, the failed one too; the failed AddNote changed nothing.
+        QCOMPARE(host->callCount(), int(sequence.size()) + 1);
+        QCOMPARE(host->model().revision(), revision + 1);
+        QCOMPARE(host->model().sheets.first().notes.size(), 1);
+    }
+};
+
+QTEST_MAIN(TestHostContract)
+#include "test_host_contract.moc"
