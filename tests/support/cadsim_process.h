@@ -59,6 +59,9 @@ public:
     QString failure() const { return failure_; }
     QString drawingPath() const { return path_; }
     qint64 processId() const { return process_.processId(); }
+    // After stop(): a normal exit with code 0 means cadsim quit cleanly on SIGTERM.
+    QProcess::ExitStatus exitStatus() const { return process_.exitStatus(); }
+    int exitCode() const { return process_.exitCode(); }
 
     QJsonObject readDrawing() const
     {

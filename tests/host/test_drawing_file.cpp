@@ -1,0 +1,120 @@
+// The drawing file and the cadsim program around it: what a malformed file
+// tells its author, and how cadsim refuses to run.
+
+#include "cadsim_process.h"
+#include "drawing_file.h"
+#include "inprocess_host.h"
+#include "zarn_error.h"
+
+#include <QtTest>
+
+class TestDrawingFile : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void malformed_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("place");
+        QTest::newRow("not JSON") << QByteArray(R"({"documentKind": 3,, })") << QStringLiteral("байт 20");
+        QTest::newRow("not an object") << QByteArray("[3]") << QStringLiteral("начало файла");
+        QTest::newRow("kind not a number") << QByteArray(R"({"documentKind": "3"})") << QStringLiteral("documentKind");
+        QTest::newRow("note position text")
+            << QByteArray(R"({"documentKind": 3, "sheets": [{"name": "Л", "notes": [{"name": "a"}, {"name": "b", "x": "0,1"}]}]})")
+            << QStringLiteral("sheets[0].notes[1].x");
+        QTest::newRow("note without name")
+            << QByteArray(R"({"documentKind": 3, "sheets": [{"name": "Л", "notes": [{"text": "t"}]}]})")
+            << QStringLiteral("sheets[0].notes[0].name");
+        QTest::newRow("two notes of one name")
+            << QByteArray(R"({"documentKind": 3, "sheets": [{"name": "Л", "notes": [{"name": "Zarn"}, {"name": "Zarn"}]}]})")
+            << QStringLiteral("sheets[0].notes[1].name");
+        QTest::newRow("object kind fraction")
+            << QByteArray(R"({"documentKind": 3, "sheets": [{"name": "Л", "objects": [{"name": "o", "kind": 1.5}]}]})")
+            << QStringLiteral("sheets[0].objects[0].kind");
+        QTest::newRow("property not text")
+            << QByteArray(R"({"documentKind": 3, "properties": {"RowQuantity": 2}})") << QStringLiteral("properties.RowQuantity");
+        QTest::newRow("current sheet unknown")
+            << QByteArray(R"({"documentKind": 3, "currentSheet": "Лист2", "sheets": [{"name": "Лист1"}]})")
+            << QStringLiteral("currentSheet");
+        QTest::newRow("selection entry not text")
+            << QByteArray(R"({"documentKind": 3, "selection": ["a@b", 1]})") << QStringLiteral("selection[1]");
+    }
+    void malformed()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, place);
+        try {
+            ReadDrawing(json, QStringLiteral("/tmp/Чертеж.json"));
+            QFAIL("a malformed drawing was read");
+        } catch (const ZarnError &error) {
+            QVERIFY2(error.message().contains(QStringLiteral("«/tmp/Чертеж.json»")), qPrintable(error.message()));
+            QVERIFY2(error.message().contains(QStringLiteral(": ") + place + QStringLiteral(" — ")),
+                     qPrintable(error.message()));
+        }
+        QVERIFY_THROWS_EXCEPTION(ZarnError, InProcessHost::fromJson(json));
+    }
+
+    void sampleDrawing()
+    {
+        const DrawingModel model = LoadDrawing(QStringLiteral(ZARN_SOURCE_DATA "/sample_drawing.json"));
+        QVERIFY(model.hasDocument);
+        QCOMPARE(model.documentKind, 3);
+        QCOMPARE(model.currentSheet, QStringLiteral("Лист1"));
+        QCOMPARE(model.sheets.size(), 1);
+        const DrawingSheet &sheet = model.sheets.first();
+        QCOMPARE(sheet.width, 0.42);
+        QCOMPARE(sheet.height, 0.297);
+        QCOMPARE(sheet.notes.size(), 1);
+        QCOMPARE(sheet.notes.first().name, QStringLiteral("Zarn"));
+        QCOMPARE(sheet.notes.first().text,
+                 QStringLiteral("<PARA  indent=15 findent=0 number=off>Технические требования\r"
+                                "<PARA  indent=21 findent=-6 number=on ntype=1 nformat=$$>* Размеры для справок.\r"
+                                "Неуказанные предельные отклонения размеров: H14, h14, <MOD-PM>IT14/2.\r"
+                                "Острые кромки притупить R0,3...0,5."));
+        QCOMPARE(sheet.objects.size(), 1);
+        QCOMPARE(sheet.objects.first().kind, 1);
+        QVERIFY(model.selection.isEmpty());
+    }
+
+    void cadsimRefusesMalformedFile()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("broken.json"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(R"({"documentKind": 3, "sheets": {}})");
+        file.close();
+        QProcess cadsim;
+        cadsim.start(QStringLiteral(CADSIM_PATH), {path, QStringLiteral("-platform"), QStringLiteral("offscreen")});
+        QVERIFY(cadsim.waitForFinished());
+        QCOMPARE(cadsim.exitCode(), 2);
+        const QString message = QString::fromUtf8(cadsim.readAllStandardError());
+        QVERIFY2(message.contains(path) && message.contains(QStringLiteral("sheets")), qPrintable(message));
+    }
+
+    void cadsimRefusesTakenName()
+    {
+        CadsimProcess first(QStringLiteral(ZARN_TEST_DATA "/contract_drawing.json"));
+        QVERIFY2(first.ready(), qPrintable(first.failure()));
+        QProcess second;
+        second.start(QStringLiteral(CADSIM_PATH),
+                     {first.drawingPath(), QStringLiteral("-platform"), QStringLiteral("offscreen")});
+        QVERIFY(second.waitForFinished());
+        QCOMPARE(second.exitCode(), 3);
+        QVERIFY(!second.readAllStandardError().isEmpty());
+    }
+
+    void cadsimQuitsOnTerm()
+    {
+        CadsimProcess sim(QStringLiteral(ZARN_TEST_DATA "/contract_drawing.json"));
+        QVERIFY2(sim.ready(), qPrintable(sim.failure()));
+        sim.stop();
+        QCOMPARE(sim.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(sim.exitCode(), 0);
+        QVERIFY(!QDBusConnection::sessionBus().interface()->isServiceRegistered(QStringLiteral("SldWorks.Application")));
+    }
+};
+
+QTEST_MAIN(TestDrawingFile)
+#include "test_drawing_file.moc"
