@@ -1,0 +1,358 @@
+#include "main_window.h"
+
+#include "button_pictures.h"
+#include "message_box.h"
+#include "row_grid.h"
+#include "twips.h"
+#include "zarn_error.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QFontDatabase>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QTimer>
+#include <QWindow>
+
+namespace {
+
+const QString DesignFamily = QStringLiteral("Tahoma");
+constexpr double DesignPointSize = 8.25;
+constexpr int ProfileTimerInterval = 100;  // milliseconds
+
+const QChar DegreeSign(0x00B0);
+const QChar DiameterSign(0x00A4);  // the currency sign stands for the diameter in row texts
+const QChar PlusMinusSign(0x00B1);
+
+QFont designFont()
+{
+    // Debian's fonts-wine carries a look-alike of the design font; a system
+    // without the family gets it registered once, or a sans font in its place.
+    static const bool available = [] {
+        if (QFontDatabase::families().contains(DesignFamily))
+            return true;
+        QFontDatabase::addApplicationFont(QStringLiteral("/usr/share/wine/fonts/tahoma.ttf"));
+        return QFontDatabase::families().contains(DesignFamily);
+    }();
+    QFont font(available ? DesignFamily : QStringLiteral("Sans Serif"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPointSizeF(DesignPointSize);
+    font.setWeight(QFont::Normal);
+    return font;
+}
+
+QPushButton *commandButton(QWidget *parent, const char *name, const QString &caption, QRect twips)
+{
+    auto *button = new QPushButton(caption, parent);
+    button->setObjectName(QLatin1String(name));
+    setGeometryTwips(button, twips.x(), twips.y(), twips.width(), twips.height());
+    // Enter and Escape mean nothing special in this window.
+    button->setAutoDefault(false);
+    button->setDefault(false);
+    return button;
+}
+
+QPushButton *pictureButton(QWidget *parent, const char *name, ButtonPicture picture, int left)
+{
+    QPushButton *button = commandButton(parent, name, QString(), QRect(left, 1800, 615, 315));
+    button->setIcon(QIcon(buttonPicture(picture)));
+    button->setIconSize(QSize(ButtonPictureSize, ButtonPictureSize));
+    return button;
+}
+
+template<typename Control>
+Control *placed(Control *control, const char *name, QRect twips)
+{
+    control->setObjectName(QLatin1String(name));
+    setGeometryTwips(control, twips.x(), twips.y(), twips.width(), twips.height());
+    return control;
+}
+
+} // namespace
+
+FrmMain::FrmMain(cad::Attach attach, QString appDir, QLocale locale, QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                          | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint
+                          | Qt::MSWindowsFixedSizeDialogHint),
+      attach_(std::move(attach)),
+      appDir_(std::move(appDir)),
+      locale_(std::move(locale))
+{
+    setObjectName(QStringLiteral("FrmMain"));
+    setWindowTitle(QStringLiteral("Технические требования 2014 SP0.0"));
+    setWindowIcon(windowPicture());
+    setFont(designFont());
+    buildControls();
+    connectControls();
+}
+
+FrmMain::~FrmMain() = default;
+
+void FrmMain::buildControls()
+{
+    Frame1 = placed(new QGroupBox(QStringLiteral("Тип надписи"), this), "Frame1", {120, 120, 1455, 615});
+    OptZarn = placed(new QRadioButton(QStringLiteral("Zarn"), Frame1), "OptZarn", {120, 240, 615, 315});
+    OptTX = placed(new QRadioButton(QStringLiteral("ТХ"), Frame1), "OptTX", {720, 240, 615, 315});
+    OptZarn->setChecked(true);
+
+    CmdPref = commandButton(this, "CmdPref", QStringLiteral("Настройки"), {1800, 120, 975, 615});
+    CmdEdit = commandButton(this, "CmdEdit", QStringLiteral("Редактировать базу Zarn"), {2880, 120, 1335, 615});
+    CmdSet = commandButton(this, "CmdSet", QStringLiteral("Назначить"), {4320, 120, 975, 615});
+    CmdCancel = commandButton(this, "CmdCancel", QStringLiteral("Отмена"), {5880, 120, 975, 615});
+    CmdOk = commandButton(this, "CmdOk", QStringLiteral("Внести изменения"), {6960, 120, 1575, 615});
+
+    ChkAutoN = placed(new QCheckBox(QStringLiteral("Автонумерация"), this), "ChkAutoN", {120, 960, 1575, 255});
+    ChkAlign = placed(new QCheckBox(QStringLiteral("Выровнять"), this), "ChkAlign", {1800, 960, 1335, 255});
+    ChkHead = placed(new QCheckBox(QStringLiteral("Заголовок"), this), "ChkHead", {1800, 1320, 1215, 255});
+
+    Frame2 = placed(new QGroupBox(QStringLiteral("Профили Zarn"), this), "Frame2", {3120, 840, 5415, 735});
+    CboProfile = placed(new QComboBox(Frame2), "CboProfile", {120, 240, 3015, 315});
+    CboProfile->setEditable(true);
+    CboProfile->setInsertPolicy(QComboBox::NoInsert);
+    CmdAddProfile = commandButton(Frame2, "CmdAddProfile", QStringLiteral("Добавить"), {3240, 240, 975, 315});
+    CmdDelProfile = commandButton(Frame2, "CmdDelProfile", QStringLiteral("Удалить"), {4320, 240, 975, 315});
+
+    CboZarnType = placed(new QComboBox(this), "CboZarnType", {120, 1800, 2655, 315});
+
+    CmdAdd = pictureButton(this, "CmdAdd", ButtonPicture::Plus, 3120);
+    CmdDel = pictureButton(this, "CmdDel", ButtonPicture::Minus, 3840);
+    CmdDown = pictureButton(this, "CmdDown", ButtonPicture::ArrowDown, 4800);
+    CmdUp = pictureButton(this, "CmdUp", ButtonPicture::ArrowUp, 5520);
+    CmdDiam = pictureButton(this, "CmdDiam", ButtonPicture::Diameter, 6480);
+    CmdDeg = pictureButton(this, "CmdDeg", ButtonPicture::Degree, 7200);
+    CmdPM = pictureButton(this, "CmdPM", ButtonPicture::PlusMinus, 7920);
+
+    TimerProf = new QTimer(this);
+    TimerProf->setObjectName(QStringLiteral("TimerProf"));
+
+    const QList<QWidget *> tabOrder = {CmdOk, CmdCancel, CmdAdd, CmdDel, CmdUp, CmdSet, CmdDown,
+                                       ChkAlign, CboZarnType, ChkAutoN, CmdEdit, CmdDiam, CmdDeg, CmdPM,
+                                       CmdPref, ChkHead, OptZarn, OptTX, CmdAddProfile, CmdDelProfile,
+                                       CboProfile};
+    for (qsizetype i = 1; i < tabOrder.size(); ++i)
+        QWidget::setTabOrder(tabOrder.at(i - 1), tabOrder.at(i));
+
+    // The frame of the rows comes last, as it follows the profile list in the tab order.
+    grid_ = new RowGrid(this, CboProfile);
+
+    buttonDisablers_ = {CmdOk, CmdCancel, CmdSet, ChkAlign, CboZarnType, ChkAutoN, ChkHead,
+                        CmdEdit, CboProfile, CmdAddProfile, CmdDelProfile, OptZarn, OptTX};
+    for (QWidget *widget : std::as_const(buttonDisablers_))
+        widget->installEventFilter(this);
+}
+
+void FrmMain::connectControls()
+{
+    connect(OptZarn, &QRadioButton::toggled, this, [this](bool on) {
+        if (on)
+            SelectMode(NoteMode::requirements());
+    });
+    connect(OptTX, &QRadioButton::toggled, this, [this](bool on) {
+        if (on)
+            SelectMode(NoteMode::characteristics());
+    });
+    connect(CmdCancel, &QPushButton::clicked, this, &QWidget::close);
+    connect(CboZarnType, &QComboBox::currentIndexChanged, this, &FrmMain::RefillPhraseLists);
+    connect(ChkAutoN, &QCheckBox::toggled, this, &FrmMain::SetAutoNumbering);
+
+    connect(CmdUp, &QPushButton::clicked, this, [this] { RunRowCommand(&RowTable::MoveRowUp); });
+    connect(CmdDown, &QPushButton::clicked, this, [this] { RunRowCommand(&RowTable::MoveRowDown); });
+    connect(CmdAdd, &QPushButton::clicked, this, [this] { RunRowCommand(&RowTable::InsertRow); });
+    connect(CmdDel, &QPushButton::clicked, this, [this] { RunRowCommand(&RowTable::DeleteRow); });
+    connect(CmdDeg, &QPushButton::clicked, this, [this] { InsertSymbol(DegreeSign); });
+    connect(CmdDiam, &QPushButton::clicked, this, [this] { InsertSymbol(DiameterSign); });
+    connect(CmdPM, &QPushButton::clicked, this, [this] { InsertSymbol(PlusMinusSign); });
+
+    connect(grid_, &RowGrid::textEdited, this, [this](int row, const QString &text, int caret) {
+        rows_.setText(row, text);
+        lastCaretPos_ = qint16(caret);
+    });
+    connect(grid_, &RowGrid::textSet, this, [this](int, int caret) { lastCaretPos_ = qint16(caret); });
+    // A phrase taken from the list replaces the text but leaves the insertion point where typing left it.
+    connect(grid_, &RowGrid::phrasePicked, this, [this](int row, const QString &text) { rows_.setText(row, text); });
+    connect(grid_, &RowGrid::markerPicked, this, [this](int row, int position) {
+        rows_.setMarker(row, position);
+        ShowRows();
+    });
+    // Only the user's click renumbers: the program's own settings of the boxes raise no click.
+    connect(grid_, &RowGrid::checkClicked, this, [this](int row, bool checked) {
+        rows_.setNumbered(row, checked);
+        rows_.Renumber();
+        ShowRows();
+    });
+    connect(grid_, &RowGrid::splitMarkClicked, this, [this](int row) {
+        rows_.setSplitMark(row);
+        ShowRows();
+    });
+    connect(grid_, &RowGrid::textFocused, this, &FrmMain::EnableRowButtonsFor);
+    connect(grid_, &RowGrid::textLeft, this, [this](int row) { currentRow_ = qint16(row); });
+    connect(grid_, &RowGrid::sideFocused, this, &FrmMain::DisableRowButtons);
+}
+
+bool FrmMain::Load()
+{
+    swApp_ = attach_();
+    if (!swApp_)
+        throw ZarnError(QStringLiteral("Не удалось подключиться к SOLIDWORKS."));
+    activeDoc_ = swApp_->CurrentDocument();
+    TimerProf->setInterval(ProfileTimerInterval);
+    if (!activeDoc_ || activeDoc_->DocumentKind() != cad::DrawingKind) {
+        MessageBox::show(this, QStringLiteral("Откройте чертеж"));
+        hide();
+        activeDoc_.reset();
+        swApp_.reset();
+        return false;
+    }
+    Ini();
+    markers_ = MarkerList(settings_.periodAfterNumber());
+    grid_->setMarkerList(markers_);
+    profilesReady_ = 0;
+    LoadProfiles();
+    profilesReady_ = 1;
+    {
+        // The mode is selected here once; the option's own signal would read the note twice.
+        const QSignalBlocker zarn(OptZarn);
+        const QSignalBlocker tx(OptTX);
+        OptZarn->setChecked(true);
+    }
+    SelectMode(NoteMode::requirements());
+    return true;
+}
+
+void FrmMain::Ini()
+{
+    settings_ = SettingsFile::Read(appDir_ + QLatin1Char('/') + SettingsFile::fileName(), locale_);
+}
+
+void FrmMain::setPhraseLibrary(const PhraseLibrary &library)
+{
+    phrases_ = library;
+    ShowPhraseLibrary();
+}
+
+void FrmMain::SelectMode(const NoteMode &mode)
+{
+    mode_ = mode;
+    ChkAlign->setEnabled(mode.isRequirements());
+    ChkAlign->setChecked(mode.isRequirements());
+    ReadNote();
+}
+
+void FrmMain::ReadNote()
+{
+    // Reading the drawing's note comes later; this is what the reading does
+    // when it finds no note: one empty row, numbered automatically.
+    ShowPhraseLibrary();
+    rows_.ResetRows();
+    rows_.setSplitMark(rows_.count() - 1);
+    ShowRows();
+    DisableRowButtons();
+    {
+        const QSignalBlocker blocker(ChkAutoN);
+        ChkAutoN->setChecked(true);
+    }
+    SetAutoNumbering();
+    show();
+    FocusRow(rows_.count() - 1);
+    KeepOnTop();
+}
+
+void FrmMain::LoadProfiles()
+{
+    CboProfile->clear();
+    CboProfile->addItem(QStringLiteral("Нет"));
+    CboProfile->setCurrentIndex(0);
+}
+
+void FrmMain::ShowPhraseLibrary()
+{
+    {
+        const QSignalBlocker blocker(CboZarnType);
+        CboZarnType->clear();
+        CboZarnType->addItems(phrases_.categoryNames);
+        CboZarnType->setCurrentIndex(phrases_.categoryCount() > 0 ? 0 : -1);
+    }
+    RefillPhraseLists();
+}
+
+void FrmMain::RefillPhraseLists()
+{
+    grid_->RefillPhraseLists(phrases_.phrasesOf(CboZarnType->currentIndex() + 1));
+}
+
+void FrmMain::ShowRows()
+{
+    grid_->Show(rows_);
+}
+
+void FrmMain::FocusRow(int row)
+{
+    currentRow_ = qint16(row);
+    grid_->textField(row)->setFocus(Qt::OtherFocusReason);
+}
+
+void FrmMain::DisableRowButtons()
+{
+    for (QPushButton *button : {CmdUp, CmdDown, CmdAdd, CmdDel, CmdDiam, CmdDeg, CmdPM})
+        button->setEnabled(false);
+}
+
+void FrmMain::EnableRowButtonsFor(int row)
+{
+    const int n = rows_.count();
+    for (QPushButton *button : {CmdUp, CmdDown, CmdAdd, CmdDel, CmdDiam, CmdDeg, CmdPM})
+        button->setEnabled(true);
+    if (row == 0)
+        CmdUp->setEnabled(false);
+    if (n == 1)
+        CmdDel->setEnabled(false);
+    if (row == n - 1)
+        CmdDown->setEnabled(false);
+    if (n == MaxRows)
+        CmdAdd->setEnabled(false);
+}
+
+void FrmMain::KeepOnTop()
+{
+    // Tell the window system directly: changing the widget's flags would hide
+    // and re-create the shown window, and re-showing it would activate it.
+    overrideWindowFlags(windowFlags() | Qt::WindowStaysOnTopHint);
+    if (QWindow *handle = windowHandle())
+        handle->setFlags(handle->flags() | Qt::WindowStaysOnTopHint);
+}
+
+void FrmMain::RunRowCommand(int (RowTable::*command)(int))
+{
+    const int focus = (rows_.*command)(currentRow_);
+    ShowRows();
+    FocusRow(focus);
+}
+
+void FrmMain::SetAutoNumbering()
+{
+    rows_.SetAutoNumbering(ChkAutoN->isChecked());
+    ShowRows();
+}
+
+void FrmMain::InsertSymbol(QChar symbol)
+{
+    const int row = currentRow_;
+    const QString text = rows_.row(row).text;
+    // A position recorded in a longer row puts the sign at the end of this one.
+    const int at = std::min<int>(lastCaretPos_, text.size());
+    rows_.setText(row, text.left(at) + symbol + text.mid(at));
+    ShowRows();
+    FocusRow(row);
+    grid_->textField(row)->lineEdit()->setCursorPosition(at + 1);
+}
+
+bool FrmMain::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FocusIn && buttonDisablers_.contains(static_cast<QWidget *>(watched)))
+        DisableRowButtons();
+    return QWidget::eventFilter(watched, event);
+}

@@ -1,0 +1,119 @@
+#pragma once
+
+#include "cad_host.h"
+#include "marker_list.h"
+#include "note_mode.h"
+#include "phrase_library.h"
+#include "row_table.h"
+#include "settings_file.h"
+
+#include <QLocale>
+#include <QString>
+#include <QWidget>
+
+#include <memory>
+
+class RowGrid;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QPushButton;
+class QRadioButton;
+class QTimer;
+
+// The main window: every command of Zarn is one of its controls, and the rows
+// being edited fill its lowest part. It owns the attached host, the mode, the
+// settings, the phrases, the markers and the rows for its whole life.
+class FrmMain : public QWidget
+{
+    Q_OBJECT
+
+public:
+    FrmMain(cad::Attach attach, QString appDir, QLocale locale, QWidget *parent = nullptr);
+    ~FrmMain() override;
+
+    // The start sequence. False when the host has no drawing open: the user has
+    // been told, and the window was never shown. Failures throw ZarnError.
+    bool Load();
+
+    // Reads the settings file into Settings; also run after the settings dialog saved it.
+    void Ini();
+
+    // Until the library file reader is in place the library is handed in whole.
+    void setPhraseLibrary(const PhraseLibrary &library);
+
+    const RowTable &rows() const { return rows_; }
+    NoteMode mode() const { return mode_; }
+    const Settings &settings() const { return settings_; }
+    const MarkerList &markerList() const { return markers_; }
+    const PhraseLibrary &phraseLibrary() const { return phrases_; }
+    int currentRow() const { return currentRow_; }
+    int lastCaretPos() const { return lastCaretPos_; }
+    int profilesReady() const { return profilesReady_; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildControls();
+    void connectControls();
+
+    void SelectMode(const NoteMode &mode);
+    void ReadNote();
+    void LoadProfiles();
+    void ShowPhraseLibrary();
+    void RefillPhraseLists();
+
+    void ShowRows();
+    void FocusRow(int row);
+    void DisableRowButtons();
+    void EnableRowButtonsFor(int row);
+    void KeepOnTop();
+
+    void RunRowCommand(int (RowTable::*command)(int));
+    void SetAutoNumbering();
+    void InsertSymbol(QChar symbol);
+
+    cad::Attach attach_;
+    QString appDir_;
+    QLocale locale_;
+
+    std::unique_ptr<cad::Application> swApp_;
+    std::shared_ptr<cad::Document> activeDoc_;
+    NoteMode mode_;
+    Settings settings_;
+    MarkerList markers_;
+    PhraseLibrary phrases_;
+    RowTable rows_;
+    qint16 profilesReady_ = 0;
+    qint16 currentRow_ = 0;
+    qint16 lastCaretPos_ = 0;
+
+    QGroupBox *Frame1 = nullptr;
+    QRadioButton *OptZarn = nullptr;
+    QRadioButton *OptTX = nullptr;
+    QPushButton *CmdPref = nullptr;
+    QPushButton *CmdEdit = nullptr;
+    QPushButton *CmdSet = nullptr;
+    QPushButton *CmdCancel = nullptr;
+    QPushButton *CmdOk = nullptr;
+    QCheckBox *ChkAutoN = nullptr;
+    QCheckBox *ChkAlign = nullptr;
+    QCheckBox *ChkHead = nullptr;
+    QGroupBox *Frame2 = nullptr;
+    QComboBox *CboProfile = nullptr;
+    QPushButton *CmdAddProfile = nullptr;
+    QPushButton *CmdDelProfile = nullptr;
+    QComboBox *CboZarnType = nullptr;
+    QPushButton *CmdAdd = nullptr;
+    QPushButton *CmdDel = nullptr;
+    QPushButton *CmdDown = nullptr;
+    QPushButton *CmdUp = nullptr;
+    QPushButton *CmdDiam = nullptr;
+    QPushButton *CmdDeg = nullptr;
+    QPushButton *CmdPM = nullptr;
+    QTimer *TimerProf = nullptr;
+    RowGrid *grid_ = nullptr;
+
+    QList<QWidget *> buttonDisablers_;
+};

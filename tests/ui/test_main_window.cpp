@@ -1,0 +1,787 @@
+#include "inprocess_host.h"
+#include "main_window.h"
+#include "message_box.h"
+#include "zarn_error.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+// The design's twips, 15 to a pixel.
+int px(int twips)
+{
+    return twips / 15;
+}
+
+QRect pxRect(int left, int top, int width, int height)
+{
+    return QRect(px(left), px(top), px(width), px(height));
+}
+
+const QByteArray Drawing = R"({
+    "documentKind": 3, "currentSheet": "Лист1",
+    "sheets": [ { "name": "Лист1", "width": 0.42, "height": 0.297, "notes": [], "objects": [] } ],
+    "selection": [] })";
+
+const QByteArray DefaultIni("0\r\n0\r\n15\r\n6\r\n0\r\n0\r\n");
+
+const QStringList RowButtons = {"CmdUp", "CmdDown", "CmdAdd", "CmdDel", "CmdDiam", "CmdDeg", "CmdPM"};
+
+PhraseLibrary smallLibrary()
+{
+    PhraseLibrary library;
+    library.categoryNames = {"Общие", "Покрытия", "Пустая"};
+    library.phrases = {{"Сталь 45", "Размеры для справок", ""}, {"Покрытие Хим.Окс.прм", "Эмаль ПФ-115"}, {}};
+    return library;
+}
+
+// Counts the window's Show events: a refused start must never show it.
+class ShowCounter : public QObject
+{
+public:
+    int shows = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show)
+            ++shows;
+        return false;
+    }
+};
+
+} // namespace
+
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir dir_;
+    std::unique_ptr<FrmMain> window_;
+
+    void writeIni(const QByteArray &bytes)
+    {
+        QFile file(dir_.filePath("Zarn.ini"));
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+    }
+
+    std::unique_ptr<FrmMain> makeWindow(const QByteArray &drawing)
+    {
+        return std::make_unique<FrmMain>([drawing] { return InProcessHost::fromJson(drawing); }, dir_.path(),
+                                         QLocale::c());
+    }
+
+    // A started window on an empty drawing, active, with the small library.
+    void start(const QByteArray &ini = DefaultIni)
+    {
+        writeIni(ini);
+        window_ = makeWindow(Drawing);
+        window_->setPhraseLibrary(smallLibrary());
+        QVERIFY(window_->Load());
+        window_->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+    }
+
+    template<typename T = QWidget>
+    T *find(const QString &name) const
+    {
+        T *found = window_->findChild<T *>(name);
+        if (!found)
+            qWarning("no control %s", qPrintable(name));
+        return found;
+    }
+
+    QComboBox *text(int row) const { return find<QComboBox>(QStringLiteral("CboZarn(%1)").arg(row)); }
+    QComboBox *marker(int row) const { return find<QComboBox>(QStringLiteral("CboN(%1)").arg(row)); }
+    QCheckBox *check(int row) const { return find<QCheckBox>(QStringLiteral("ChkN(%1)").arg(row)); }
+    QRadioButton *split(int row) const { return find<QRadioButton>(QStringLiteral("OptSep(%1)").arg(row)); }
+    QScrollBar *scrollBar() const { return find<QScrollBar>("VScroll1"); }
+
+    void click(const QString &name) { QTest::mouseClick(find(name), Qt::LeftButton); }
+    void clickText(int row) { QTest::mouseClick(text(row)->lineEdit(), Qt::LeftButton); }
+
+    // QTest::keyClicks knows Latin letters only; the rows are typed in Russian.
+    void type(int row, const QString &typed)
+    {
+        clickText(row);
+        for (QChar ch : typed)
+            QTest::sendKeyEvent(QTest::Click, text(row)->lineEdit(), Qt::Key_unknown, QString(ch), Qt::NoModifier);
+    }
+
+    // Types the text and leaves the recorded insertion point at position: the
+    // caret is moved there (which records nothing) and a typed character is taken back.
+    void typeWithPosition(int row, const QString &typed, int position)
+    {
+        type(row, typed);
+        QLineEdit *edit = text(row)->lineEdit();
+        QTest::keyClick(edit, Qt::Key_Home);
+        for (int i = 0; i < position; ++i)
+            QTest::keyClick(edit, Qt::Key_Right);
+        QTest::keyClick(edit, Qt::Key_X);
+        QTest::keyClick(edit, Qt::Key_Backspace);
+    }
+
+    void addRowsUpTo(int count)
+    {
+        while (window_->rows().count() < count) {
+            clickText(window_->rows().count() - 1);
+            click("CmdAdd");
+        }
+    }
+
+    QStringList enabledRowButtons() const
+    {
+        QStringList enabled;
+        for (const QString &name : RowButtons) {
+            if (find(name)->isEnabled())
+                enabled << name;
+        }
+        return enabled;
+    }
+
+    QStringList rowTexts() const
+    {
+        QStringList texts;
+        for (int i = 0; i < window_->rows().count(); ++i)
+            texts << text(i)->lineEdit()->text();
+        return texts;
+    }
+
+    int focusedRow() const
+    {
+        for (int i = 0; i < window_->rows().count(); ++i) {
+            if (QApplication::focusWidget() == text(i))
+                return i;
+        }
+        return -1;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(dir_.isValid());
+        MessageBox::setRecording(true);
+    }
+
+    void cleanup()
+    {
+        window_.reset();
+        MessageBox::takeRecorded();
+    }
+
+    void noHostStopsTheStart()
+    {
+        writeIni(DefaultIni);
+        FrmMain window([]() -> std::unique_ptr<cad::Application> { throw ZarnError("Нет SOLIDWORKS"); },
+                       dir_.path(), QLocale::c());
+        QVERIFY_THROWS_EXCEPTION(ZarnError, window.Load());
+        QVERIFY(!window.isVisible());
+    }
+
+    void refusesAnythingButADrawing_data()
+    {
+        QTest::addColumn<QByteArray>("drawing");
+        QTest::newRow("no document") << QByteArray("{}");
+        QTest::newRow("a part") << QByteArray(Drawing).replace("\"documentKind\": 3", "\"documentKind\": 2");
+    }
+
+    void refusesAnythingButADrawing()
+    {
+        QFETCH(QByteArray, drawing);
+        // No settings file either: the refusal comes before the settings are read.
+        QFile::remove(dir_.filePath("Zarn.ini"));
+        window_ = makeWindow(drawing);
+        ShowCounter shows;
+        window_->installEventFilter(&shows);
+        QVERIFY(!window_->Load());
+        QCOMPARE(MessageBox::takeRecorded(), QStringList{"Откройте чертеж"});
+        QCOMPARE(shows.shows, 0);
+        QVERIFY(!window_->isVisible());
+    }
+
+    void missingSettingsStopsTheStart()
+    {
+        QFile::remove(dir_.filePath("Zarn.ini"));
+        window_ = makeWindow(Drawing);
+        QVERIFY_THROWS_EXCEPTION(ZarnError, window_->Load());
+        QVERIFY(!window_->isVisible());
+    }
+
+    void markerListFollowsThePeriodSetting_data()
+    {
+        QTest::addColumn<QByteArray>("numberPoint");
+        QTest::addColumn<QString>("suffix");
+        QTest::newRow("1") << QByteArray("1") << ". ";
+        QTest::newRow("0") << QByteArray("0") << " ";
+        QTest::newRow("2") << QByteArray("2") << " ";
+        QTest::newRow("0.5") << QByteArray("0.5") << " ";
+    }
+
+    void markerListFollowsThePeriodSetting()
+    {
+        QFETCH(QByteArray, numberPoint);
+        QFETCH(QString, suffix);
+        start("0\r\n0\r\n15\r\n6\r\n" + numberPoint + "\r\n0\r\n");
+        QStringList expected = {"", "->"};
+        for (int k = 1; k <= 100; ++k)
+            expected << QString::number(k) + suffix;
+        QCOMPARE(window_->markerList().entries(), expected);
+        // Every row offers exactly those entries.
+        addRowsUpTo(2);
+        for (int row : {0, 1}) {
+            QCOMPARE(marker(row)->count(), 102);
+            QCOMPARE(marker(row)->itemText(2), "1" + suffix);
+            QCOMPARE(marker(row)->itemText(101), "100" + suffix);
+        }
+    }
+
+    void startShowsOneEmptyNumberedRow()
+    {
+        start();
+        QVERIFY(window_->isVisible());
+        QCOMPARE(window_->rows().count(), 1);
+        QCOMPARE(window_->profilesReady(), 1);
+        QCOMPARE(find<QTimer>("TimerProf")->interval(), 100);
+        QVERIFY(!find<QTimer>("TimerProf")->isActive());
+        QVERIFY(find<QCheckBox>("ChkAutoN")->isChecked());
+        QCOMPARE(find<QComboBox>("CboProfile")->count(), 1);
+        QCOMPARE(find<QComboBox>("CboProfile")->currentText(), "Нет");
+        QVERIFY(split(0)->isChecked());
+        QVERIFY(!check(0)->isEnabled());
+        QVERIFY(!check(0)->isChecked());
+        QCOMPARE(find<QComboBox>("CboZarnType")->currentText(), "Общие");
+        QCOMPARE(text(0)->count(), 3);
+        QCOMPARE(text(0)->lineEdit()->text(), QString());
+        QCOMPARE(focusedRow(), 0);
+        QVERIFY(window_->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        QVERIFY(window_->windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint));
+    }
+
+    void modeSelection()
+    {
+        start();
+        auto *align = find<QCheckBox>("ChkAlign");
+        QCOMPARE(window_->mode().modeFlag, 0);
+        QCOMPARE(window_->mode().modeWord, "Zarn");
+        QVERIFY(align->isEnabled());
+        QVERIFY(align->isChecked());
+
+        type(0, "потеряется");
+        click("OptTX");
+        QCOMPARE(window_->mode().modeFlag, 1);
+        QCOMPARE(window_->mode().modeWord, "TX");
+        QVERIFY(!align->isEnabled());
+        QVERIFY(!align->isChecked());
+        QCOMPARE(rowTexts(), QStringList{""});
+
+        click("OptZarn");
+        QCOMPARE(window_->mode().modeFlag, 0);
+        QCOMPARE(window_->mode().modeWord, "Zarn");
+        QVERIFY(align->isEnabled());
+        QVERIFY(align->isChecked());
+    }
+
+    void cancelClosesTheWindow()
+    {
+        start();
+        click("CmdCancel");
+        QVERIFY(!window_->isVisible());
+    }
+
+    void layout_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("container");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QRect>("geometry");
+
+        const auto row = [](const char *name, const char *container, const char *caption, int l, int t, int w,
+                            int h) {
+            QTest::newRow(name) << QString(name) << QString(container) << QString::fromUtf8(caption)
+                                << pxRect(l, t, w, h);
+        };
+        row("Frame1", "FrmMain", "Тип надписи", 120, 120, 1455, 615);
+        row("OptZarn", "Frame1", "Zarn", 120, 240, 615, 315);
+        row("OptTX", "Frame1", "ТХ", 720, 240, 615, 315);
+        row("CmdPref", "FrmMain", "Настройки", 1800, 120, 975, 615);
+        row("CmdEdit", "FrmMain", "Редактировать базу Zarn", 2880, 120, 1335, 615);
+        row("CmdSet", "FrmMain", "Назначить", 4320, 120, 975, 615);
+        row("CmdCancel", "FrmMain", "Отмена", 5880, 120, 975, 615);
+        row("CmdOk", "FrmMain", "Внести изменения", 6960, 120, 1575, 615);
+        row("ChkAutoN", "FrmMain", "Автонумерация", 120, 960, 1575, 255);
+        row("ChkAlign", "FrmMain", "Выровнять", 1800, 960, 1335, 255);
+        row("ChkHead", "FrmMain", "Заголовок", 1800, 1320, 1215, 255);
+        row("Frame2", "FrmMain", "Профили Zarn", 3120, 840, 5415, 735);
+        row("CboProfile", "Frame2", "Нет", 120, 240, 3015, 315);
+        row("CmdAddProfile", "Frame2", "Добавить", 3240, 240, 975, 315);
+        row("CmdDelProfile", "Frame2", "Удалить", 4320, 240, 975, 315);
+        row("CboZarnType", "FrmMain", "Общие", 120, 1800, 2655, 315);
+        row("CmdAdd", "FrmMain", "", 3120, 1800, 615, 315);
+        row("CmdDel", "FrmMain", "", 3840, 1800, 615, 315);
+        row("CmdDown", "FrmMain", "", 4800, 1800, 615, 315);
+        row("CmdUp", "FrmMain", "", 5520, 1800, 615, 315);
+        row("CmdDiam", "FrmMain", "", 6480, 1800, 615, 315);
+        row("CmdDeg", "FrmMain", "", 7200, 1800, 615, 315);
+        row("CmdPM", "FrmMain", "", 7920, 1800, 615, 315);
+        row("FrmZarn", "FrmMain", "", 120, 2160, 8415, 735);
+        row("ChkN(0)", "FrmZarn", "", 120, 240, 255, 315);
+        row("CboN(0)", "FrmZarn", "", 480, 240, 735, 315);
+        row("CboZarn(0)", "FrmZarn", "", 1320, 240, 6735, 315);
+        row("OptSep(0)", "FrmZarn", "", 8100, 240, 195, 315);
+        row("VScroll1", "FrmZarn", "", 8520, 240, 255, 345);
+    }
+
+    void layout()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, container);
+        QFETCH(QString, caption);
+        QFETCH(QRect, geometry);
+        start();
+        QWidget *control = find(name);
+        QVERIFY(control);
+        QCOMPARE(control->parentWidget()->objectName(), container);
+        QCOMPARE(control->geometry(), geometry);
+        QString shown;
+        if (auto *button = qobject_cast<QAbstractButton *>(control))
+            shown = button->text();
+        else if (auto *box = qobject_cast<QGroupBox *>(control))
+            shown = box->title();
+        else if (auto *combo = qobject_cast<QComboBox *>(control))
+            shown = combo->currentText();
+        QCOMPARE(shown, caption);
+        QCOMPARE(control->font().family(), "Tahoma");
+        QCOMPARE(control->font().pointSizeF(), 8.25);
+    }
+
+    void window()
+    {
+        start();
+        QCOMPARE(window_->windowTitle(), "Технические требования 2014 SP0.0");
+        QVERIFY(!window_->windowIcon().isNull());
+        // Fixed size: the client area of the design, one row.
+        QCOMPARE(window_->minimumSize(), window_->maximumSize());
+        QCOMPARE(window_->size(), QSize(px(8730 - 75), px(3045)));
+        QVERIFY(!scrollBar()->isVisible());
+        QVERIFY(!find<QComboBox>("CboZarnType")->isEditable());
+        QVERIFY(!marker(0)->isEditable());
+        QVERIFY(text(0)->isEditable());
+        QVERIFY(find<QComboBox>("CboProfile")->isEditable());
+        const auto buttons = window_->findChildren<QPushButton *>();
+        QCOMPARE(buttons.size(), 14);
+        for (QPushButton *button : buttons) {
+            QVERIFY2(!button->autoDefault() && !button->isDefault(), qPrintable(button->objectName()));
+        }
+        for (const QString &name : RowButtons) {
+            auto *button = find<QPushButton>(name);
+            QVERIFY(button->text().isEmpty());
+            QCOMPARE(button->iconSize(), QSize(16, 16));
+            const QImage picture = button->icon().pixmap(16, 16).toImage();
+            QCOMPARE(picture.size(), QSize(16, 16));
+            // A black picture on a transparent ground.
+            QCOMPARE(picture.pixelColor(0, 0).alpha(), 0);
+            bool black = false;
+            for (int y = 0; y < 16; ++y)
+                for (int x = 0; x < 16; ++x)
+                    black |= picture.pixelColor(x, y) == QColor(Qt::black);
+            QVERIFY2(black, qPrintable(name));
+        }
+    }
+
+    void buttonPicturesDiffer()
+    {
+        start();
+        QSet<QByteArray> seen;
+        for (const QString &name : RowButtons) {
+            const QImage picture = find<QPushButton>(name)->icon().pixmap(16, 16).toImage();
+            seen.insert(QByteArray(reinterpret_cast<const char *>(picture.constBits()), picture.sizeInBytes()));
+        }
+        QCOMPARE(seen.size(), RowButtons.size());
+    }
+
+    void tabOrder()
+    {
+        start();
+        const QStringList expected = {"CmdOk", "CmdCancel", "CmdAdd", "CmdDel", "CmdUp", "CmdSet", "CmdDown",
+                                      "ChkAlign", "CboZarnType", "ChkAutoN", "CmdEdit", "CmdDiam", "CmdDeg",
+                                      "CmdPM", "CmdPref", "ChkHead", "OptZarn", "OptTX", "CmdAddProfile",
+                                      "CmdDelProfile", "CboProfile", "VScroll1", "OptSep(0)", "ChkN(0)",
+                                      "CboN(0)", "CboZarn(0)"};
+        QStringList chain;
+        QWidget *widget = find("CmdOk");
+        do {
+            if (expected.contains(widget->objectName()) && !chain.contains(widget->objectName()))
+                chain << widget->objectName();
+            widget = widget->nextInFocusChain();
+        } while (widget != find("CmdOk"));
+        QCOMPARE(chain, expected);
+    }
+
+    void rowButtonsFollowTheRow_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QStringList>("enabled");
+        QTest::newRow("one row") << 1 << 0 << QStringList{"CmdAdd", "CmdDiam", "CmdDeg", "CmdPM"};
+        QTest::newRow("three, middle") << 3 << 1 << RowButtons;
+        QTest::newRow("three, last")
+            << 3 << 2 << QStringList{"CmdUp", "CmdAdd", "CmdDel", "CmdDiam", "CmdDeg", "CmdPM"};
+        QTest::newRow("three, first")
+            << 3 << 0 << QStringList{"CmdDown", "CmdAdd", "CmdDel", "CmdDiam", "CmdDeg", "CmdPM"};
+        QTest::newRow("hundred, middle")
+            << 100 << 50 << QStringList{"CmdUp", "CmdDown", "CmdDel", "CmdDiam", "CmdDeg", "CmdPM"};
+        QTest::newRow("hundred, last") << 100 << 99 << QStringList{"CmdUp", "CmdDel", "CmdDiam", "CmdDeg", "CmdPM"};
+    }
+
+    void rowButtonsFollowTheRow()
+    {
+        QFETCH(int, rows);
+        QFETCH(int, row);
+        QFETCH(QStringList, enabled);
+        start();
+        addRowsUpTo(rows);
+        QCOMPARE(window_->rows().count(), rows);
+        click("ChkHead");
+        QCOMPARE(enabledRowButtons(), QStringList());
+        clickText(row);
+        QCOMPARE(enabledRowButtons(), enabled);
+    }
+
+    void buttonsDisabledAfterReading()
+    {
+        start();
+        addRowsUpTo(3);
+        clickText(1);
+        QCOMPARE(enabledRowButtons(), RowButtons);
+        // A mode change reads again and ends with the focus in the last row.
+        click("OptTX");
+        QCOMPARE(window_->rows().count(), 1);
+        QCOMPARE(focusedRow(), 0);
+        QCOMPARE(enabledRowButtons(), QStringList({"CmdAdd", "CmdDiam", "CmdDeg", "CmdPM"}));
+    }
+
+    void focusRule_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("disables");
+        for (const char *name : {"CmdOk", "CmdCancel", "CmdSet", "ChkAlign", "CboZarnType", "ChkAutoN", "ChkHead",
+                                 "CmdEdit", "CboProfile", "CmdAddProfile", "CmdDelProfile", "OptZarn", "ChkN(1)",
+                                 "OptSep(1)"})
+            QTest::newRow(name) << QString(name) << true;
+        for (const char *name : {"CmdPref", "CmdAdd", "CmdDel", "CmdUp", "CmdDown", "CmdDiam", "CmdDeg", "CmdPM"})
+            QTest::newRow(name) << QString(name) << false;
+    }
+
+    void focusRule()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, disables);
+        start();
+        addRowsUpTo(3);
+        clickText(1);
+        QCOMPARE(enabledRowButtons(), RowButtons);
+        find(name)->setFocus(Qt::TabFocusReason);
+        QCOMPARE(QApplication::focusWidget(), find(name));
+        QCOMPARE(enabledRowButtons(), disables ? QStringList() : RowButtons);
+    }
+
+    void tabbingIntoTheMarkerListDisables()
+    {
+        start();
+        addRowsUpTo(3);
+        click("ChkAutoN");  // manual numbering: the marker lists take the focus
+        QVERIFY(marker(1)->isEnabled());
+        clickText(1);
+        QCOMPARE(enabledRowButtons(), RowButtons);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), marker(1));
+        QCOMPARE(enabledRowButtons(), QStringList());
+    }
+
+    void clickingPrefLeavesTheButtons()
+    {
+        start();
+        addRowsUpTo(3);
+        clickText(2);
+        const QStringList before = enabledRowButtons();
+        QCOMPARE(before.size(), 6);
+        click("CmdPref");
+        QCOMPARE(QApplication::focusWidget(), find("CmdPref"));
+        QCOMPARE(enabledRowButtons(), before);
+        // The row left for the click is the current row.
+        QCOMPARE(window_->currentRow(), 2);
+    }
+
+    void growsToTenRowsThenScrolls()
+    {
+        start();
+        const QSize oneRow = window_->size();
+        addRowsUpTo(10);
+        QCOMPARE(window_->size(), QSize(oneRow.width(), oneRow.height() + px(9 * 555)));
+        QCOMPARE(find("FrmZarn")->geometry(), pxRect(120, 2160, 8415, 735 + 9 * 555));
+        QVERIFY(!scrollBar()->isVisible());
+        QCOMPARE(text(9)->y(), px(240 + 9 * 555));
+
+        addRowsUpTo(11);
+        QCOMPARE(window_->size(), QSize(px(9210 - 75), oneRow.height() + px(9 * 555)));
+        QCOMPARE(find("FrmZarn")->geometry(), pxRect(120, 2160, 8895, 735 + 9 * 555));
+        QVERIFY(scrollBar()->isVisible());
+        QCOMPARE(scrollBar()->geometry(), pxRect(8520, 240, 255, 345 + 9 * 555));
+        QCOMPARE(scrollBar()->minimum(), 0);
+        QCOMPARE(scrollBar()->maximum(), 1);
+        QCOMPARE(text(10)->y(), px(5790));
+
+        scrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        QCOMPARE(scrollBar()->value(), 1);
+        for (QWidget *control : {static_cast<QWidget *>(check(0)), static_cast<QWidget *>(marker(0)),
+                                 static_cast<QWidget *>(text(0)), static_cast<QWidget *>(split(0))})
+            QCOMPARE(control->y(), px(-315));
+        for (QWidget *control : {static_cast<QWidget *>(check(10)), static_cast<QWidget *>(marker(10)),
+                                 static_cast<QWidget *>(text(10)), static_cast<QWidget *>(split(10))})
+            QCOMPARE(control->y(), px(5235));
+
+        // Removing the eleventh row while scrolled puts every row back from the top.
+        clickText(10);
+        click("CmdDel");
+        QCOMPARE(window_->rows().count(), 10);
+        QVERIFY(!scrollBar()->isVisible());
+        QCOMPARE(scrollBar()->maximum(), 0);
+        QCOMPARE(scrollBar()->value(), 0);
+        QCOMPARE(window_->size(), QSize(oneRow.width(), oneRow.height() + px(9 * 555)));
+        QCOMPARE(find("FrmZarn")->width(), px(8415));
+        for (int row = 0; row < 10; ++row)
+            QCOMPARE(text(row)->y(), px(240 + row * 555));
+        QVERIFY(!window_->findChild<QWidget *>("CboZarn(10)"));
+    }
+
+    void rowsMoveWhenTheThumbIsLetGo()
+    {
+        start();
+        addRowsUpTo(12);
+        scrollBar()->setSliderDown(true);
+        scrollBar()->setSliderPosition(2);
+        QCOMPARE(text(0)->y(), px(240));
+        scrollBar()->setSliderDown(false);
+        QCOMPARE(text(0)->y(), px(240 - 2 * 555));
+        QCOMPARE(text(2)->y(), px(240));
+    }
+
+    void shrinksBackToOneRow()
+    {
+        start();
+        const QSize oneRow = window_->size();
+        addRowsUpTo(4);
+        QCOMPARE(window_->height(), oneRow.height() + px(3 * 555));
+        while (window_->rows().count() > 1) {
+            clickText(0);
+            click("CmdDel");
+        }
+        QCOMPARE(window_->size(), oneRow);
+        QCOMPARE(find("FrmZarn")->height(), px(735));
+    }
+
+    void rowCommands_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QStringList>("texts");
+        QTest::addColumn<int>("focus");
+        QTest::newRow("down") << "CmdDown" << 0 << QStringList{"B", "A", "C"} << 1;
+        QTest::newRow("up") << "CmdUp" << 2 << QStringList{"A", "C", "B"} << 1;
+        QTest::newRow("insert in the middle") << "CmdAdd" << 0 << QStringList{"A", "", "B", "C"} << 1;
+        QTest::newRow("insert below the last") << "CmdAdd" << 2 << QStringList{"A", "B", "C", ""} << 3;
+        QTest::newRow("delete the first") << "CmdDel" << 0 << QStringList{"B", "C"} << 0;
+        QTest::newRow("delete the last") << "CmdDel" << 2 << QStringList{"A", "B"} << 1;
+    }
+
+    void rowCommands()
+    {
+        QFETCH(QString, command);
+        QFETCH(int, row);
+        QFETCH(QStringList, texts);
+        QFETCH(int, focus);
+        start();
+        addRowsUpTo(3);
+        type(0, "A");
+        type(1, "B");
+        type(2, "C");
+        clickText(row);
+        click(command);
+        QCOMPARE(rowTexts(), texts);
+        QCOMPARE(focusedRow(), focus);
+        QCOMPARE(window_->currentRow(), focus);
+        // Automatic numbering follows every command.
+        QStringList markers;
+        QStringList expectedMarkers;
+        for (int i = 0; i < texts.size(); ++i) {
+            markers << marker(i)->currentText();
+            expectedMarkers << QString::number(i + 1) + " ";
+            QCOMPARE(window_->rows().row(i).text, texts.at(i));
+        }
+        QCOMPARE(markers, expectedMarkers);
+    }
+
+    void markerPickAndSplitMark()
+    {
+        start();
+        addRowsUpTo(2);
+        click("ChkAutoN");
+        QVERIFY(!window_->rows().autoNumbering());
+        marker(0)->setFocus();
+        const int before = window_->rows().row(0).marker;
+        QTest::keyClick(marker(0), Qt::Key_Down);
+        QTest::keyClick(marker(0), Qt::Key_Down);
+        QCOMPARE(window_->rows().row(0).marker, before + 2);
+        QCOMPARE(marker(0)->currentIndex(), before + 2);
+
+        QVERIFY(split(1)->isChecked());
+        QTest::mouseClick(split(0), Qt::LeftButton);
+        QCOMPARE(window_->rows().splitMarkRow(), 0);
+        QVERIFY(split(0)->isChecked());
+        QVERIFY(!split(1)->isChecked());
+        // Clicking the marked row again keeps its mark.
+        QTest::mouseClick(split(0), Qt::LeftButton);
+        QVERIFY(split(0)->isChecked());
+        QCOMPARE(window_->rows().splitMarkRow(), 0);
+    }
+
+    void onlyAUserClickRenumbers()
+    {
+        start();
+        addRowsUpTo(3);
+        QCOMPARE(marker(1)->currentText(), "2 ");
+        check(1)->setChecked(false);
+        QCOMPARE(marker(1)->currentText(), "2 ");
+        QCOMPARE(marker(2)->currentText(), "3 ");
+        QVERIFY(window_->rows().row(1).numbered);
+        check(1)->setChecked(true);
+
+        QTest::mouseClick(check(1), Qt::LeftButton);
+        QVERIFY(!window_->rows().row(1).numbered);
+        QCOMPARE(marker(1)->currentText(), "->");
+        QCOMPARE(marker(2)->currentText(), "2 ");
+    }
+
+    void autoNumberingSwitch()
+    {
+        start();
+        addRowsUpTo(3);
+        click("ChkAutoN");
+        for (int row = 0; row < 3; ++row) {
+            QVERIFY(!check(row)->isEnabled());
+            QVERIFY(!check(row)->isChecked());
+            QVERIFY(marker(row)->isEnabled());
+            QCOMPARE(marker(row)->currentText(), QString::number(row + 1) + " ");
+        }
+        click("ChkAutoN");
+        for (int row = 0; row < 3; ++row) {
+            QVERIFY(check(row)->isEnabled());
+            QVERIFY(check(row)->isChecked());
+            QVERIFY(!marker(row)->isEnabled());
+        }
+    }
+
+    void insertSymbol_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("position");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("result");
+        QTest::addColumn<int>("caret");
+        QTest::newRow("plus-minus inside") << "abcdef" << 2 << "CmdPM" << QString("ab\u00B1cdef") << 3;
+        QTest::newRow("degree in front") << "abcdef" << 0 << "CmdDeg" << QString("\u00B0abcdef") << 1;
+        QTest::newRow("diameter at the end") << "abcdef" << 6 << "CmdDiam" << QString("abcdef\u00A4") << 7;
+        QTest::newRow("empty text") << "" << 0 << "CmdPM" << QString("\u00B1") << 1;
+    }
+
+    void insertSymbol()
+    {
+        QFETCH(QString, typed);
+        QFETCH(int, position);
+        QFETCH(QString, button);
+        QFETCH(QString, result);
+        QFETCH(int, caret);
+        start();
+        addRowsUpTo(2);
+        typeWithPosition(1, typed, position);
+        QCOMPARE(window_->lastCaretPos(), position);
+        QCOMPARE(text(1)->lineEdit()->text(), typed);
+        click(button);
+        QCOMPARE(text(1)->lineEdit()->text(), result);
+        QCOMPARE(window_->rows().row(1).text, result);
+        QCOMPARE(focusedRow(), 1);
+        QCOMPARE(text(1)->lineEdit()->cursorPosition(), caret);
+        QVERIFY(!text(1)->lineEdit()->hasSelectedText());
+        QCOMPARE(rowTexts().first(), QString());
+    }
+
+    void positionFromALongerRowAppends()
+    {
+        start();
+        addRowsUpTo(2);
+        type(1, "ab");
+        type(0, "abcdefgh");
+        QCOMPARE(window_->lastCaretPos(), 8);
+        clickText(1);
+        click("CmdDeg");
+        QCOMPARE(text(1)->lineEdit()->text(), QString("ab\u00B0"));
+        QCOMPARE(text(1)->lineEdit()->cursorPosition(), 3);
+        QCOMPARE(text(0)->lineEdit()->text(), "abcdefgh");
+    }
+
+    void pickDoesNotMoveTheInsertionPoint()
+    {
+        start();
+        type(0, "ab");
+        QCOMPARE(window_->lastCaretPos(), 2);
+        // Down in the text field picks the next phrase of the list.
+        QTest::keyClick(text(0)->lineEdit(), Qt::Key_Down);
+        QCOMPARE(text(0)->lineEdit()->text(), "Размеры для справок");
+        QCOMPARE(window_->rows().row(0).text, "Размеры для справок");
+        QCOMPARE(window_->lastCaretPos(), 2);
+        click("CmdPM");
+        QCOMPARE(text(0)->lineEdit()->text(), QString("Ра\u00B1змеры для справок"));
+    }
+
+    void categoryChangeKeepsEveryText()
+    {
+        start();
+        addRowsUpTo(3);
+        type(0, "набрано вручную");
+        clickText(1);
+        QTest::keyClick(text(1)->lineEdit(), Qt::Key_Down);
+        const QStringList before = {"набрано вручную", "Размеры для справок", ""};
+        QCOMPARE(rowTexts(), before);
+
+        auto *category = find<QComboBox>("CboZarnType");
+        category->setFocus();
+        QTest::keyClick(category, Qt::Key_Down);
+        QCOMPARE(category->currentText(), "Покрытия");
+        QCOMPARE(rowTexts(), before);
+        for (int row = 0; row < 3; ++row) {
+            QCOMPARE(text(row)->count(), 2);
+            QCOMPARE(text(row)->itemText(1), "Эмаль ПФ-115");
+            QCOMPARE(window_->rows().row(row).text, before.at(row));
+        }
+
+        QTest::keyClick(category, Qt::Key_Down);
+        QCOMPARE(category->currentText(), "Пустая");
+        QCOMPARE(rowTexts(), before);
+        QCOMPARE(text(2)->count(), 0);
+    }
+};
+
+QTEST_MAIN(TestMainWindow)
+#include "test_main_window.moc"
