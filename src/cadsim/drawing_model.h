@@ -85,6 +85,8 @@ public:
     void requireDocument() const;
     QString currentSheetName() const;
     QVector<double> sheetValues(const QString &sheetName) const;
+    // Kind "NOTE" finds notes only, any other kind the other objects. The
+    // selection is replaced: by the object found, or by nothing at all.
     bool selectByName(const QString &fullName, const QString &kind);
     int selectedCount() const;
     int selectedKind(int index) const;
