@@ -89,9 +89,9 @@ QIcon windowPicture()
     p.setRenderHint(QPainter::Antialiasing, false);
     const QColor blue(0, 0, 170);
     // "ТТ": the two letters of the list's heading, as two blue capitals.
-    for (int left : {1, 8}) {
-        p.fillRect(left, 3, 7, 2, blue);
-        p.fillRect(left + 2, 5, 2, 8, blue);
+    for (int left : {0, 9}) {
+        p.fillRect(left, 2, 7, 2, blue);
+        p.fillRect(left + 2, 4, 2, 9, blue);
     }
     p.fillRect(0, 14, 16, 2, blue);
     return QIcon(pixmap);

@@ -4,6 +4,7 @@
 #include "message_box.h"
 #include "row_grid.h"
 #include "twips.h"
+#include "wrapping_button.h"
 #include "zarn_error.h"
 
 #include <QCheckBox>
@@ -47,7 +48,7 @@ QFont designFont()
 
 QPushButton *commandButton(QWidget *parent, const char *name, const QString &caption, QRect twips)
 {
-    auto *button = new QPushButton(caption, parent);
+    auto *button = new WrappingButton(caption, parent);
     button->setObjectName(QLatin1String(name));
     setGeometryTwips(button, twips.x(), twips.y(), twips.width(), twips.height());
     // Enter and Escape mean nothing special in this window.

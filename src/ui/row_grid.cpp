@@ -40,6 +40,7 @@ RowGrid::RowGrid(QWidget *window, QWidget *tabBefore)
       frame_(new QFrame(window)),
       scroll_(new QScrollBar(Qt::Vertical, frame_)),
       splitGroup_(new QButtonGroup(this)),
+      checkGroup_(new QButtonGroup(this)),
       markerModel_(new QStringListModel(this)),
       phraseModel_(new QStringListModel(this))
 {
@@ -55,9 +56,13 @@ RowGrid::RowGrid(QWidget *window, QWidget *tabBefore)
     scroll_->setTracking(false);
     scroll_->hide();
     connect(scroll_, &QScrollBar::valueChanged, this, &RowGrid::PlaceRows);
-    QWidget::setTabOrder(tabBefore, scroll_);
+    if (tabBefore)
+        QWidget::setTabOrder(tabBefore, scroll_);
 
     splitGroup_->setExclusive(true);
+    // Ungrouped, a check box being cleared searches all its siblings (every
+    // control of every row) for an exclusive partner; a group of its own spares that.
+    checkGroup_->setExclusive(false);
     frame_->installEventFilter(this);
 
     AppendRow();
@@ -83,6 +88,7 @@ void RowGrid::AppendRow()
 
     controls.check = new QCheckBox(frame_);
     controls.check->setObjectName(indexed("ChkN", n));
+    checkGroup_->addButton(controls.check, n);
     connect(controls.check, &QCheckBox::clicked, this, [this, n](bool checked) { emit checkClicked(n, checked); });
 
     // All rows share one list of markers: the entries never change while the window lives.
@@ -133,6 +139,7 @@ void RowGrid::RemoveLastRow()
 {
     const RowControls controls = rows_.takeLast();
     splitGroup_->removeButton(controls.split);
+    checkGroup_->removeButton(controls.check);
     delete controls.marker;
     delete controls.text;
     delete controls.check;
@@ -205,6 +212,9 @@ void RowGrid::Show(const RowTable &table)
         splitGroup_->setExclusive(false);
         splitGroup_->checkedButton()->setChecked(false);
         splitGroup_->setExclusive(true);
+    // Ungrouped, a check box being cleared searches all its siblings (every
+    // control of every row) for an exclusive partner; a group of its own spares that.
+    checkGroup_->setExclusive(false);
     }
 
     for (int i = 0; i < count(); ++i) {

@@ -41,7 +41,7 @@ class RowGrid : public QObject
 
 public:
     // Creates FrmZarn and VScroll1 in window and row 0; the rows' controls follow
-    // tabBefore in the tab order.
+    // tabBefore (when given) in the tab order.
     RowGrid(QWidget *window, QWidget *tabBefore);
 
     QFrame *frame() const { return frame_; }
@@ -93,6 +93,7 @@ private:
     QFrame *frame_;
     QScrollBar *scroll_;
     QButtonGroup *splitGroup_;
+    QButtonGroup *checkGroup_;
     QStringListModel *markerModel_;
     QStringListModel *phraseModel_;
     QVector<RowControls> rows_;

@@ -1,0 +1,193 @@
+// Zarn's benchmarks: figures for a person to read, not pass or fail.
+//
+//   zarn_bench            every section
+//   zarn_bench window     only the named sections
+//
+// A section is one function below, listed in sections(); it measures with
+// QElapsedTimer and prints one line per figure.
+
+#include "inprocess_host.h"
+#include "main_window.h"
+#include "marker_list.h"
+#include "message_box.h"
+#include "row_grid.h"
+#include "row_table.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+constexpr int Repeats = 21;
+
+// Milliseconds of each run of one step, summed up as median and maximum.
+struct Timing
+{
+    QList<double> runs;
+
+    double median() const
+    {
+        QList<double> sorted = runs;
+        std::sort(sorted.begin(), sorted.end());
+        return sorted.isEmpty() ? 0 : sorted.at(sorted.size() / 2);
+    }
+    double max() const { return runs.isEmpty() ? 0 : *std::max_element(runs.begin(), runs.end()); }
+};
+
+double timed(const std::function<void()> &step)
+{
+    QElapsedTimer timer;
+    timer.start();
+    step();
+    QCoreApplication::processEvents();
+    return timer.nsecsElapsed() / 1e6;
+}
+
+void print(const QString &section, const QString &what, const Timing &timing)
+{
+    std::printf("%-8s %-52s median %7.3f ms   max %7.3f ms\n", qPrintable(section), qPrintable(what),
+                timing.median(), timing.max());
+}
+
+PhraseLibrary largeLibrary()
+{
+    PhraseLibrary library;
+    for (int c = 1; c <= 3; ++c) {
+        library.categoryNames << QStringLiteral("Категория %1").arg(c);
+        QStringList phrases;
+        for (int k = 1; k <= MaxPhrases; ++k)
+            phrases << QStringLiteral("Требование %1 категории %2: размеры для справок, ±0,1 мм").arg(k).arg(c);
+        library.phrases << phrases;
+    }
+    return library;
+}
+
+// The main window on a drawing without a note, its rows and their commands.
+void windowSection()
+{
+    const QString section = QStringLiteral("window");
+    QTemporaryDir dir;
+    {
+        QFile ini(dir.filePath(QStringLiteral("Zarn.ini")));
+        if (!ini.open(QIODevice::WriteOnly))
+            return;
+        ini.write("0\r\n0\r\n15\r\n6\r\n1\r\n0\r\n");
+    }
+    const QByteArray drawing = R"({"documentKind": 3, "currentSheet": "Лист1",
+        "sheets": [ { "name": "Лист1", "width": 0.42, "height": 0.297, "notes": [], "objects": [] } ],
+        "selection": [] })";
+    FrmMain window([drawing] { return InProcessHost::fromJson(drawing); }, dir.path(), QLocale::c());
+    window.setPhraseLibrary(largeLibrary());
+    window.Load();
+    window.activateWindow();
+    QCoreApplication::processEvents();
+
+    auto control = [&window](const QString &name) { return window.findChild<QWidget *>(name); };
+    auto button = [&window](const char *name) { return window.findChild<QPushButton *>(QLatin1String(name)); };
+    auto textField = [&control](int row) { return control(QStringLiteral("CboZarn(%1)").arg(row)); };
+    // A command acts on the row whose text was left for the button, as a click does.
+    auto leaveRow = [&](int row) {
+        textField(row)->setFocus();
+        button("CmdAdd")->setFocus();
+        QCoreApplication::processEvents();
+    };
+
+    while (window.rows().count() < MaxRows - 1) {
+        leaveRow(window.rows().count() - 1);
+        button("CmdAdd")->click();
+    }
+
+    Timing insert, remove;
+    for (int i = 0; i < Repeats; ++i) {
+        leaveRow(0);
+        insert.runs << timed([&] { button("CmdAdd")->click(); });
+        leaveRow(0);
+        remove.runs << timed([&] { button("CmdDel")->click(); });
+    }
+    print(section, QStringLiteral("InsertRow below row 0 (99 rows)"), insert);
+    print(section, QStringLiteral("DeleteRow of row 0 (100 rows)"), remove);
+
+    leaveRow(0);
+    button("CmdAdd")->click();
+    auto *category = window.findChild<QComboBox *>(QStringLiteral("CboZarnType"));
+    Timing choose;
+    for (int i = 0; i < Repeats; ++i)
+        choose.runs << timed([&] { category->setCurrentIndex((category->currentIndex() + 1) % category->count()); });
+    print(section, QStringLiteral("another category of 500 phrases (100 rows)"), choose);
+
+    auto *autoNumbering = window.findChild<QCheckBox *>(QStringLiteral("ChkAutoN"));
+    Timing numbering;
+    for (int i = 0; i < Repeats; ++i) {
+        autoNumbering->setChecked(false);
+        QCoreApplication::processEvents();
+        numbering.runs << timed([&] { autoNumbering->setChecked(true); });
+    }
+    print(section, QStringLiteral("automatic numbering switched on (100 rows)"), numbering);
+
+    // The view alone: every value of every row's four controls changes.
+    QWidget host;
+    RowGrid grid(&host, nullptr);
+    const MarkerList markers(true);
+    grid.setMarkerList(markers);
+    RowTable tables[2];
+    for (RowTable &table : tables) {
+        while (table.count() < MaxRows)
+            table.AppendRow();
+    }
+    tables[1].SetAutoNumbering(true);
+    for (int i = 0; i < MaxRows; ++i) {
+        tables[0].setText(i, QStringLiteral("Строка %1").arg(i));
+        tables[0].setMarker(i, MaxRows + 1 - i);
+        tables[1].setText(i, QStringLiteral("Другая строка %1").arg(i));
+    }
+    tables[0].setSplitMark(0);
+    tables[1].setSplitMark(MaxRows - 1);
+    host.show();
+    grid.Show(tables[1]);
+    Timing refresh;
+    for (int i = 0; i < Repeats; ++i)
+        refresh.runs << timed([&] { grid.Show(tables[i % 2]); });
+    print(section, QStringLiteral("one refresh of every row's four controls"), refresh);
+
+    std::printf("%-8s %-52s %7.2f\n", qPrintable(section), "InsertRow / refresh (median)",
+                refresh.median() > 0 ? insert.median() / refresh.median() : 0.0);
+}
+
+struct Section
+{
+    const char *name;
+    std::function<void()> run;
+};
+
+QList<Section> sections()
+{
+    return {
+        {"window", windowSection},
+    };
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    MessageBox::setRecording(true);
+    const QStringList wanted = app.arguments().mid(1);
+    for (const Section &section : sections()) {
+        if (wanted.isEmpty() || wanted.contains(QLatin1String(section.name)))
+            section.run();
+    }
+    return 0;
+}
