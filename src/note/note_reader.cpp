@@ -10,6 +10,14 @@ const QString NoteKind = QStringLiteral("NOTE");
 
 class Reader
 {
+    // A line of the note as it stands, and where it came from, for messages.
+    struct RawRow
+    {
+        QString text;
+        QString noteName;
+        int lineNumber = 0;
+    };
+
 public:
     Reader(cad::Document &document, const NoteReaderInput &input) : document_(document), input_(input) {}
 
@@ -81,7 +89,7 @@ private:
     // Every line but the last of a part may be the heading line, which is
     // dropped; the last line is always a row, so a text that ends in a line
     // break ends with an empty row.
-    void splitPart(const QString &text)
+    void splitPart(const QString &text, const QString &noteName)
     {
         const QStringList lines = NoteMarkup::SplitLines(text);
         for (qsizetype i = 0; i < lines.size(); ++i) {
@@ -89,14 +97,14 @@ private:
                 r_.headingFound = true;
                 continue;
             }
-            rawRows_.append(lines.at(i));
+            rawRows_.append({lines.at(i), noteName, int(i + 1)});
         }
     }
 
     void splitIntoRawRows()
     {
         if (r_.noteState == 1) {
-            splitPart(r_.noteText);
+            splitPart(r_.noteText, r_.noteBaseName);
         } else {
             const QString word = input_.mode.modeWord;
             for (int part = 1; part <= 2; ++part) {
@@ -109,25 +117,28 @@ private:
                                         .arg(baseName, r_.sheetName));
                 take(baseName, note);
                 r_.noteText = note->NoteText();
-                splitPart(r_.noteText);
+                splitPart(r_.noteText, baseName);
             }
         }
         if (rawRows_.size() > MaxRows)
             throw ZarnError(QStringLiteral("В заметке «%1» на листе «%2» %3 строк, а Zarn умеет править не больше %4. "
                                            "Чертеж не изменен.")
-                                .arg(r_.noteBaseName, r_.sheetName)
+                                .arg(r_.noteState == 3 ? input_.mode.modeWord + QStringLiteral("1» и «") +
+                                                             input_.mode.modeWord + QLatin1Char('2')
+                                                       : r_.noteBaseName,
+                                     r_.sheetName)
                                 .arg(rawRows_.size())
                                 .arg(MaxRows));
     }
 
-    NoteMarkup::ParsedLine parse(const QString &line, int lineNumber)
+    NoteMarkup::ParsedLine parse(const RawRow &raw)
     {
         try {
-            return NoteMarkup::ParseParagraphTag(line, input_.paragraphIndent, state_, input_.locale);
+            return NoteMarkup::ParseParagraphTag(raw.text, input_.paragraphIndent, state_, input_.locale);
         } catch (const ZarnError &error) {
             throw ZarnError(QStringLiteral("Заметка «%1», строка %2: %3")
-                                .arg(r_.noteBaseName)
-                                .arg(lineNumber)
+                                .arg(raw.noteName)
+                                .arg(raw.lineNumber)
                                 .arg(error.message()));
         }
     }
@@ -180,7 +191,7 @@ private:
     void fillRows()
     {
         for (qsizetype i = 0; i < rawRows_.size(); ++i) {
-            const NoteMarkup::ParsedLine line = parse(rawRows_.at(i), int(i + 1));
+            const NoteMarkup::ParsedLine line = parse(rawRows_.at(i));
             Row row;
             if (r_.noteAutoNum) {
                 row.marker = line.numberingState == NoteMarkup::NumberingState::Unnumbered
@@ -207,7 +218,7 @@ private:
             while (count < 7 && !document_.DocProperty(QStringLiteral("Zarn%1").arg(count + 1)).isEmpty())
                 ++count;
         }
-        if (count <= 0)
+        if (count == 0)
             return;
         if (count > MaxRows)
             throw ZarnError(QStringLiteral("В свойствах документа записано %1 строк, а Zarn умеет править не больше %2. "
@@ -232,7 +243,7 @@ private:
     cad::Document &document_;
     const NoteReaderInput &input_;
     NoteReading r_;
-    QStringList rawRows_;
+    QVector<RawRow> rawRows_;
     NoteMarkup::ReadState state_;
 };
 

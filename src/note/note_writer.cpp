@@ -189,6 +189,8 @@ private:
         Written how;
         if (target_.noteState == 3) {
             how = update(word() + QLatin1Char('1'), text);
+            if (how == Written::Created)
+                outcome_.alignTicked = true;
         } else {
             if (target_.noteState == 1)
                 remove(singleName());

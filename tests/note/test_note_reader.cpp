@@ -127,6 +127,19 @@ private Q_SLOTS:
             << 0 << true << 15.f << "2. |a / | / |c*" << 2 << 1 << false << false;
         QTest::newRow("older storage: labels are not normalised")
             << Notes{} << Properties{{"Zarn1", "a"}, {"N1", "1 "}} << 0 << true << 15.f << "|a*" << 2 << 1 << false << false;
+        QTest::newRow("older storage: a negative RowQuantity gives no rows")
+            << Notes{} << Properties{{"RowQuantity", "-1"}, {"Zarn1", "a"}} << 0 << true << 15.f << "|*" << 2 << 1 << false
+            << false;
+        QTest::newRow("older storage: at most seven rows are counted")
+            << Notes{} << Properties{{"Zarn1", "1"}, {"Zarn2", "2"}, {"Zarn3", "3"}, {"Zarn4", "4"}, {"Zarn5", "5"},
+                                     {"Zarn6", "6"}, {"Zarn7", "7"}, {"Zarn8", "8"}}
+            << 0 << true << 15.f << "|1 / |2 / |3 / |4 / |5 / |6 / |7*" << 2 << 1 << false << false;
+        QTest::newRow("older storage: texts are markup")
+            << Notes{} << Properties{{"Zarn1", "<PARA  indent=15 findent=0><MOD-DEG>x"}, {"N1", "1. "}} << 0 << true << 15.f
+            << QStringLiteral("1. |°x*") << 2 << 1 << false << false;
+        QTest::newRow("split note: the heading of part 1 is no row, its last line is never a heading")
+            << Notes{{"Zarn1", Heading + "\ra\r" + Heading}, {"Zarn2", "c"}} << Properties{} << 0 << true << 15.f
+            << "|a / |" + Heading + "* / |c" << 3 << 2 << true << false;
         QTest::newRow("characteristics mode consults no properties")
             << Notes{{"Zarn", "требование"}} << Properties{{"Zarn1", "Первая"}, {"N1", "1. "}} << 1 << true << 15.f
             << "|*" << 0 << 1 << false << false;
@@ -185,6 +198,11 @@ private Q_SLOTS:
         QTest::newRow("malformed indent names the line")
             << Notes{{"Zarn", "a\r<PARA  indent=x findent=0>b"}} << Properties{} << "строка 2";
         QTest::newRow("RowQuantity not a number") << Notes{} << Properties{{"RowQuantity", "два"}} << "RowQuantity";
+        QTest::newRow("RowQuantity beyond the table") << Notes{} << Properties{{"RowQuantity", "101"}} << "101";
+        QTest::newRow("a malformed tag in the first part names that part and its line")
+            << Notes{{"Zarn1", Heading + "\ra\r<PARA  indent=x>b"}, {"Zarn2", "c"}} << Properties{} << "«Zarn1», строка 3";
+        QTest::newRow("a malformed tag in the second part names that part and its line")
+            << Notes{{"Zarn1", "a\rb"}, {"Zarn2", "<PARA  indent=1x>c"}} << Properties{} << "«Zarn2», строка 1";
     }
 
     void refusals()

@@ -29,6 +29,8 @@ const QString Tag = QStringLiteral("<PARA  indent=");
 Settings oldStyle() { return Settings{0, 0, -7, 7, 1}; }
 Settings newStyle() { return Settings{0, 0, 15, 6, 0}; }
 
+constexpr int NoSplitMark = -2;
+
 // Rows under automatic numbering, as the window leaves them: ticked rows
 // carry their running numbers.
 QVector<Row> autoRows(const QStringList &texts, const QList<int> &unticked = {}, int splitMark = -1)
@@ -43,7 +45,10 @@ QVector<Row> autoRows(const QStringList &texts, const QList<int> &unticked = {},
     table.Renumber();
     for (int i : unticked)
         table.setNumbered(i, false);
-    table.setSplitMark(splitMark < 0 ? table.count() - 1 : splitMark);
+    if (splitMark == NoSplitMark)
+        table.clearSplitMark();
+    else
+        table.setSplitMark(splitMark < 0 ? table.count() - 1 : splitMark);
     return table.rows();
 }
 
@@ -76,6 +81,45 @@ QStringList notesOf(const QString &drawingPath)
 class TestNoteWriter : public QObject
 {
     Q_OBJECT
+
+    // Reads the drawing, writes three manual rows a, b, c (split after
+    // splitMark unless it is the last) and compares the notes afterwards.
+    void writeThreeRows(bool overBus, const Notes &before, int modeFlag, int splitMark, bool align,
+                        const QStringList &after, bool alignAfter)
+    {
+        QTemporaryDir dir;
+        QString path = dir.filePath(QStringLiteral("drawing.json"));
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(drawingJson(before));
+        }
+        std::unique_ptr<CadsimProcess> cadsim;
+        std::unique_ptr<cad::Application> host;
+        if (overBus) {
+            cadsim = std::make_unique<CadsimProcess>(path);
+            QVERIFY2(cadsim->ready(), qPrintable(cadsim->failure()));
+            path = cadsim->drawingPath();
+            host = DBusCadHost::attach();
+        } else {
+            host = InProcessHost::fromFile(path);
+        }
+        auto document = host->CurrentDocument();
+        const NoteMode mode = modeFlag == 0 ? NoteMode::requirements() : NoteMode::characteristics();
+        const MarkerList markers(false);
+        const NoteReading reading = ReadNoteFromDrawing(*document, {mode, 15, &markers, false, russian});
+
+        QVector<Row> rows(3);
+        for (int i = 0; i < 3; ++i)
+            rows[i].text = QString(QChar('a' + i));
+        rows[splitMark].splitMark = true;
+        const WriteTarget target{reading.noteState, reading.sheetName, reading.noteBaseName, reading.selection,
+                                 reading.noteObj};
+        const WriteOutcome outcome =
+            WriteNotesToDrawing(*document, input(rows, false, false, newStyle(), markers, mode), target, align);
+        QCOMPARE(notesOf(path), after);
+        QCOMPARE(outcome.alignTicked, alignAfter);
+    }
 
 private Q_SLOTS:
     void workedExamples_data()
@@ -141,6 +185,8 @@ private Q_SLOTS:
         QTest::newRow("one row under automatic numbering")
             << QStringList{"A"} << QList<int>{} << 0 << true
             << Tag + "15 findent=0 number=off>" + Heading + "\r" + Tag + "15 findent=0 number=off>A" << QString();
+        QTest::newRow("no split mark at all is one note")
+            << QStringList{"A", "B"} << QList<int>{} << NoSplitMark << false << numbered + "A\rB" << QString();
         QTest::newRow("split mark on the last row is one note")
             << QStringList{"A", "B"} << QList<int>{} << 1 << false << numbered + "A\rB" << QString();
         QTest::newRow("second note opens untagged when neither side is ticked")
@@ -314,45 +360,57 @@ private Q_SLOTS:
 
     void writeTable()
     {
+        QFETCH(bool, overBus);
         QFETCH(Notes, before);
         QFETCH(int, modeFlag);
         QFETCH(int, splitMark);
         QFETCH(QStringList, after);
+        writeThreeRows(overBus, before, modeFlag, splitMark, true, after, true);
+    }
 
-        QFETCH(bool, overBus);
+    // With "Выровнять" unticked a requirements note stays where it is, unless
+    // a split list is created (which ticks it); characteristics notes are
+    // always placed.
+    void alignUnticked_data()
+    {
+        QTest::addColumn<Notes>("before");
+        QTest::addColumn<int>("modeFlag");
+        QTest::addColumn<int>("splitMark");
+        QTest::addColumn<QStringList>("after");
+        QTest::addColumn<bool>("alignAfter");
 
-        QTemporaryDir dir;
-        QString path = dir.filePath(QStringLiteral("drawing.json"));
-        {
-            QFile file(path);
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write(drawingJson(before));
-        }
-        std::unique_ptr<CadsimProcess> cadsim;
-        std::unique_ptr<cad::Application> host;
-        if (overBus) {
-            cadsim = std::make_unique<CadsimProcess>(path);
-            QVERIFY2(cadsim->ready(), qPrintable(cadsim->failure()));
-            path = cadsim->drawingPath();
-            host = DBusCadHost::attach();
-        } else {
-            host = InProcessHost::fromFile(path);
-        }
-        auto document = host->CurrentDocument();
-        const NoteMode mode = modeFlag == 0 ? NoteMode::requirements() : NoteMode::characteristics();
-        const MarkerList markers(false);
-        const NoteReading reading = ReadNoteFromDrawing(*document, {mode, 15, &markers, false, russian});
+        const QString a = Tag + "15 findent=0>a";
+        const QString b = Tag + "15 findent=0>b";
+        const QString c = Tag + "15 findent=0>c";
+        const QString one = a + "\r" + b + "\r" + c;
+        const QString first = a + "\r" + b;
 
-        QVector<Row> rows(3);
-        for (int i = 0; i < 3; ++i)
-            rows[i].text = QString(QChar('a' + i));
-        rows[splitMark].splitMark = true;
-        const WriteTarget target{reading.noteState, reading.sheetName, reading.noteBaseName, reading.selection,
-                                 reading.noteObj};
-        const WriteOutcome outcome =
-            WriteNotesToDrawing(*document, input(rows, false, false, newStyle(), markers, mode), target, true);
-        QCOMPARE(notesOf(path), after);
-        QVERIFY(outcome.alignTicked);
+        QTest::newRow("nothing, one note: left at the default point")
+            << Notes{} << 0 << 2 << QStringList{"Zarn=" + one + "@0.0100,0.0100"} << false;
+        QTest::newRow("nothing, split: ticked and both placed")
+            << Notes{} << 0 << 1 << QStringList{"Zarn1=" + first + "@0.2350,0.0920", "Zarn2=" + c + "@0.0500,0.0250"} << true;
+        QTest::newRow("one note, one note: not moved")
+            << Notes{{"Zarn", "old"}} << 0 << 2 << QStringList{"Zarn=" + one + "@0.0500,0.2000"} << false;
+        QTest::newRow("one note, split: ticked and both placed")
+            << Notes{{"Zarn", "old"}} << 0 << 1
+            << QStringList{"Zarn1=" + first + "@0.2350,0.0920", "Zarn2=" + c + "@0.0500,0.0250"} << true;
+        QTest::newRow("two notes, split: not moved")
+            << Notes{{"Zarn1", "old 1"}, {"Zarn2", "old 2"}} << 0 << 1
+            << QStringList{"Zarn1=" + first + "@0.0500,0.2000", "Zarn2=" + c + "@0.0500,0.1500"} << false;
+        QTest::newRow("characteristics, one note created: placed")
+            << Notes{} << 1 << 2 << QStringList{"TX=" + one + "@0.4300,0.0970"} << false;
+        QTest::newRow("characteristics, split created: placed")
+            << Notes{} << 1 << 1 << QStringList{"TX1=" + first + "@0.4300,0.0970", "TX2=" + c + "@0.6200,0.0970"} << true;
+    }
+
+    void alignUnticked()
+    {
+        QFETCH(Notes, before);
+        QFETCH(int, modeFlag);
+        QFETCH(int, splitMark);
+        QFETCH(QStringList, after);
+        QFETCH(bool, alignAfter);
+        writeThreeRows(false, before, modeFlag, splitMark, false, after, alignAfter);
     }
 
     void theLegacyPropertiesAreRemovedInBothModes()
@@ -389,19 +447,30 @@ private Q_SLOTS:
         QVERIFY(qAbs(note.x - 0.235) < 1e-6);
     }
 
-    void alignUntickedLeavesNewNotesAtTheDefaultPointUnlessSplit()
+    void aVanishedFirstPartIsCreatedAndPlaced()
     {
-        auto host = InProcessHost::fromJson(drawingJson({}));
+        auto host = InProcessHost::fromJson(drawingJson({{"Zarn1", "old 1"}, {"Zarn2", "old 2"}}));
         auto document = host->CurrentDocument();
         const MarkerList markers(false);
-        QVector<Row> rows(2);
+        const NoteReading reading = ReadNoteFromDrawing(*document, {NoteMode::requirements(), 15, &markers, false, russian});
+        QVERIFY(document->SelectByName(QStringLiteral("Zarn1@Лист1"), QStringLiteral("NOTE")));
+        document->DeleteSelected();
+
+        QVector<Row> rows(3);
+        for (int i = 0; i < 3; ++i)
+            rows[i].text = QString(QChar('a' + i));
         rows[1].splitMark = true;
-        const WriteOutcome outcome =
-            WriteNotesToDrawing(*document, input(rows, false, false, newStyle(), markers), WriteTarget{0, "Лист1"}, false);
-        QVERIFY(!outcome.alignTicked);
-        const DrawingNote &note = host->model().sheets.at(0).notes.last();
-        QCOMPARE(note.x, DrawingModel::NewNoteX);
-        QCOMPARE(note.y, DrawingModel::NewNoteY);
+        const WriteOutcome outcome = WriteNotesToDrawing(
+            *document, input(rows, false, false, newStyle(), markers),
+            {reading.noteState, reading.sheetName, reading.noteBaseName, reading.selection, reading.noteObj}, false);
+        QVERIFY(outcome.alignTicked);
+        const QVector<DrawingNote> &notes = host->model().sheets.at(0).notes;
+        QCOMPARE(notes.size(), 2);
+        QCOMPARE(notes.at(0).name, QStringLiteral("Zarn2"));
+        QCOMPARE(notes.at(0).text, Tag + "15 findent=0>c");
+        QCOMPARE(notes.at(1).name, QStringLiteral("Zarn1"));
+        QVERIFY(qAbs(notes.at(1).x - 0.235) < 1e-6);
+        QVERIFY(qAbs(notes.at(1).y - 0.092) < 1e-6);
     }
 
     void aFailingHostCallStopsTheWrite()
