@@ -477,7 +477,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("name");
         QTest::addColumn<bool>("disables");
         for (const char *name : {"CmdOk", "CmdCancel", "CmdSet", "ChkAlign", "CboZarnType", "ChkAutoN", "ChkHead",
-                                 "CmdEdit", "CboProfile", "CmdAddProfile", "CmdDelProfile", "OptZarn", "ChkN(1)",
+                                 "CmdEdit", "CboProfile", "CmdAddProfile", "CmdDelProfile", "OptZarn", "OptTX", "ChkN(1)",
                                  "OptSep(1)"})
             QTest::newRow(name) << QString(name) << true;
         for (const char *name : {"CmdPref", "CmdAdd", "CmdDel", "CmdUp", "CmdDown", "CmdDiam", "CmdDeg", "CmdPM"})
@@ -522,6 +522,20 @@ private Q_SLOTS:
         QCOMPARE(enabledRowButtons(), before);
         // The row left for the click is the current row.
         QCOMPARE(window_->currentRow(), 2);
+    }
+
+    void scrollingLeavesTheButtons()
+    {
+        start();
+        addRowsUpTo(11);
+        clickText(1);
+        const QStringList before = enabledRowButtons();
+        QCOMPARE(before, RowButtons);
+        // The lower arrow of the bar.
+        QTest::mouseClick(scrollBar(), Qt::LeftButton, {}, QPoint(scrollBar()->width() / 2, scrollBar()->height() - 3));
+        QCOMPARE(scrollBar()->value(), 1);
+        QCOMPARE(text(1)->y(), px(240));
+        QCOMPARE(enabledRowButtons(), before);
     }
 
     void growsToTenRowsThenScrolls()

@@ -1,0 +1,119 @@
+#include "marker_list.h"
+#include "row_grid.h"
+#include "row_table.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+#include <QWheelEvent>
+
+// The grid on its own: what it shows of a table and what it reports back.
+class TestRowGrid : public QObject
+{
+    Q_OBJECT
+
+    struct Fixture
+    {
+        QWidget window;
+        RowGrid grid{&window, nullptr};
+        RowTable table;
+
+        Fixture(int rows)
+        {
+            grid.setMarkerList(MarkerList(false));
+            grid.RefillPhraseLists({"Сталь 45", "Размеры для справок"});
+            while (table.count() < rows)
+                table.AppendRow();
+            grid.Show(table);
+            window.show();
+        }
+
+        template<typename T>
+        T *find(const char *name, int row)
+        {
+            return window.findChild<T *>(QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(row));
+        }
+    };
+
+private Q_SLOTS:
+    void showFollowsTheTable()
+    {
+        Fixture f(3);
+        f.table.setText(1, "вторая");
+        f.table.setMarker(2, MarkerList::positionOfNumber(7));
+        f.table.setSplitMark(2);
+        f.grid.Show(f.table);
+        QCOMPARE(f.find<QComboBox>("CboZarn", 1)->lineEdit()->text(), "вторая");
+        QCOMPARE(f.find<QComboBox>("CboN", 2)->currentText(), "7 ");
+        QCOMPARE(f.find<QComboBox>("CboN", 0)->currentIndex(), -1);
+        QVERIFY(f.find<QRadioButton>("OptSep", 2)->isChecked());
+
+        f.table.RemoveLastRow();
+        f.grid.Show(f.table);
+        QCOMPARE(f.grid.count(), 2);
+        QVERIFY(!f.find<QComboBox>("CboZarn", 2));
+        QVERIFY(f.find<QRadioButton>("OptSep", 1)->isChecked());
+    }
+
+    void splitMarkCanBeCleared()
+    {
+        Fixture f(3);
+        f.table.setSplitMark(1);
+        f.grid.Show(f.table);
+        f.table.clearSplitMark();
+        f.grid.Show(f.table);
+        for (int row = 0; row < 3; ++row)
+            QVERIFY(!f.find<QRadioButton>("OptSep", row)->isChecked());
+        // The marks stay one exclusive group afterwards.
+        QTest::mouseClick(f.find<QRadioButton>("OptSep", 0), Qt::LeftButton);
+        QTest::mouseClick(f.find<QRadioButton>("OptSep", 2), Qt::LeftButton);
+        QVERIFY(!f.find<QRadioButton>("OptSep", 0)->isChecked());
+        QVERIFY(f.find<QRadioButton>("OptSep", 2)->isChecked());
+    }
+
+    void reportsTypingSettingAndPicking()
+    {
+        Fixture f(2);
+        QSignalSpy edited(&f.grid, &RowGrid::textEdited);
+        QSignalSpy set(&f.grid, &RowGrid::textSet);
+        QSignalSpy picked(&f.grid, &RowGrid::phrasePicked);
+        QComboBox *field = f.find<QComboBox>("CboZarn", 1);
+
+        QTest::keyClicks(field->lineEdit(), "ab");
+        QCOMPARE(edited.size(), 2);
+        QCOMPARE(edited.last(), QVariantList({1, QString("ab"), 2}));
+
+        f.table.setText(1, "abc");
+        f.grid.Show(f.table);
+        QCOMPARE(set.size(), 1);
+        QCOMPARE(set.last(), QVariantList({1, 3}));
+        // Nothing changed: nothing to set, nothing reported.
+        f.grid.Show(f.table);
+        QCOMPARE(set.size(), 1);
+
+        QTest::keyClick(field->lineEdit(), Qt::Key_Down);
+        QCOMPARE(picked.size(), 1);
+        QCOMPARE(picked.last(), QVariantList({1, QString("Размеры для справок")}));
+        QCOMPARE(edited.size(), 2);
+    }
+
+    void wheelScrollsTheRowsNotTheTexts()
+    {
+        Fixture f(12);
+        QComboBox *field = f.find<QComboBox>("CboZarn", 0);
+        field->lineEdit()->setText("своё");
+        QWheelEvent wheel(QPointF(5, 5), field->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(field, &wheel);
+        QCOMPARE(field->lineEdit()->text(), "своё");
+        QVERIFY(f.grid.scrollBar()->value() > 0);
+        QCOMPARE(field->y(), (240 - f.grid.scrollBar()->value() * 555) / 15);
+    }
+};
+
+QTEST_MAIN(TestRowGrid)
+#include "test_row_grid.moc"
