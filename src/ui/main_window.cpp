@@ -245,8 +245,8 @@ void FrmMain::SelectMode(const NoteMode &mode)
 
 void FrmMain::ReadNote()
 {
-    // Reading the drawing's note comes later; this is what the reading does
-    // when it finds no note: one empty row, numbered automatically.
+    // The reading's finish for a sheet without a note of the mode: one empty
+    // row that keeps the list in one note, numbered automatically.
     ShowPhraseLibrary();
     rows_.ResetRows();
     rows_.setSplitMark(rows_.count() - 1);
