@@ -12,6 +12,8 @@
 #include "message_box.h"
 #include "row_grid.h"
 #include "row_table.h"
+#include "text_codec.h"
+#include "zarn_error.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -59,17 +61,25 @@ void print(const QString &section, const QString &what, const Timing &timing)
                 timing.median(), timing.max());
 }
 
-PhraseLibrary largeLibrary()
+// The files beside the program: the settings, no profiles, and a library of
+// `categories` categories of MaxPhrases phrases each.
+bool writeProgramFiles(const QString &dir, int categories)
 {
-    PhraseLibrary library;
-    for (int c = 1; c <= 3; ++c) {
-        library.categoryNames << QStringLiteral("Категория %1").arg(c);
-        QStringList phrases;
+    QStringList library;
+    for (int c = 1; c <= categories; ++c) {
+        library << QStringLiteral("$$$Категория %1").arg(c);
         for (int k = 1; k <= MaxPhrases; ++k)
-            phrases << QStringLiteral("Требование %1 категории %2: размеры для справок, ±0,1 мм").arg(k).arg(c);
-        library.phrases << phrases;
+            library << QStringLiteral("Требование %1 категории %2: размеры для справок, ±0,1 мм").arg(k).arg(c);
     }
-    return library;
+    try {
+        TextCodec::writeLines1251(dir + QStringLiteral("/Zarn.ini"), {"0", "0", "15", "6", "1", "0"});
+        TextCodec::writeLines1251(dir + QStringLiteral("/Zarn_Prof.txt"), {});
+        TextCodec::writeLines1251(dir + QStringLiteral("/Zarn.txt"), library);
+    } catch (const ZarnError &error) {
+        std::fprintf(stderr, "%s\n", error.what());
+        return false;
+    }
+    return true;
 }
 
 // The main window on a drawing without a note, its rows and their commands.
@@ -77,17 +87,12 @@ void windowSection()
 {
     const QString section = QStringLiteral("window");
     QTemporaryDir dir;
-    {
-        QFile ini(dir.filePath(QStringLiteral("Zarn.ini")));
-        if (!ini.open(QIODevice::WriteOnly))
-            return;
-        ini.write("0\r\n0\r\n15\r\n6\r\n1\r\n0\r\n");
-    }
+    if (!writeProgramFiles(dir.path(), 3))
+        return;
     const QByteArray drawing = R"({"documentKind": 3, "currentSheet": "Лист1",
         "sheets": [ { "name": "Лист1", "width": 0.42, "height": 0.297, "notes": [], "objects": [] } ],
         "selection": [] })";
     FrmMain window([drawing] { return InProcessHost::fromJson(drawing); }, dir.path(), QLocale::c());
-    window.setPhraseLibrary(largeLibrary());
     window.Load();
     window.activateWindow();
     QCoreApplication::processEvents();

@@ -2,12 +2,15 @@
 
 #include "button_pictures.h"
 #include "message_box.h"
+#include "note_writer.h"
 #include "row_grid.h"
+#include "text_editor.h"
 #include "twips.h"
 #include "wrapping_button.h"
 #include "zarn_error.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QComboBox>
 #include <QEvent>
 #include <QFontDatabase>
@@ -81,7 +84,8 @@ FrmMain::FrmMain(cad::Attach attach, QString appDir, QLocale locale, QWidget *pa
                           | Qt::MSWindowsFixedSizeDialogHint),
       attach_(std::move(attach)),
       appDir_(std::move(appDir)),
-      locale_(std::move(locale))
+      locale_(std::move(locale)),
+      textEditor_(&OpenInTextEditor)
 {
     setObjectName(QStringLiteral("FrmMain"));
     setWindowTitle(QStringLiteral("Технические требования 2014 SP0.0"));
@@ -157,6 +161,8 @@ void FrmMain::connectControls()
             SelectMode(NoteMode::characteristics());
     });
     connect(CmdCancel, &QPushButton::clicked, this, &QWidget::close);
+    connect(CmdOk, &QPushButton::clicked, this, &FrmMain::ApplyChanges);
+    connect(CmdEdit, &QPushButton::clicked, this, &FrmMain::EditPhraseLibrary);
     connect(CboZarnType, &QComboBox::currentIndexChanged, this, &FrmMain::RefillPhraseLists);
     connect(ChkAutoN, &QCheckBox::toggled, this, &FrmMain::SetAutoNumbering);
 
@@ -224,15 +230,14 @@ bool FrmMain::Load()
     return true;
 }
 
-void FrmMain::Ini()
+QString FrmMain::filePath(const QString &name) const
 {
-    settings_ = SettingsFile::Read(appDir_ + QLatin1Char('/') + SettingsFile::fileName(), locale_);
+    return appDir_ + QLatin1Char('/') + name;
 }
 
-void FrmMain::setPhraseLibrary(const PhraseLibrary &library)
+void FrmMain::Ini()
 {
-    phrases_ = library;
-    ShowPhraseLibrary();
+    settings_ = SettingsFile::Read(filePath(SettingsFile::fileName()), locale_);
 }
 
 void FrmMain::SelectMode(const NoteMode &mode)
@@ -245,14 +250,24 @@ void FrmMain::SelectMode(const NoteMode &mode)
 
 void FrmMain::ReadNote()
 {
-    // The reading's finish for a sheet without a note of the mode: one empty
-    // row that keeps the list in one note, numbered automatically.
-    ShowPhraseLibrary();
-    rows_.ResetRows();
-    rows_.setSplitMark(rows_.count() - 1);
-    ShowRows();
+    LoadPhraseLibrary();
+    reading_ = ReadNoteFromDrawing(*activeDoc_, {mode_, settings_.paragraphIndent, &markers_,
+                                                 settings_.periodAfterNumber(), locale_});
+    for (int r = 0; r < reading_.rows.size(); ++r) {
+        if (r > 0)
+            rows_.AppendRow();
+        rows_.setMarker(r, reading_.rows.at(r).marker);
+        rows_.setText(r, reading_.rows.at(r).text);
+        if (reading_.rows.at(r).splitMark)
+            rows_.setSplitMark(r);
+    }
+    reading_.rows.clear();
+
     DisableRowButtons();
-    {
+    // The reading ticks the options it finds reason for and never clears them.
+    if (reading_.headingFound)
+        ChkHead->setChecked(true);
+    if (reading_.noteAutoNum || reading_.noteState == 0) {
         const QSignalBlocker blocker(ChkAutoN);
         ChkAutoN->setChecked(true);
     }
@@ -262,11 +277,46 @@ void FrmMain::ReadNote()
     KeepOnTop();
 }
 
+void FrmMain::LoadPhraseLibrary()
+{
+    phrases_ = ReadPhraseLibrary(filePath(mode_.modeWord + QStringLiteral(".txt")));
+    ShowPhraseLibrary();
+    rows_.ResetRows();
+}
+
 void FrmMain::LoadProfiles()
 {
+    profiles_ = ProfileStore::Load(filePath(ProfileStore::fileName()));
     CboProfile->clear();
-    CboProfile->addItem(QStringLiteral("Нет"));
+    CboProfile->addItems(profiles_.listEntries());
     CboProfile->setCurrentIndex(0);
+}
+
+// The only writer of the drawing and of the profiles file; the window closes
+// when it is done.
+void FrmMain::ApplyChanges()
+{
+    profiles_.Save(filePath(ProfileStore::fileName()));
+    const ComposeInput input{rows_.rows(), ChkAutoN->isChecked(), ChkHead->isChecked(), mode_, settings_,
+                             &markers_, locale_};
+    const WriteTarget target{reading_.noteState, reading_.sheetName, reading_.noteBaseName, reading_.selection,
+                             reading_.noteObj};
+    const WriteOutcome outcome = WriteNotesToDrawing(*activeDoc_, input, target, ChkAlign->isChecked());
+    ChkAlign->setChecked(outcome.alignTicked);
+    hide();
+    close();
+    reading_ = NoteReading();
+    activeDoc_.reset();
+    swApp_.reset();
+}
+
+void FrmMain::EditPhraseLibrary()
+{
+    const QString path = filePath(mode_.modeWord + QStringLiteral(".txt"));
+    // Zarn goes on without the editor: nothing is lost by telling the user.
+    if (!textEditor_(path))
+        MessageBox::show(this, QStringLiteral("Не удалось открыть файл «%1» в текстовом редакторе.")
+                                   .arg(QDir::toNativeSeparators(path)));
 }
 
 void FrmMain::ShowPhraseLibrary()

@@ -3,7 +3,9 @@
 #include "cad_host.h"
 #include "marker_list.h"
 #include "note_mode.h"
+#include "note_reader.h"
 #include "phrase_library.h"
+#include "profile_store.h"
 #include "row_table.h"
 #include "settings_file.h"
 
@@ -11,6 +13,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 class RowGrid;
@@ -39,8 +42,9 @@ public:
     // Reads the settings file into Settings; also run after the settings dialog saved it.
     void Ini();
 
-    // Until the library file reader is in place the library is handed in whole.
-    void setPhraseLibrary(const PhraseLibrary &library);
+    // How CmdEdit opens a library file; tests put a recorder in its place.
+    using TextEditor = std::function<bool(const QString &path)>;
+    void setTextEditor(TextEditor editor) { textEditor_ = std::move(editor); }
 
     const RowTable &rows() const { return rows_; }
     NoteMode mode() const { return mode_; }
@@ -50,6 +54,9 @@ public:
     int currentRow() const { return currentRow_; }
     int lastCaretPos() const { return lastCaretPos_; }
     int profilesReady() const { return profilesReady_; }
+    const ProfileStore &profiles() const { return profiles_; }
+    // What the last reading of the sheet found (its rows are in rows()).
+    const NoteReading &reading() const { return reading_; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -58,9 +65,14 @@ private:
     void buildControls();
     void connectControls();
 
+    QString filePath(const QString &name) const;
+
     void SelectMode(const NoteMode &mode);
     void ReadNote();
+    void LoadPhraseLibrary();
     void LoadProfiles();
+    void ApplyChanges();
+    void EditPhraseLibrary();
     void ShowPhraseLibrary();
     void RefillPhraseLists();
 
@@ -84,7 +96,10 @@ private:
     Settings settings_;
     MarkerList markers_;
     PhraseLibrary phrases_;
+    ProfileStore profiles_;
+    NoteReading reading_;
     RowTable rows_;
+    TextEditor textEditor_;
     qint16 profilesReady_ = 0;
     qint16 currentRow_ = 0;
     qint16 lastCaretPos_ = 0;

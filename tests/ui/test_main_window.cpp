@@ -38,13 +38,14 @@ const QByteArray DefaultIni("0\r\n0\r\n15\r\n6\r\n0\r\n0\r\n");
 
 const QStringList RowButtons = {"CmdUp", "CmdDown", "CmdAdd", "CmdDel", "CmdDiam", "CmdDeg", "CmdPM"};
 
-PhraseLibrary smallLibrary()
-{
-    PhraseLibrary library;
-    library.categoryNames = {"Общие", "Покрытия", "Пустая"};
-    library.phrases = {{"Сталь 45", "Размеры для справок", ""}, {"Покрытие Хим.Окс.прм", "Эмаль ПФ-115"}, {}};
-    return library;
-}
+// The libraries beside the program: three categories (the third empty) for
+// the requirements, one for the characteristics. The first category's last
+// phrase is an empty line.
+const QByteArray RequirementsLibrary = QStringLiteral("$$$Общие\r\nСталь 45\r\nРазмеры для справок\r\n\r\n"
+                                                      "$$$Покрытия\r\nПокрытие Хим.Окс.прм\r\nЭмаль ПФ-115\r\n"
+                                                      "$$$Пустая\r\n")
+                                           .toUtf8();
+const QByteArray CharacteristicsLibrary = QStringLiteral("$$$Параметры\r\nМасса, кг\r\n").toUtf8();
 
 // Counts the window's Show events: a refused start must never show it.
 class ShowCounter : public QObject
@@ -88,7 +89,6 @@ class TestMainWindow : public QObject
     {
         writeIni(ini);
         window_ = makeWindow(Drawing);
-        window_->setPhraseLibrary(smallLibrary());
         QVERIFY(window_->Load());
         window_->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(window_.get()));
@@ -173,6 +173,13 @@ private Q_SLOTS:
     {
         QVERIFY(dir_.isValid());
         MessageBox::setRecording(true);
+        const QList<QPair<QString, QByteArray>> files = {
+            {"Zarn.txt", RequirementsLibrary}, {"TX.txt", CharacteristicsLibrary}, {"Zarn_Prof.txt", QByteArray()}};
+        for (const auto &[name, bytes] : files) {
+            QFile file(dir_.filePath(name));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(bytes);
+        }
     }
 
     void cleanup()
