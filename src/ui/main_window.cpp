@@ -163,6 +163,10 @@ void FrmMain::connectControls()
     connect(CmdCancel, &QPushButton::clicked, this, &QWidget::close);
     connect(CmdOk, &QPushButton::clicked, this, &FrmMain::ApplyChanges);
     connect(CmdEdit, &QPushButton::clicked, this, &FrmMain::EditPhraseLibrary);
+    connect(CboProfile, &QComboBox::activated, this, &FrmMain::ProfileChosen);
+    connect(TimerProf, &QTimer::timeout, this, &FrmMain::ApplyProfile);
+    connect(CmdAddProfile, &QPushButton::clicked, this, &FrmMain::StoreProfile);
+    connect(CmdDelProfile, &QPushButton::clicked, this, &FrmMain::DeleteProfile);
     connect(CboZarnType, &QComboBox::currentIndexChanged, this, &FrmMain::RefillPhraseLists);
     connect(ChkAutoN, &QCheckBox::toggled, this, &FrmMain::SetAutoNumbering);
 
@@ -290,6 +294,73 @@ void FrmMain::LoadProfiles()
     CboProfile->clear();
     CboProfile->addItems(profiles_.listEntries());
     CboProfile->setCurrentIndex(0);
+}
+
+// The list entry the user chose; -1 once a name has been typed over it.
+int FrmMain::ChosenProfile() const
+{
+    const int index = CboProfile->currentIndex();
+    return index >= 0 && CboProfile->itemText(index) == CboProfile->currentText() ? index : -1;
+}
+
+// The rows are replaced a moment later, once the list has finished with the
+// choice; a second choice within that moment is applied alone.
+void FrmMain::ProfileChosen()
+{
+    if (profilesReady_ == 1)
+        TimerProf->start();
+}
+
+void FrmMain::ApplyProfile()
+{
+    TimerProf->stop();
+    const int p = ChosenProfile();
+    if (p < 0)
+        return;
+    LoadPhraseLibrary();
+    const QStringList texts = profiles_.rows(p);
+    for (int k = 0; k < texts.size(); ++k) {
+        if (k > 0)
+            rows_.AppendRow();
+        rows_.setText(k, texts.at(k));
+    }
+    rows_.setSplitMark(rows_.count() - 1);
+    {
+        const QSignalBlocker blocker(ChkAutoN);
+        ChkAutoN->setChecked(true);
+    }
+    SetAutoNumbering();
+}
+
+void FrmMain::StoreProfile()
+{
+    const QString name = CboProfile->currentText();
+    const int before = profiles_.count();
+    QStringList texts;
+    for (const Row &row : rows_.rows())
+        texts.append(row.text);
+    if (const auto refusal = profiles_.StoreProfile(name, texts)) {
+        MessageBox::show(this, *refusal);
+        return;
+    }
+    if (profiles_.count() > before) {
+        const QSignalBlocker blocker(CboProfile);
+        CboProfile->addItem(name);
+    }
+}
+
+void FrmMain::DeleteProfile()
+{
+    const int p = ChosenProfile();
+    if (p <= 0)
+        return;
+    profiles_.DeleteProfile(p);
+    {
+        const QSignalBlocker blocker(CboProfile);
+        CboProfile->removeItem(p);
+        CboProfile->setCurrentIndex(0);
+    }
+    ProfileChosen();
 }
 
 // The only writer of the drawing and of the profiles file; the window closes

@@ -71,6 +71,11 @@ private:
     void ReadNote();
     void LoadPhraseLibrary();
     void LoadProfiles();
+    int ChosenProfile() const;
+    void ProfileChosen();
+    void ApplyProfile();
+    void StoreProfile();
+    void DeleteProfile();
     void ApplyChanges();
     void EditPhraseLibrary();
     void ShowPhraseLibrary();

@@ -1,0 +1,228 @@
+#include "inprocess_host.h"
+#include "main_window.h"
+#include "message_box.h"
+#include "text_codec.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+const QByteArray Drawing = R"({
+    "documentKind": 3, "currentSheet": "Лист1",
+    "sheets": [ { "name": "Лист1", "width": 0.42, "height": 0.297,
+                  "notes": [ { "name": "Zarn", "text": "a\rb\rc\rd\re\rf\rg\rh", "x": 0.2, "y": 0.1 } ],
+                  "objects": [] } ],
+    "selection": [] })";
+
+const QStringList Profiles = {"$$$Три", "A", "", "C", "$$$Пустой", "$$$Два", "D", "E"};
+
+} // namespace
+
+// The profile list: choosing fills the rows a moment later, numbered; storing
+// and deleting change the list and the store, never the file.
+class TestProfilesPanel : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir dir_;
+    std::unique_ptr<FrmMain> window_;
+
+    template<typename T = QWidget>
+    T *find(const QString &name) const
+    {
+        return window_->findChild<T *>(name);
+    }
+    QComboBox *profileList() const { return find<QComboBox>("CboProfile"); }
+
+    // "marker|text" per row and "*" after the split mark.
+    QString rows() const
+    {
+        QStringList described;
+        const RowTable &table = window_->rows();
+        for (int i = 0; i < table.count(); ++i) {
+            const Row &row = table.row(i);
+            described << window_->markerList().text(row.marker) + '|' + row.text + (row.splitMark ? "*" : "");
+        }
+        return described.join(" / ");
+    }
+
+    // A choice from the list, as the keyboard makes it.
+    void choose(int entry)
+    {
+        QComboBox *list = profileList();
+        list->setFocus();
+        while (list->currentIndex() > entry)
+            QTest::keyClick(list, Qt::Key_Up);
+        while (list->currentIndex() < entry)
+            QTest::keyClick(list, Qt::Key_Down);
+    }
+
+    void typeName(const QString &name)
+    {
+        QLineEdit *edit = profileList()->lineEdit();
+        edit->setFocus();
+        edit->selectAll();
+        for (QChar ch : name)
+            QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(dir_.isValid());
+        MessageBox::setRecording(true);
+        TextCodec::writeLines1251(dir_.filePath("Zarn.ini"), {"0", "0", "15", "6", "1", "0"});
+        TextCodec::writeLines1251(dir_.filePath("Zarn.txt"), {"$$$Первая", "Фраза", "$$$Вторая", "Другая"});
+    }
+
+    void init()
+    {
+        TextCodec::writeLines1251(dir_.filePath("Zarn_Prof.txt"), Profiles);
+        window_ = std::make_unique<FrmMain>([] { return InProcessHost::fromJson(Drawing); }, dir_.path(), QLocale::c());
+        QVERIFY(window_->Load());
+        QCOMPARE(window_->rows().count(), 8);
+    }
+
+    void cleanup()
+    {
+        window_.reset();
+        QCOMPARE(MessageBox::takeRecorded(), QStringList());
+    }
+
+    void theListMirrorsTheFileAndAppliesNothingAtStart()
+    {
+        QStringList entries;
+        for (int i = 0; i < profileList()->count(); ++i)
+            entries << profileList()->itemText(i);
+        QCOMPARE(entries, (QStringList{"Нет", "Три", "Пустой", "Два"}));
+        QCOMPARE(profileList()->currentIndex(), 0);
+        QVERIFY(!find<QTimer>("TimerProf")->isActive());
+    }
+
+    void choosing_data()
+    {
+        QTest::addColumn<int>("entry");
+        QTest::addColumn<QString>("rows");
+        QTest::newRow("three rows over eight") << 1 << "1. |A / 2. | / 3. |C*";
+        QTest::newRow("a profile without rows") << 2 << "|*";
+        QTest::newRow("Нет") << 0 << "|*";
+    }
+
+    void choosing()
+    {
+        QFETCH(int, entry);
+        QFETCH(QString, rows);
+        auto *category = find<QComboBox>("CboZarnType");
+        category->setCurrentIndex(1);
+        if (entry == 0)
+            choose(3);  // away from "Нет" first, so that choosing it is a change
+        choose(entry);
+        // Nothing happens at once; the timer applies the choice.
+        QVERIFY(find<QTimer>("TimerProf")->isActive());
+        QCOMPARE(window_->rows().count(), 8);
+        QTRY_COMPARE(this->rows(), rows);
+        QVERIFY(!find<QTimer>("TimerProf")->isActive());
+        QVERIFY(find<QCheckBox>("ChkAutoN")->isChecked());
+        QCOMPARE(category->currentIndex(), 0);
+    }
+
+    void twoQuickChoicesApplyTheLast()
+    {
+        choose(1);
+        choose(3);
+        QTRY_COMPARE(rows(), QStringLiteral("1. |D / 2. |E*"));
+    }
+
+    void storingANewNameAddsItLast()
+    {
+        typeName("Новый");
+        QTest::mouseClick(find("CmdAddProfile"), Qt::LeftButton);
+        QCOMPARE(profileList()->count(), 5);
+        QCOMPARE(profileList()->itemText(4), QStringLiteral("Новый"));
+        QCOMPARE(profileList()->currentText(), QStringLiteral("Новый"));
+        QCOMPARE(window_->profiles().rows(4), (QStringList{"a", "b", "c", "d", "e", "f", "g", "h"}));
+        QCOMPARE(window_->rows().count(), 8);
+        QVERIFY(!find<QTimer>("TimerProf")->isActive());
+        QCOMPARE(TextCodec::readFileBytes(dir_.filePath("Zarn_Prof.txt")).count("$$$"), 3);
+    }
+
+    void storingAnExistingNameReplacesItsRows()
+    {
+        typeName("Два");
+        QTest::mouseClick(find("CmdAddProfile"), Qt::LeftButton);
+        QCOMPARE(profileList()->count(), 4);
+        QCOMPARE(window_->profiles().rows(3).size(), 8);
+    }
+
+    void storingUnderTheNoneEntryDoesNothing()
+    {
+        typeName("Нет");
+        QTest::mouseClick(find("CmdAddProfile"), Qt::LeftButton);
+        QCOMPARE(profileList()->count(), 4);
+        QVERIFY(window_->profiles().rows(0).isEmpty());
+    }
+
+    void aRefusedStoreSaysWhyAndKeepsTheStore()
+    {
+        auto *text = find<QComboBox>("CboZarn(2)");
+        QTest::mouseClick(text->lineEdit(), Qt::LeftButton);
+        text->lineEdit()->selectAll();
+        for (QChar ch : QStringLiteral("$$$x"))
+            QTest::sendKeyEvent(QTest::Click, text->lineEdit(), Qt::Key_unknown, QString(ch), Qt::NoModifier);
+        typeName("Плохой");
+        QTest::mouseClick(find("CmdAddProfile"), Qt::LeftButton);
+        const QStringList said = MessageBox::takeRecorded();
+        QCOMPARE(said.size(), 1);
+        QVERIFY2(said.at(0).contains("3"), qPrintable(said.at(0)));
+        QCOMPARE(profileList()->count(), 4);
+        QCOMPARE(window_->profiles().count(), 3);
+    }
+
+    void deletingResetsTheRows()
+    {
+        choose(1);
+        QTRY_COMPARE(window_->rows().count(), 3);
+        QTest::mouseClick(find("CmdDelProfile"), Qt::LeftButton);
+        QCOMPARE(profileList()->count(), 3);
+        QCOMPARE(profileList()->itemText(1), QStringLiteral("Пустой"));
+        QCOMPARE(profileList()->currentIndex(), 0);
+        QTRY_COMPARE(rows(), QStringLiteral("|*"));
+        QCOMPARE(window_->profiles().names().mid(1), (QStringList{"Пустой", "Два"}));
+    }
+
+    void deletingATypedNameOrTheNoneEntryDoesNothing()
+    {
+        choose(3);
+        QTRY_VERIFY(!find<QTimer>("TimerProf")->isActive());
+        typeName("Другое");  // typed over the chosen entry: no entry is chosen now
+        QTest::mouseClick(find("CmdDelProfile"), Qt::LeftButton);
+        QCOMPARE(profileList()->count(), 4);
+
+        choose(0);
+        QTRY_VERIFY(!find<QTimer>("TimerProf")->isActive());
+        QTest::mouseClick(find("CmdDelProfile"), Qt::LeftButton);
+        QCOMPARE(profileList()->count(), 4);
+        QCOMPARE(window_->profiles().count(), 3);
+    }
+
+    void theApplyWritesTheStore()
+    {
+        typeName("Новый");
+        QTest::mouseClick(find("CmdAddProfile"), Qt::LeftButton);
+        QTest::mouseClick(find("CmdOk"), Qt::LeftButton);
+        QVERIFY(!window_->isVisible());
+        const QString saved = TextCodec::decode1251(TextCodec::readFileBytes(dir_.filePath("Zarn_Prof.txt")));
+        QCOMPARE(saved, Profiles.join("\r\n") + "\r\n$$$Новый\r\na\r\nb\r\nc\r\nd\r\ne\r\nf\r\ng\r\nh\r\n");
+    }
+};
+
+QTEST_MAIN(TestProfilesPanel)
+#include "test_profiles_panel.moc"
