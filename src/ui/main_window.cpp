@@ -103,6 +103,9 @@ void FrmMain::buildControls()
     OptZarn = placed(new QRadioButton(QStringLiteral("Zarn"), Frame1), "OptZarn", {120, 240, 615, 315});
     OptTX = placed(new QRadioButton(QStringLiteral("ТХ"), Frame1), "OptTX", {720, 240, 615, 315});
     OptZarn->setChecked(true);
+    // The design's options are narrow; a tighter gap after the round mark
+    // keeps "Zarn" whole within its width.
+    Frame1->setStyleSheet(QStringLiteral("QRadioButton { spacing: 2px; }"));
 
     CmdPref = commandButton(this, "CmdPref", QStringLiteral("Настройки"), {1800, 120, 975, 615});
     CmdEdit = commandButton(this, "CmdEdit", QStringLiteral("Редактировать базу Zarn"), {2880, 120, 1335, 615});
