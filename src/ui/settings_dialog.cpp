@@ -1,0 +1,194 @@
+#include "settings_dialog.h"
+
+#include "design_font.h"
+#include "settings_file.h"
+#include "twips.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace {
+
+constexpr int SettingsLines = 6;
+
+// What each option puts into the list parameters; the third keeps the user's own.
+struct Preset
+{
+    const char *paragraph;
+    const char *indent;
+    bool numberPoint;
+};
+constexpr Preset NewStyle{"15", "6", false};
+constexpr Preset OldStyle{"-7", "7", true};
+
+template<typename Control>
+Control *placed(Control *control, const char *name, const QFont &font, QRect twips)
+{
+    control->setObjectName(QLatin1String(name));
+    control->setFont(font);
+    setGeometryTwips(control, twips.x(), twips.y(), twips.width(), twips.height());
+    return control;
+}
+
+QLabel *label(QWidget *parent, const char *name, const QString &caption, QRect twips)
+{
+    auto *control = placed(new QLabel(caption, parent), name, msSansSerifFont(), twips);
+    control->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    return control;
+}
+
+QPushButton *commandButton(QWidget *parent, const char *name, const QString &caption, QRect twips)
+{
+    auto *button = placed(new QPushButton(caption, parent), name, msSansSerifFont(), twips);
+    // Enter and Escape mean nothing special in this dialog.
+    button->setAutoDefault(false);
+    button->setDefault(false);
+    return button;
+}
+
+} // namespace
+
+FrmPref::FrmPref(QString settingsPath, std::function<void()> reloadSettings, QWidget *mainWindow)
+    : QWidget(mainWindow, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                              | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
+      settingsPath_(std::move(settingsPath)),
+      reloadSettings_(std::move(reloadSettings))
+{
+    setObjectName(QStringLiteral("FrmPref"));
+    setWindowTitle(QStringLiteral("Настройки"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setFont(tahomaFont());
+    setFixedSize(twipsToPixels(3840), twipsToPixels(4335));
+    buildControls();
+    connectControls();
+    Load(mainWindow);
+}
+
+FrmPref *FrmPref::Open(QPointer<FrmPref> &current, const QString &settingsPath,
+                       std::function<void()> reloadSettings, QWidget *mainWindow)
+{
+    if (!current)
+        current = new FrmPref(settingsPath, std::move(reloadSettings), mainWindow);
+    current->show();
+    current->raise();
+    current->activateWindow();
+    return current;
+}
+
+void FrmPref::buildControls()
+{
+    const QFont sansSerif = msSansSerifFont();
+    const QFont windowFont = font();
+
+    Frame1 = placed(new QGroupBox(QStringLiteral("Коррекция точки вставки"), this), "Frame1", sansSerif,
+                    {120, 120, 2535, 1335});
+    Label1 = label(Frame1, "Label1", QStringLiteral("X, мм"), {120, 480, 1215, 255});
+    Label2 = label(Frame1, "Label2", QStringLiteral("Y, мм"), {120, 960, 1215, 255});
+    TxtX = placed(new QLineEdit(Frame1), "TxtX", sansSerif, {720, 360, 735, 375});
+    TxtY = placed(new QLineEdit(Frame1), "TxtY", sansSerif, {720, 840, 735, 375});
+
+    CmdOk = commandButton(this, "CmdOk", QStringLiteral("OK"), {1200, 3720, 1215, 495});
+    CmdCancel = commandButton(this, "CmdCancel", QStringLiteral("Отмена"), {2520, 3720, 1215, 495});
+
+    Frame2 = placed(new QGroupBox(QStringLiteral("Параметры списка"), this), "Frame2", windowFont,
+                    {120, 1560, 3615, 1935});
+    TxtFin = placed(new QLineEdit(Frame2), "TxtFin", sansSerif, {1320, 840, 735, 375});
+    TxtRed = placed(new QLineEdit(Frame2), "TxtRed", sansSerif, {1320, 360, 735, 375});
+    Label4 = label(Frame2, "Label4", QStringLiteral("Отступ, мм"), {120, 960, 975, 255});
+    Label3 = label(Frame2, "Label3", QStringLiteral("Абзац, мм"), {120, 480, 975, 255});
+    ChkPoint = placed(new QCheckBox(QStringLiteral("Точка после номера"), Frame2), "ChkPoint", windowFont,
+                      {240, 1320, 2175, 495});
+    // Siblings in one frame: the three options exclude one another.
+    Option1 = placed(new QRadioButton(QStringLiteral("По-новому"), Frame2), "Option1", windowFont,
+                     {2280, 360, 1215, 495});
+    Option2 = placed(new QRadioButton(QStringLiteral("По-старому"), Frame2), "Option2", windowFont,
+                     {2280, 840, 1215, 495});
+    Option3 = placed(new QRadioButton(QStringLiteral("По-своему"), Frame2), "Option3", windowFont,
+                     {2280, 1320, 1215, 495});
+
+    const QList<QWidget *> tabOrder = {TxtX, TxtY, CmdOk, CmdCancel, TxtFin, TxtRed,
+                                       ChkPoint, Option1, Option2, Option3};
+    for (qsizetype i = 1; i < tabOrder.size(); ++i)
+        QWidget::setTabOrder(tabOrder.at(i - 1), tabOrder.at(i));
+    TxtX->setFocus();
+}
+
+void FrmPref::connectControls()
+{
+    // Selected by a click or by the program alike, an option brings its preset.
+    connect(Option1, &QRadioButton::toggled, this, [this](bool on) {
+        if (on)
+            ApplyPreset(0);
+    });
+    connect(Option2, &QRadioButton::toggled, this, [this](bool on) {
+        if (on)
+            ApplyPreset(1);
+    });
+    connect(Option3, &QRadioButton::toggled, this, [this](bool on) {
+        if (on)
+            ApplyPreset(2);
+    });
+    connect(CmdOk, &QPushButton::clicked, this, &FrmPref::SaveAndReload);
+    connect(CmdCancel, &QPushButton::clicked, this, &QWidget::close);
+}
+
+void FrmPref::Load(QWidget *mainWindow)
+{
+    if (mainWindow) {
+        const QRect main = mainWindow->frameGeometry();
+        move(main.left() + main.width(), main.top());
+    }
+
+    const QStringList lines = SettingsFile::ReadLines(settingsPath_, SettingsLines);
+    TxtX->setText(lines.at(0));
+    TxtY->setText(lines.at(1));
+    TxtRed->setText(lines.at(2));
+    TxtFin->setText(lines.at(3));
+    ChkPoint->setChecked(lines.at(4) == QLatin1String("1"));
+    const QString &preset = lines.at(5);
+    if (preset == QLatin1String("0"))
+        Option1->setChecked(true);
+    else if (preset == QLatin1String("1"))
+        Option2->setChecked(true);
+    else
+        Option3->setChecked(true);
+}
+
+void FrmPref::ApplyPreset(int preset)
+{
+    const bool own = preset == 2;
+    if (!own) {
+        const Preset &values = preset == 0 ? NewStyle : OldStyle;
+        TxtRed->setText(QLatin1String(values.paragraph));
+        TxtFin->setText(QLatin1String(values.indent));
+        ChkPoint->setChecked(values.numberPoint);
+    }
+    TxtRed->setEnabled(own);
+    TxtFin->setEnabled(own);
+    ChkPoint->setEnabled(own);
+}
+
+int FrmPref::selectedPreset() const
+{
+    if (Option1->isChecked())
+        return 0;
+    if (Option2->isChecked())
+        return 1;
+    return 2;
+}
+
+void FrmPref::SaveAndReload()
+{
+    SettingsFile::Save(settingsPath_, {TxtX->text(), TxtY->text(), TxtRed->text(), TxtFin->text(),
+                                       ChkPoint->isChecked(), selectedPreset()});
+    // The dialog is gone before the main window reads the file: a failure in
+    // the reading stops the program with the dialog already closed.
+    const std::function<void()> reload = reloadSettings_;
+    close();
+    if (reload)
+        reload();
+}

@@ -1,0 +1,441 @@
+#include "message_box.h"
+#include "settings_dialog.h"
+#include "zarn_error.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFile>
+#include <QFontInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+QRect pxRect(int left, int top, int width, int height)
+{
+    return QRect(left / 15, top / 15, width / 15, height / 15);
+}
+
+QByteArray iniBytes(const QStringList &lines)
+{
+    QByteArray bytes;
+    for (const QString &line : lines)
+        bytes += line.toLatin1() + "\r\n";
+    return bytes;
+}
+
+// Captions of frames, labels, buttons and text boxes alike.
+QString caption(const QWidget *control)
+{
+    if (auto *frame = qobject_cast<const QGroupBox *>(control))
+        return frame->title();
+    return control->property("text").toString();
+}
+
+} // namespace
+
+class TestSettingsDialog : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir dir_;
+    QPointer<FrmPref> dialog_;
+    int reloads_ = 0;
+    QByteArray fileAtReload_;
+    bool visibleAtReload_ = false;
+
+    QString iniPath() const { return dir_.filePath("Zarn.ini"); }
+
+    void writeIni(const QByteArray &bytes)
+    {
+        QFile file(iniPath());
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+    }
+
+    QByteArray readIni() const
+    {
+        QFile file(iniPath());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
+    }
+
+    std::function<void()> recordingReload()
+    {
+        return [this] {
+            ++reloads_;
+            fileAtReload_ = readIni();
+            visibleAtReload_ = dialog_ && dialog_->isVisible();
+        };
+    }
+
+    FrmPref *construct(QWidget *mainWindow = nullptr)
+    {
+        return new FrmPref(iniPath(), recordingReload(), mainWindow);
+    }
+
+    // A shown dialog on a file of the given lines.
+    void open(const QStringList &lines)
+    {
+        writeIni(iniBytes(lines));
+        dialog_ = construct();
+        dialog_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog_.data()));
+    }
+
+    template<typename T = QWidget>
+    T *find(const QString &name) const
+    {
+        T *found = dialog_ ? dialog_->findChild<T *>(name) : nullptr;
+        if (!found)
+            qWarning("no control %s", qPrintable(name));
+        return found;
+    }
+
+    void click(const QString &name) { QTest::mouseClick(find(name), Qt::LeftButton); }
+
+    void type(const QString &name, const QString &text)
+    {
+        auto *box = find<QLineEdit>(name);
+        box->selectAll();
+        QTest::keyClicks(box, text);
+    }
+
+    // Steps of a table: "TxtX= 12 " types into a box, "Option1" clicks a control.
+    void perform(const QStringList &steps)
+    {
+        for (const QString &step : steps) {
+            const qsizetype equals = step.indexOf('=');
+            if (equals < 0)
+                click(step);
+            else
+                type(step.left(equals), step.mid(equals + 1));
+        }
+    }
+
+    void verifyListParameters(const QString &paragraph, const QString &indent, bool point, bool editable)
+    {
+        QCOMPARE(find<QLineEdit>("TxtRed")->text(), paragraph);
+        QCOMPARE(find<QLineEdit>("TxtFin")->text(), indent);
+        QCOMPARE(find<QCheckBox>("ChkPoint")->isChecked(), point);
+        for (const char *name : {"TxtRed", "TxtFin", "ChkPoint"})
+            QVERIFY2(find(name)->isEnabled() == editable, name);
+        QVERIFY(find("TxtX")->isEnabled());
+        QVERIFY(find("TxtY")->isEnabled());
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(dir_.isValid());
+        MessageBox::setRecording(true);
+    }
+
+    void init()
+    {
+        reloads_ = 0;
+        fileAtReload_.clear();
+        visibleAtReload_ = true;
+    }
+
+    void cleanup()
+    {
+        delete dialog_.data();
+        QFile::remove(iniPath());
+    }
+
+    void opensWithTheFile_data()
+    {
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<QString>("paragraph");
+        QTest::addColumn<QString>("indent");
+        QTest::addColumn<bool>("point");
+        QTest::addColumn<bool>("editable");
+
+        QTest::newRow("old style whatever lines 3 to 5 hold")
+            << QStringList{" -10 ", "5", "3", "4", "0", "1"} << "Option2" << "-7" << "7" << true << false;
+        QTest::newRow("new style whatever lines 3 to 5 hold")
+            << QStringList{" -10 ", "5", "3", "4", "1", "0"} << "Option1" << "15" << "6" << false << false;
+        QTest::newRow("own values shown and editable")
+            << QStringList{" -10 ", "5", "-3,5", " 12", "1", "2"} << "Option3" << "-3,5" << " 12" << true << true;
+        QTest::newRow("any other preset text means own values")
+            << QStringList{" -10 ", "5", "abc", "", "0", "x"} << "Option3" << "abc" << "" << false << true;
+        QTest::newRow("a preset with a blank is not the new style")
+            << QStringList{" -10 ", "5", "3", "4", "0", " 0"} << "Option3" << "3" << "4" << false << true;
+        QTest::newRow("only an exact 1 ticks the period")
+            << QStringList{" -10 ", "5", "3", "4", "01", "2"} << "Option3" << "3" << "4" << false << true;
+        QTest::newRow("a 1 with a blank does not tick it")
+            << QStringList{" -10 ", "5", "3", "4", "1 ", "2"} << "Option3" << "3" << "4" << false << true;
+    }
+
+    void opensWithTheFile()
+    {
+        QFETCH(QStringList, lines);
+        QFETCH(QString, option);
+
+        open(lines);
+        QCOMPARE(find<QLineEdit>("TxtX")->text(), " -10 ");
+        QCOMPARE(find<QLineEdit>("TxtY")->text(), "5");
+        for (const char *name : {"Option1", "Option2", "Option3"})
+            QVERIFY2(find<QRadioButton>(name)->isChecked() == (option == QLatin1String(name)), name);
+        QFETCH(QString, paragraph);
+        QFETCH(QString, indent);
+        QFETCH(bool, point);
+        QFETCH(bool, editable);
+        verifyListParameters(paragraph, indent, point, editable);
+    }
+
+    void ownValuesAfterAPresetKeepItsValuesEditable()
+    {
+        open({"0", "0", "-3", "9", "1", "2"});
+        click("Option1");
+        verifyListParameters("15", "6", false, false);
+        click("Option3");
+        verifyListParameters("15", "6", false, true);
+        type("TxtRed", "8");
+        QCOMPARE(find<QLineEdit>("TxtRed")->text(), "8");
+    }
+
+    void okWritesTheFile_data()
+    {
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QByteArray>("written");
+
+        const QStringList own{"-10", "5", "-3", "9", "1", "2"};
+        QTest::newRow("nothing changed")
+            << own << QStringList{} << QByteArray("-10\r\n5\r\n-3\r\n9\r\n1\r\n2\r\n");
+        QTest::newRow("new style replaces what was typed")
+            << own << QStringList{"TxtRed=99", "TxtFin=88", "Option1"}
+            << QByteArray("-10\r\n5\r\n15\r\n6\r\n0\r\n0\r\n");
+        QTest::newRow("old style replaces what was typed")
+            << own << QStringList{"TxtRed=99", "TxtFin=88", "ChkPoint", "Option2"}
+            << QByteArray("-10\r\n5\r\n-7\r\n7\r\n1\r\n1\r\n");
+        QTest::newRow("own values written as typed, blanks kept")
+            << own << QStringList{"TxtX= 12 ", "TxtY=-4.5", "TxtRed=1e3", "TxtFin=abc", "ChkPoint"}
+            << QByteArray(" 12 \r\n-4.5\r\n1e3\r\nabc\r\n0\r\n2\r\n");
+        QTest::newRow("own values after the new style")
+            << QStringList{"0", "0", "-3", "9", "1", "0"} << QStringList{"Option3", "TxtFin=5"}
+            << QByteArray("0\r\n0\r\n15\r\n5\r\n0\r\n2\r\n");
+        QTest::newRow("the correction is no part of a preset")
+            << QStringList{"0", "0", "15", "6", "0", "0"} << QStringList{"TxtX=-2", "TxtY=3", "Option2"}
+            << QByteArray("-2\r\n3\r\n-7\r\n7\r\n1\r\n1\r\n");
+        QTest::newRow("lines after the sixth disappear")
+            << QStringList{"1", "2", "3", "4", "0", "2", "seventh"} << QStringList{}
+            << QByteArray("1\r\n2\r\n3\r\n4\r\n0\r\n2\r\n");
+    }
+
+    void okWritesTheFile()
+    {
+        QFETCH(QStringList, lines);
+        QFETCH(QStringList, steps);
+        QFETCH(QByteArray, written);
+
+        open(lines);
+        perform(steps);
+        click("CmdOk");
+        QCOMPARE(readIni(), written);
+    }
+
+    void okReloadsOnceAfterWritingAndClosing()
+    {
+        open({"0", "0", "15", "6", "0", "0"});
+        type("TxtX", "7");
+        click("CmdOk");
+        QCOMPARE(reloads_, 1);
+        QCOMPARE(fileAtReload_, QByteArray("7\r\n0\r\n15\r\n6\r\n0\r\n0\r\n"));
+        QVERIFY(!visibleAtReload_);
+        QTRY_VERIFY(dialog_.isNull());
+    }
+
+    void closingWithoutOkWritesNothing_data()
+    {
+        QTest::addColumn<bool>("closeBox");
+        QTest::newRow("CmdCancel") << false;
+        QTest::newRow("close box") << true;
+    }
+
+    void closingWithoutOkWritesNothing()
+    {
+        QFETCH(bool, closeBox);
+
+        const QByteArray before("-10\r\n5\r\n-3\r\n9\r\n1\r\n2\r\nseventh\r\n");
+        writeIni(before);
+        dialog_ = construct();
+        dialog_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog_.data()));
+        perform({"TxtX=1", "TxtRed=2", "Option1"});
+        if (closeBox)
+            QVERIFY(dialog_->close());
+        else
+            click("CmdCancel");
+        QTRY_VERIFY(dialog_.isNull());
+        QCOMPARE(readIni(), before);
+        QCOMPARE(reloads_, 0);
+    }
+
+    void enterAndEscapeDoNothing()
+    {
+        open({"0", "0", "15", "6", "0", "0"});
+        type("TxtX", "3");
+        for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape})
+            QTest::keyClick(find("TxtX"), key);
+        QVERIFY(dialog_);
+        QVERIFY(dialog_->isVisible());
+        QCOMPARE(readIni(), QByteArray("0\r\n0\r\n15\r\n6\r\n0\r\n0\r\n"));
+        QCOMPARE(reloads_, 0);
+    }
+
+    void openingFailsWithoutSixLines_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("missing file") << QByteArray();
+        QTest::newRow("empty file") << QByteArray("");
+        QTest::newRow("five lines") << QByteArray("-10\r\n5\r\n-7\r\n7\r\n1\r\n");
+        QTest::newRow("five lines, the last without its end") << QByteArray("-10\r\n5\r\n-7\r\n7\r\n1");
+    }
+
+    void openingFailsWithoutSixLines()
+    {
+        QFETCH(QByteArray, bytes);
+
+        if (!bytes.isNull())
+            writeIni(bytes);
+        const qsizetype windowsBefore = QApplication::topLevelWidgets().size();
+        QVERIFY_THROWS_EXCEPTION(ZarnError, construct());
+        QCOMPARE(QApplication::topLevelWidgets().size(), windowsBefore);
+    }
+
+    void windowAndControls_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("container");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QRect>("geometry");
+        QTest::addColumn<QString>("family");
+
+        const QString sans = "MS Sans Serif";
+        const QString tahoma = "Tahoma";
+        QTest::newRow("Frame1") << "Frame1" << "FrmPref" << "Коррекция точки вставки" << pxRect(120, 120, 2535, 1335) << sans;
+        QTest::newRow("Label1") << "Label1" << "Frame1" << "X, мм" << pxRect(120, 480, 1215, 255) << sans;
+        QTest::newRow("Label2") << "Label2" << "Frame1" << "Y, мм" << pxRect(120, 960, 1215, 255) << sans;
+        QTest::newRow("TxtX") << "TxtX" << "Frame1" << "-10" << pxRect(720, 360, 735, 375) << sans;
+        QTest::newRow("TxtY") << "TxtY" << "Frame1" << "5" << pxRect(720, 840, 735, 375) << sans;
+        QTest::newRow("CmdOk") << "CmdOk" << "FrmPref" << "OK" << pxRect(1200, 3720, 1215, 495) << sans;
+        QTest::newRow("CmdCancel") << "CmdCancel" << "FrmPref" << "Отмена" << pxRect(2520, 3720, 1215, 495) << sans;
+        QTest::newRow("Frame2") << "Frame2" << "FrmPref" << "Параметры списка" << pxRect(120, 1560, 3615, 1935) << tahoma;
+        QTest::newRow("TxtFin") << "TxtFin" << "Frame2" << "4" << pxRect(1320, 840, 735, 375) << sans;
+        QTest::newRow("TxtRed") << "TxtRed" << "Frame2" << "3" << pxRect(1320, 360, 735, 375) << sans;
+        QTest::newRow("Label4") << "Label4" << "Frame2" << "Отступ, мм" << pxRect(120, 960, 975, 255) << sans;
+        QTest::newRow("Label3") << "Label3" << "Frame2" << "Абзац, мм" << pxRect(120, 480, 975, 255) << sans;
+        QTest::newRow("ChkPoint") << "ChkPoint" << "Frame2" << "Точка после номера" << pxRect(240, 1320, 2175, 495) << tahoma;
+        QTest::newRow("Option1") << "Option1" << "Frame2" << "По-новому" << pxRect(2280, 360, 1215, 495) << tahoma;
+        QTest::newRow("Option2") << "Option2" << "Frame2" << "По-старому" << pxRect(2280, 840, 1215, 495) << tahoma;
+        QTest::newRow("Option3") << "Option3" << "Frame2" << "По-своему" << pxRect(2280, 1320, 1215, 495) << tahoma;
+    }
+
+    void windowAndControls()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, container);
+        QFETCH(QString, text);
+        QFETCH(QRect, geometry);
+        QFETCH(QString, family);
+
+        open({"-10", "5", "3", "4", "0", "2"});
+        QCOMPARE(dialog_->windowTitle(), "Настройки");
+        QCOMPARE(dialog_->size(), QSize(256, 289));
+        QCOMPARE(dialog_->minimumSize(), dialog_->maximumSize());
+        QCOMPARE(QFontInfo(dialog_->font()).family(), "Tahoma");
+        QCOMPARE(dialog_->font().pointSizeF(), 8.25);
+
+        QWidget *control = find(name);
+        QVERIFY(control);
+        QCOMPARE(control->parentWidget()->objectName(), container);
+        QCOMPARE(caption(control), text);
+        QCOMPARE(control->geometry(), geometry);
+        QCOMPARE(QFontInfo(control->font()).family(), family);
+        QCOMPARE(control->font().pointSizeF(), 8.25);
+        QVERIFY(control->isVisible());
+    }
+
+    void tabOrderAndFirstFocus()
+    {
+        open({"0", "0", "3", "4", "0", "2"});
+        dialog_->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(dialog_.data()));
+        QCOMPARE(QApplication::focusWidget(), find("TxtX"));
+
+        QStringList order;
+        QWidget *widget = find("TxtX");
+        do {
+            if (widget->focusPolicy() & Qt::TabFocus && dialog_->isAncestorOf(widget))
+                order << widget->objectName();
+            widget = widget->nextInFocusChain();
+        } while (widget != find("TxtX"));
+        QCOMPARE(order, (QStringList{"TxtX", "TxtY", "CmdOk", "CmdCancel", "TxtFin", "TxtRed", "ChkPoint",
+                                     "Option1", "Option2", "Option3"}));
+    }
+
+    void optionsAreOneGroup()
+    {
+        open({"0", "0", "3", "4", "0", "2"});
+        click("Option2");
+        QVERIFY(find<QRadioButton>("Option2")->isChecked());
+        QVERIFY(!find<QRadioButton>("Option3")->isChecked());
+        click("Option1");
+        QVERIFY(find<QRadioButton>("Option1")->isChecked());
+        QVERIFY(!find<QRadioButton>("Option2")->isChecked());
+        QVERIFY(!find<QRadioButton>("Option3")->isChecked());
+    }
+
+    void placedBesideTheMainWindow()
+    {
+        QWidget mainWindow;
+        mainWindow.setGeometry(100, 50, 400, 300);
+        mainWindow.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&mainWindow));
+        writeIni(iniBytes({"0", "0", "15", "6", "0", "0"}));
+
+        dialog_ = construct(&mainWindow);
+        dialog_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog_.data()));
+        // Frame to frame: the dialog's outer edge touches the main window's.
+        const QRect frame = mainWindow.frameGeometry();
+        QCOMPARE(dialog_->frameGeometry().topLeft(), QPoint(frame.left() + frame.width(), frame.top()));
+        QVERIFY(!dialog_->isModal());
+        QVERIFY(dialog_->isWindow());
+    }
+
+    void openingAgainBringsTheOpenDialogForward()
+    {
+        QPointer<FrmPref> current;
+        writeIni(iniBytes({"0", "0", "15", "6", "0", "0"}));
+        FrmPref *first = FrmPref::Open(current, iniPath(), recordingReload(), nullptr);
+        dialog_ = first;
+        QVERIFY(QTest::qWaitForWindowExposed(first));
+        type("TxtX", "9");
+
+        writeIni(iniBytes({"1", "1", "-3", "9", "1", "2"}));
+        QCOMPARE(FrmPref::Open(current, iniPath(), recordingReload(), nullptr), first);
+        QCOMPARE(find<QLineEdit>("TxtX")->text(), "9");
+        QVERIFY(find<QRadioButton>("Option1")->isChecked());
+
+        click("CmdCancel");
+        QTRY_VERIFY(current.isNull());
+        FrmPref *second = FrmPref::Open(current, iniPath(), recordingReload(), nullptr);
+        dialog_ = second;
+        QVERIFY(second->isVisible());
+        QCOMPARE(find<QLineEdit>("TxtX")->text(), "1");
+        QVERIFY(find<QRadioButton>("Option3")->isChecked());
+    }
+};
+
+QTEST_MAIN(TestSettingsDialog)
+#include "test_settings_dialog.moc"
