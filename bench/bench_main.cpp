@@ -1,91 +1,36 @@
 // Zarn's benchmarks: figures for a person to read, not pass or fail.
 //
 //   zarn_bench            every section
-//   zarn_bench window     only the named sections
+//   zarn_bench window     only the named sections (window, read, apply)
 //
-// A section is one function below, listed in sections(); it measures with
+// A section is one function, listed in sections() below; it measures with
 // QElapsedTimer and prints one line per figure.
 
+#include "bench_support.h"
 #include "inprocess_host.h"
 #include "main_window.h"
 #include "marker_list.h"
 #include "message_box.h"
 #include "row_grid.h"
 #include "row_table.h"
-#include "text_codec.h"
-#include "zarn_error.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <QTextStream>
 
-#include <algorithm>
 #include <cstdio>
 #include <functional>
 
-namespace {
-
-constexpr int Repeats = 21;
-
-// Milliseconds of each run of one step, summed up as median and maximum.
-struct Timing
-{
-    QList<double> runs;
-
-    double median() const
-    {
-        QList<double> sorted = runs;
-        std::sort(sorted.begin(), sorted.end());
-        return sorted.isEmpty() ? 0 : sorted.at(sorted.size() / 2);
-    }
-    double max() const { return runs.isEmpty() ? 0 : *std::max_element(runs.begin(), runs.end()); }
-};
-
-double timed(const std::function<void()> &step)
-{
-    QElapsedTimer timer;
-    timer.start();
-    step();
-    QCoreApplication::processEvents();
-    return timer.nsecsElapsed() / 1e6;
-}
-
-void print(const QString &section, const QString &what, const Timing &timing)
-{
-    std::printf("%-8s %-52s median %7.3f ms   max %7.3f ms\n", qPrintable(section), qPrintable(what),
-                timing.median(), timing.max());
-}
-
-// The files beside the program: the settings, no profiles, and a library of
-// `categories` categories of MaxPhrases phrases each.
-bool writeProgramFiles(const QString &dir, int categories)
-{
-    QStringList library;
-    for (int c = 1; c <= categories; ++c) {
-        library << QStringLiteral("$$$Категория %1").arg(c);
-        for (int k = 1; k <= MaxPhrases; ++k)
-            library << QStringLiteral("Требование %1 категории %2: размеры для справок, ±0,1 мм").arg(k).arg(c);
-    }
-    try {
-        TextCodec::writeLines1251(dir + QStringLiteral("/Zarn.ini"), {"0", "0", "15", "6", "1", "0"});
-        TextCodec::writeLines1251(dir + QStringLiteral("/Zarn_Prof.txt"), {});
-        TextCodec::writeLines1251(dir + QStringLiteral("/Zarn.txt"), library);
-    } catch (const ZarnError &error) {
-        std::fprintf(stderr, "%s\n", error.what());
-        return false;
-    }
-    return true;
-}
+namespace Bench {
 
 // The main window on a drawing without a note, its rows and their commands.
 void windowSection()
 {
     const QString section = QStringLiteral("window");
+    printHeader(section, QStringLiteral("row commands and refreshes in the shown window, in-process host"));
     QTemporaryDir dir;
     if (!writeProgramFiles(dir.path(), 3))
         return;
@@ -168,6 +113,10 @@ void windowSection()
                 refresh.median() > 0 ? insert.median() / refresh.median() : 0.0);
 }
 
+} // namespace Bench
+
+namespace {
+
 struct Section
 {
     const char *name;
@@ -177,7 +126,9 @@ struct Section
 QList<Section> sections()
 {
     return {
-        {"window", windowSection},
+        {"window", Bench::windowSection},
+        {"read", Bench::readSection},
+        {"apply", Bench::applySection},
     };
 }
 
@@ -190,6 +141,16 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     MessageBox::setRecording(true);
     const QStringList wanted = app.arguments().mid(1);
+    QStringList known;
+    for (const Section &section : sections())
+        known << QLatin1String(section.name);
+    for (const QString &name : wanted) {
+        if (!known.contains(name)) {
+            std::fprintf(stderr, "no section %s; the sections are: %s\n", qPrintable(name),
+                         qPrintable(known.join(QLatin1Char(' '))));
+            return 2;
+        }
+    }
     for (const Section &section : sections()) {
         if (wanted.isEmpty() || wanted.contains(QLatin1String(section.name)))
             section.run();

@@ -1,0 +1,152 @@
+// The apply command against cadsim over the session bus: the figure a user
+// waits for after pressing "Внести изменения", host round trips included.
+
+#include "bench_support.h"
+#include "cadsim_process.h"
+#include "dbus_cad_host.h"
+#include "drawing_fixture.h"
+#include "main_window.h"
+#include "phrase_library.h"
+#include "zarn_error.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QLocale>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <memory>
+
+namespace Bench {
+
+namespace {
+
+constexpr int NoteRows = 100;
+constexpr int CadsimRuns = 5;
+
+// The window releases its host when the apply command closes it; the host's
+// call count has to outlive that, so the window gets a stand-in that forwards
+// to a host the benchmark keeps.
+class KeptHost : public cad::Application
+{
+public:
+    explicit KeptHost(std::shared_ptr<DBusCadHost> host) : host_(std::move(host)) {}
+    std::shared_ptr<cad::Document> CurrentDocument() override { return host_->CurrentDocument(); }
+
+private:
+    std::shared_ptr<DBusCadHost> host_;
+};
+
+struct ApplyRun
+{
+    double ms = 0;
+    int hostCalls = 0;
+};
+
+// Lines of every note on the drawing's sheet, to tell a written list from a lost one.
+int writtenLines(const QJsonObject &drawing)
+{
+    int lines = 0;
+    const QJsonArray sheets = drawing.value(QStringLiteral("sheets")).toArray();
+    for (const QJsonValue &sheet : sheets) {
+        for (const QJsonValue &note : sheet.toObject().value(QStringLiteral("notes")).toArray())
+            lines += int(note.toObject().value(QStringLiteral("text")).toString().count(QLatin1Char('\r'))) + 1;
+    }
+    return lines;
+}
+
+// One fresh cadsim on the drawing, the window read from it, then one press of CmdOk.
+bool applyOnce(const QString &section, const QString &appDir, const QString &drawingPath, int expectedLines,
+               ApplyRun &run)
+{
+    CadsimProcess cadsim(drawingPath);
+    if (!cadsim.ready()) {
+        printNote(section, QStringLiteral("no cadsim: %1").arg(cadsim.failure()));
+        return false;
+    }
+    std::shared_ptr<DBusCadHost> host = DBusCadHost::attach();
+    FrmMain window([host] { return std::make_unique<KeptHost>(host); }, appDir, QLocale::c());
+    if (!window.Load() || window.rows().count() != NoteRows) {
+        printNote(section, QStringLiteral("the window did not read the %1 rows; no figure").arg(NoteRows));
+        return false;
+    }
+    QCoreApplication::processEvents();
+
+    auto *apply = window.findChild<QPushButton *>(QStringLiteral("CmdOk"));
+    const int callsBefore = host->callCount();
+    QElapsedTimer timer;
+    timer.start();
+    apply->click();
+    run.ms = timer.nsecsElapsed() / 1e6;
+    run.hostCalls = host->callCount() - callsBefore;
+
+    const int lines = writtenLines(cadsim.readDrawing());
+    if (window.isVisible() || lines != expectedLines) {
+        printNote(section, QStringLiteral("the apply left %1 note lines instead of %2; no figure")
+                               .arg(lines)
+                               .arg(expectedLines));
+        return false;
+    }
+    return true;
+}
+
+void measure(const QString &section, const QString &what, const QString &appDir,
+             const QList<QPair<QString, QString>> &notes)
+{
+    QTemporaryDir dir;
+    const QString drawingPath = dir.filePath(QStringLiteral("drawing.json"));
+    QFile file(drawingPath);
+    if (!file.open(QIODevice::WriteOnly) || file.write(drawingJson(notes)) < 0) {
+        printNote(section, QStringLiteral("cannot write %1").arg(drawingPath));
+        return;
+    }
+    file.close();
+    // The heading line and the rows.
+    const int expectedLines = NoteRows + 1;
+
+    Timing timing;
+    QList<int> calls;
+    for (int i = 0; i < CadsimRuns; ++i) {
+        ApplyRun run;
+        if (!applyOnce(section, appDir, drawingPath, expectedLines, run))
+            return;
+        timing.runs << run.ms;
+        calls << run.hostCalls;
+    }
+    print(section, what, timing);
+    std::sort(calls.begin(), calls.end());
+    printNote(section, QStringLiteral("  host calls of the apply: %1%2")
+                           .arg(calls.first())
+                           .arg(calls.first() == calls.last() ? QString() : QStringLiteral(" to %1").arg(calls.last())));
+}
+
+} // namespace
+
+void applySection()
+{
+    const QString section = QStringLiteral("apply");
+    printHeader(section, QStringLiteral("CmdOk on a %1-row note until the click returns, cadsim over the session bus, "
+                                        "%2 fresh cadsim runs")
+                             .arg(NoteRows)
+                             .arg(CadsimRuns));
+    QTemporaryDir appDir;
+    if (!writeProgramFiles(appDir.path(), MaxCategories))
+        return;
+    try {
+        measure(section, QStringLiteral("one note (noteState 1)"), appDir.path(),
+                {{QStringLiteral("Zarn"), requirementsNote(NoteRows)}});
+
+        QString second;
+        const QString first = requirementsNote(NoteRows, NoteRows / 2, &second);
+        measure(section, QStringLiteral("split list, two notes (noteState 3)"), appDir.path(),
+                {{QStringLiteral("Zarn1"), first}, {QStringLiteral("Zarn2"), second}});
+    } catch (const ZarnError &error) {
+        printNote(section, QStringLiteral("failed: %1").arg(error.message()));
+    }
+}
+
+} // namespace Bench
