@@ -1,0 +1,179 @@
+#include "drawing_fixture.h"
+#include "inprocess_host.h"
+#include "main_window.h"
+#include "message_box.h"
+#include "text_codec.h"
+#include "zarn_application.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+using Properties = QMap<QString, QString>;
+
+namespace {
+
+// The window owns its host and drops it when the apply is done; the test keeps
+// the host itself, to count and fail its calls and to look at it afterwards.
+class BorrowedHost : public cad::Application
+{
+public:
+    explicit BorrowedHost(InProcessHost *host) : host_(host) {}
+    std::shared_ptr<cad::Document> CurrentDocument() override { return host_->CurrentDocument(); }
+
+private:
+    InProcessHost *host_;
+};
+
+const QStringList Profiles = {"$$$Корпус", "Сталь 45", "Размеры для справок.", "$$$Крышка", "Покрытие Хим.Окс.прм"};
+
+// Legacy rows stand beside the note; the apply removes them in the order
+// RowQuantity, then N k and Zarn k for k = 1 … 100.
+const Properties Legacy = {{"RowQuantity", "2"}, {"N1", "1. "}, {"Zarn1", "a"}, {"N50", "50. "}, {"Zarn50", "b"},
+                           {"Zarn100", "c"}};
+
+QJsonObject readJson(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QJsonDocument::fromJson(file.readAll()).object();
+}
+
+} // namespace
+
+// A host call that fails in the middle of the apply command ends the program
+// with that one message; the profiles file, written first, is whole, and what
+// the host did before the failure stays done.
+class TestApplyFailure : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir dir_;
+    QString drawingPath_;
+    std::unique_ptr<InProcessHost> host_;
+    std::unique_ptr<FrmMain> window_;
+
+    void start()
+    {
+        QFile::remove(drawingPath_);
+        QFile drawing(drawingPath_);
+        QVERIFY(drawing.open(QIODevice::WriteOnly));
+        drawing.write(drawingJson({{"Zarn", "Первый\rВторой"}}, Legacy));
+        drawing.close();
+        host_ = InProcessHost::fromFile(drawingPath_);
+        InProcessHost *host = host_.get();
+        window_ = std::make_unique<FrmMain>([host] { return std::make_unique<BorrowedHost>(host); }, dir_.path(),
+                                            QLocale::c());
+        QVERIFY(window_->Load());
+        QVERIFY(window_->isVisible());
+    }
+
+    QJsonObject drawnNote() const
+    {
+        return readJson(drawingPath_)["sheets"].toArray().at(0)["notes"].toArray().at(0).toObject();
+    }
+
+    QStringList drawnProperties() const { return readJson(drawingPath_)["properties"].toObject().keys(); }
+
+    void clickApply() { QTest::mouseClick(window_->findChild<QPushButton *>("CmdOk"), Qt::LeftButton); }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(dir_.isValid());
+        MessageBox::setRecording(true);
+        drawingPath_ = dir_.filePath("drawing.json");
+        TextCodec::writeLines1251(dir_.filePath("Zarn.ini"), {"0", "0", "15", "6", "0", "0"});
+        TextCodec::writeLines1251(dir_.filePath("Zarn.txt"), {"$$$Общие", "Сталь 45"});
+        TextCodec::writeLines1251(dir_.filePath("profiles.txt"), Profiles);
+    }
+
+    void init()
+    {
+        // The line above the first profile is not part of the store: only a rewrite drops it.
+        TextCodec::writeLines1251(dir_.filePath("Zarn_Prof.txt"), QStringList{"вне профилей"} + Profiles);
+    }
+
+    void cleanup()
+    {
+        window_.reset();
+        host_.reset();
+        MessageBox::takeRecorded();
+    }
+
+    void failureStopsTheApply_data()
+    {
+        QTest::addColumn<bool>("inLegacyRemoval");
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<QStringList>("propertiesLeft");
+        QTest::addColumn<QString>("noteText");
+
+        // Call 101 is the removal of "Zarn50": "N50" and everything before it are gone.
+        QTest::newRow("legacy removal") << true << "RemoveDocProperty" << QStringList{"Zarn100", "Zarn50"}
+                                        << "Первый\rВторой";
+        // The last three calls move the note, reset the selection and finish the edit.
+        QTest::newRow("placing the written note")
+            << false << "MoveAnnotation" << QStringList()
+            << "<PARA  indent=15 findent=0>Первый\r<PARA  indent=15 findent=0>Второй";
+    }
+
+    void failureStopsTheApply()
+    {
+        QFETCH(bool, inLegacyRemoval);
+        QFETCH(QString, operation);
+        QFETCH(QStringList, propertiesLeft);
+        QFETCH(QString, noteText);
+
+        // A whole apply first, to learn how many calls it makes.
+        start();
+        if (QTest::currentTestFailed())
+            return;
+        const int beforeApply = host_->callCount();
+        clickApply();
+        QVERIFY(!window_->isVisible());
+        const int applyCalls = host_->callCount() - beforeApply;
+        QVERIFY2(applyCalls > 201 + 3, qPrintable(QString::number(applyCalls)));
+        QCOMPARE(drawnProperties(), QStringList());
+        cleanup();
+        init();
+
+        start();
+        if (QTest::currentTestFailed())
+            return;
+        host_->failCall(inLegacyRemoval ? 101 : applyCalls - 2);
+        QTimer::singleShot(0, window_.get(), [this] { clickApply(); });
+        QTimer watchdog;
+        watchdog.setSingleShot(true);
+        connect(&watchdog, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+        watchdog.start(10000);
+        const int code = QCoreApplication::exec();
+
+        QCOMPARE(code, ZarnApplication::FailureExitCode);
+        QCOMPARE(MessageBox::takeRecorded(), QStringList{QStringLiteral("SOLIDWORKS не выполнил операцию %1.").arg(operation)});
+        QVERIFY(!window_->isVisible());
+        QCOMPARE(TextCodec::readFileBytes(dir_.filePath("Zarn_Prof.txt")),
+                 TextCodec::readFileBytes(dir_.filePath("profiles.txt")));
+        QCOMPARE(drawnProperties(), propertiesLeft);
+        const QJsonObject note = drawnNote();
+        QCOMPARE(note["name"].toString(), "Zarn");
+        QCOMPARE(note["text"].toString(), noteText);
+        // Where the fixture put it: the move never ran.
+        QCOMPARE(note["x"].toDouble(), 0.05);
+        QCOMPARE(note["y"].toDouble(), 0.2);
+    }
+};
+
+int main(int argc, char **argv)
+{
+    ZarnApplication app(argc, argv);
+    TestApplyFailure test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_apply_failure.moc"
