@@ -1,9 +1,12 @@
 #include "main_window.h"
 
 #include "button_pictures.h"
+#include "design_font.h"
 #include "message_box.h"
+#include "note_designate.h"
 #include "note_writer.h"
 #include "row_grid.h"
+#include "settings_dialog.h"
 #include "text_editor.h"
 #include "twips.h"
 #include "wrapping_button.h"
@@ -13,7 +16,6 @@
 #include <QDir>
 #include <QComboBox>
 #include <QEvent>
-#include <QFontDatabase>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -24,30 +26,11 @@
 
 namespace {
 
-const QString DesignFamily = QStringLiteral("Tahoma");
-constexpr double DesignPointSize = 8.25;
 constexpr int ProfileTimerInterval = 100;  // milliseconds
 
 const QChar DegreeSign(0x00B0);
 const QChar DiameterSign(0x00A4);  // the currency sign stands for the diameter in row texts
 const QChar PlusMinusSign(0x00B1);
-
-QFont designFont()
-{
-    // Debian's fonts-wine carries a look-alike of the design font; a system
-    // without the family gets it registered once, or a sans font in its place.
-    static const bool available = [] {
-        if (QFontDatabase::families().contains(DesignFamily))
-            return true;
-        QFontDatabase::addApplicationFont(QStringLiteral("/usr/share/wine/fonts/tahoma.ttf"));
-        return QFontDatabase::families().contains(DesignFamily);
-    }();
-    QFont font(available ? DesignFamily : QStringLiteral("Sans Serif"));
-    font.setStyleHint(QFont::SansSerif);
-    font.setPointSizeF(DesignPointSize);
-    font.setWeight(QFont::Normal);
-    return font;
-}
 
 QPushButton *commandButton(QWidget *parent, const char *name, const QString &caption, QRect twips)
 {
@@ -90,7 +73,7 @@ FrmMain::FrmMain(cad::Attach attach, QString appDir, QLocale locale, QWidget *pa
     setObjectName(QStringLiteral("FrmMain"));
     setWindowTitle(QStringLiteral("Технические требования 2014 SP0.0"));
     setWindowIcon(windowPicture());
-    setFont(designFont());
+    setFont(tahomaFont());
     buildControls();
     connectControls();
 }
@@ -166,6 +149,10 @@ void FrmMain::connectControls()
     connect(CmdCancel, &QPushButton::clicked, this, &QWidget::close);
     connect(CmdOk, &QPushButton::clicked, this, &FrmMain::ApplyChanges);
     connect(CmdEdit, &QPushButton::clicked, this, &FrmMain::EditPhraseLibrary);
+    connect(CmdSet, &QPushButton::clicked, this, &FrmMain::DesignateSelectedNote);
+    connect(CmdPref, &QPushButton::clicked, this, [this] {
+        FrmPref::Open(pref_, filePath(SettingsFile::fileName()), [this] { Ini(); }, this);
+    });
     connect(CboProfile, &QComboBox::activated, this, &FrmMain::ProfileChosen);
     connect(TimerProf, &QTimer::timeout, this, &FrmMain::ApplyProfile);
     connect(CmdAddProfile, &QPushButton::clicked, this, &FrmMain::StoreProfile);
@@ -382,6 +369,16 @@ void FrmMain::ApplyChanges()
     reading_ = NoteReading();
     activeDoc_.reset();
     swApp_.reset();
+}
+
+// The note selected in the drawing becomes the edited one, and is read.
+void FrmMain::DesignateSelectedNote()
+{
+    if (const auto message = DesignateNote(*activeDoc_, mode_, reading_.noteState, reading_.noteObj)) {
+        MessageBox::show(this, *message);
+        return;
+    }
+    ReadNote();
 }
 
 void FrmMain::EditPhraseLibrary()

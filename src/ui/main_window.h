@@ -10,12 +10,14 @@
 #include "settings_file.h"
 
 #include <QLocale>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
 #include <functional>
 #include <memory>
 
+class FrmPref;
 class RowGrid;
 class QCheckBox;
 class QComboBox;
@@ -77,6 +79,7 @@ private:
     void StoreProfile();
     void DeleteProfile();
     void ApplyChanges();
+    void DesignateSelectedNote();
     void EditPhraseLibrary();
     void ShowPhraseLibrary();
     void RefillPhraseLists();
@@ -134,6 +137,7 @@ private:
     QPushButton *CmdPM = nullptr;
     QTimer *TimerProf = nullptr;
     RowGrid *grid_ = nullptr;
+    QPointer<FrmPref> pref_;  // the settings dialog while it is open
 
     QList<QWidget *> buttonDisablers_;
 };
