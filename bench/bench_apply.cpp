@@ -6,6 +6,7 @@
 #include "dbus_cad_host.h"
 #include "drawing_fixture.h"
 #include "main_window.h"
+#include "marker_list.h"
 #include "phrase_library.h"
 #include "zarn_error.h"
 
@@ -45,7 +46,22 @@ struct ApplyRun
 {
     double ms = 0;
     int hostCalls = 0;
+    double cleanupMs = 0;  // the apply's legacy clean-up made again on its own
 };
+
+// The 201 calls that every apply spends on the properties of the older row
+// storage: almost all of its host calls, so their round trips set its pace.
+double legacyCleanup(cad::Document &document)
+{
+    QElapsedTimer timer;
+    timer.start();
+    document.RemoveDocProperty(QString(), QStringLiteral("RowQuantity"));
+    for (int k = 1; k <= MaxRows; ++k) {
+        document.RemoveDocProperty(QString(), QStringLiteral("N%1").arg(k));
+        document.RemoveDocProperty(QString(), QStringLiteral("Zarn%1").arg(k));
+    }
+    return timer.nsecsElapsed() / 1e6;
+}
 
 // Lines of every note on the drawing's sheet, to tell a written list from a lost one.
 int writtenLines(const QJsonObject &drawing)
@@ -91,6 +107,7 @@ bool applyOnce(const QString &section, const QString &appDir, const QString &dra
                                .arg(expectedLines));
         return false;
     }
+    run.cleanupMs = legacyCleanup(*host->CurrentDocument());
     return true;
 }
 
@@ -109,12 +126,14 @@ void measure(const QString &section, const QString &what, const QString &appDir,
     const int expectedLines = NoteRows + 1;
 
     Timing timing;
+    Timing cleanup;
     QList<int> calls;
     for (int i = 0; i < CadsimRuns; ++i) {
         ApplyRun run;
         if (!applyOnce(section, appDir, drawingPath, expectedLines, run))
             return;
         timing.runs << run.ms;
+        cleanup.runs << run.cleanupMs;
         calls << run.hostCalls;
     }
     print(section, what, timing);
@@ -122,6 +141,7 @@ void measure(const QString &section, const QString &what, const QString &appDir,
     printNote(section, QStringLiteral("  host calls of the apply: %1%2")
                            .arg(calls.first())
                            .arg(calls.first() == calls.last() ? QString() : QStringLiteral(" to %1").arg(calls.last())));
+    print(section, QStringLiteral("  of which: the 201 calls of the legacy clean-up"), cleanup);
 }
 
 } // namespace

@@ -117,6 +117,17 @@ void windowSection()
 
 namespace {
 
+QtMessageHandler qtHandler = nullptr;
+
+// The offscreen platform says this at every window shown; it is no finding of
+// the benchmark and would bury the figures.
+void quietHandler(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (message == QLatin1String("This plugin does not support propagateSizeHints()"))
+        return;
+    qtHandler(type, context, message);
+}
+
 struct Section
 {
     const char *name;
@@ -138,6 +149,10 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The figures come out as they are measured, also into a pipe, between the
+    // messages of the cadsim runs.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    qtHandler = qInstallMessageHandler(quietHandler);
     QApplication app(argc, argv);
     MessageBox::setRecording(true);
     const QStringList wanted = app.arguments().mid(1);

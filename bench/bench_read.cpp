@@ -5,7 +5,12 @@
 #include "drawing_fixture.h"
 #include "inprocess_host.h"
 #include "main_window.h"
+#include "marker_list.h"
+#include "note_reader.h"
 #include "phrase_library.h"
+#include "row_grid.h"
+#include "row_table.h"
+#include "settings_file.h"
 #include "zarn_error.h"
 
 #include <QCoreApplication>
@@ -32,6 +37,47 @@ cad::Attach readyHost(const QByteArray &drawing)
 bool filled(const FrmMain &window)
 {
     return window.isVisible() && window.rows().count() == NoteRows;
+}
+
+// The three parts of a reading that cost the most, each alone, so that a slow
+// reading shows where to look.
+void printBreakdown(const QString &section, const QString &appDir, const QByteArray &drawing)
+{
+    const QString libraryPath = appDir + QStringLiteral("/Zarn.txt");
+    Timing library;
+    for (int i = 0; i < Repeats; ++i)
+        library.runs << timed([&] { ReadPhraseLibrary(libraryPath); });
+    print(section, QStringLiteral("  of which: the phrase library file"), library);
+
+    const Settings settings = SettingsFile::Read(appDir + QStringLiteral("/Zarn.ini"), QLocale::c());
+    const MarkerList markers(settings.periodAfterNumber());
+    const NoteReaderInput input{NoteMode::requirements(), settings.paragraphIndent, &markers,
+                                settings.periodAfterNumber(), QLocale::c()};
+    Timing note;
+    for (int i = 0; i < Repeats; ++i) {
+        std::unique_ptr<InProcessHost> host = InProcessHost::fromJson(drawing);
+        const std::shared_ptr<cad::Document> document = host->CurrentDocument();
+        note.runs << timed([&] { ReadNoteFromDrawing(*document, input); });
+    }
+    print(section, QStringLiteral("  of which: the note taken apart into rows"), note);
+
+    // The reading starts from one row, so the grid makes the other 99 rows' controls anew.
+    QWidget window;
+    RowGrid grid(&window, nullptr);
+    grid.setMarkerList(markers);
+    grid.RefillPhraseLists(ReadPhraseLibrary(libraryPath).phrasesOf(1));
+    RowTable one;
+    RowTable full;
+    while (full.count() < NoteRows)
+        full.AppendRow();
+    window.show();
+    Timing controls;
+    for (int i = 0; i < Repeats; ++i) {
+        grid.Show(one);
+        QCoreApplication::processEvents();
+        controls.runs << timed([&] { grid.Show(full); });
+    }
+    print(section, QStringLiteral("  of which: the controls of 99 new rows"), controls);
 }
 
 } // namespace
@@ -76,6 +122,8 @@ void readSection()
             }
         }
         print(section, QStringLiteral("re-reading by OptZarn after OptTX"), reread);
+
+        printBreakdown(section, dir.path(), drawing);
     } catch (const ZarnError &error) {
         printNote(section, QStringLiteral("failed: %1").arg(error.message()));
     }
