@@ -109,23 +109,25 @@ private Q_SLOTS:
 
     void failureStopsTheApply_data()
     {
-        QTest::addColumn<bool>("inLegacyRemoval");
+        // Calls counted from the start of the apply; 0 and below count back from its last call.
+        QTest::addColumn<int>("failAt");
         QTest::addColumn<QString>("operation");
         QTest::addColumn<QStringList>("propertiesLeft");
         QTest::addColumn<QString>("noteText");
 
+        const QString composed = QStringLiteral("<PARA  indent=15 findent=0>Первый\r<PARA  indent=15 findent=0>Второй");
         // Call 101 is the removal of "Zarn50": "N50" and everything before it are gone.
-        QTest::newRow("legacy removal") << true << "RemoveDocProperty" << QStringList{"Zarn100", "Zarn50"}
+        QTest::newRow("legacy removal") << 101 << "RemoveDocProperty" << QStringList{"Zarn100", "Zarn50"}
                                         << "Первый\rВторой";
+        // After the 201 removals the note is selected by name, taken, and given its text.
+        QTest::newRow("replacing the text") << 201 + 3 << "ReplaceNoteText" << QStringList() << "Первый\rВторой";
         // The last three calls move the note, reset the selection and finish the edit.
-        QTest::newRow("placing the written note")
-            << false << "MoveAnnotation" << QStringList()
-            << "<PARA  indent=15 findent=0>Первый\r<PARA  indent=15 findent=0>Второй";
+        QTest::newRow("placing the written note") << -2 << "MoveAnnotation" << QStringList() << composed;
     }
 
     void failureStopsTheApply()
     {
-        QFETCH(bool, inLegacyRemoval);
+        QFETCH(int, failAt);
         QFETCH(QString, operation);
         QFETCH(QStringList, propertiesLeft);
         QFETCH(QString, noteText);
@@ -140,13 +142,14 @@ private Q_SLOTS:
         const int applyCalls = host_->callCount() - beforeApply;
         QVERIFY2(applyCalls > 201 + 3, qPrintable(QString::number(applyCalls)));
         QCOMPARE(drawnProperties(), QStringList());
+        QCOMPARE(MessageBox::takeRecorded(), QStringList());
         cleanup();
         init();
 
         start();
         if (QTest::currentTestFailed())
             return;
-        host_->failCall(inLegacyRemoval ? 101 : applyCalls - 2);
+        host_->failCall(failAt > 0 ? failAt : applyCalls + failAt);
         QTimer::singleShot(0, window_.get(), [this] { clickApply(); });
         QTimer watchdog;
         watchdog.setSingleShot(true);

@@ -78,6 +78,9 @@ class TestNoteE2E : public QObject
     void startOn(const QByteArray &drawing, bool numberPoint = false)
     {
         QVERIFY(writeBytes(appDir_.filePath("Zarn.ini"), settingsWithPeriod(numberPoint)));
+        // One host on the bus at a time: a second cadsim would find the name taken.
+        window_.reset();
+        cadsim_.reset();
         const QString fixture = fixtures_.filePath(QStringLiteral("drawing%1.json").arg(++fixtureCount_));
         QVERIFY(writeBytes(fixture, drawing));
         cadsim_ = std::make_unique<CadsimProcess>(fixture);
@@ -336,6 +339,13 @@ private Q_SLOTS:
             QVERIFY2(qAbs(found["y"].toDouble() - places.at(i).y()) < 1e-6, qPrintable(QString::number(found["y"].toDouble())));
         }
         QCOMPARE(readBytes(appDir_.filePath("Zarn_Prof.txt")), profiles);
+
+        // The next start reads back what was written, split mark included.
+        window_ = std::make_unique<FrmMain>([] { return AttachDBusHost(); }, appDir_.path(),
+                                            QLocale(QLocale::Russian, QLocale::Russia));
+        QVERIFY(window_->Load());
+        QCOMPARE(shownRows(), rows);
+        QCOMPARE(window_->reading().noteState, splitAt >= 0 ? 3 : 1);
     }
 
     void editOpensTheModesLibrary_data()
