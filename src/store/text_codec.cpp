@@ -5,11 +5,11 @@
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
-#include <QStringDecoder>
 
 #include <unicode/ucnv.h>
 #include <unicode/ucnv_err.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace TextCodec {
@@ -106,48 +106,32 @@ std::optional<QByteArray> encode1251(const QString &text, QString *unmappable)
 QString decodeUtf8Or1251(const QByteArray &bytes)
 {
     static const QByteArray bom("\xEF\xBB\xBF");
-    if (bytes.startsWith(bom)) {
-        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        QString text = utf8.decode(bytes.mid(bom.size()));
-        if (!utf8.hasError())
-            return text;
-    }
-    bool ascii = true;
-    for (char c : bytes) {
-        if (static_cast<unsigned char>(c) >= 0x80) {
-            ascii = false;
-            break;
-        }
-    }
-    if (!ascii) {
-        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        QString text = utf8.decode(bytes);
-        if (!utf8.hasError())
-            return text;
-    }
+    if (bytes.startsWith(bom) && QByteArrayView(bytes).sliced(bom.size()).isValidUtf8())
+        return QString::fromUtf8(QByteArrayView(bytes).sliced(bom.size()));
+    const bool ascii = std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    // Windows-1251 text that happens to form valid multi-byte UTF-8 sequences
+    // is all but impossible in Russian prose, so validity decides.
+    if (!ascii && bytes.isValidUtf8())
+        return QString::fromUtf8(bytes);
     return decode1251(bytes);
 }
 
 QStringList splitFileLines(const QString &text)
 {
     QStringList lines;
-    QString current;
-    bool pending = false;  // characters (or a line) seen since the last line end
-    for (qsizetype i = 0; i < text.size(); ++i) {
+    qsizetype start = 0;
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size; ++i) {
         const QChar c = text.at(i);
-        if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
-            if (c == QLatin1Char('\r') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n'))
-                ++i;
-            lines.append(current);
-            current.clear();
-            pending = false;
-        } else {
-            current.append(c);
-            pending = true;
-        }
+        if (c != QLatin1Char('\r') && c != QLatin1Char('\n'))
+            continue;
+        lines.append(text.mid(start, i - start));
+        if (c == QLatin1Char('\r') && i + 1 < size && text.at(i + 1) == QLatin1Char('\n'))
+            ++i;
+        start = i + 1;
     }
-    if (pending)
-        lines.append(current);
+    if (start < size)
+        lines.append(text.mid(start));
     return lines;
 }
 

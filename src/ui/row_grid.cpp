@@ -7,6 +7,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCompleter>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFrame>
@@ -42,7 +43,8 @@ RowGrid::RowGrid(QWidget *window, QWidget *tabBefore)
       splitGroup_(new QButtonGroup(this)),
       checkGroup_(new QButtonGroup(this)),
       markerModel_(new QStringListModel(this)),
-      phraseModel_(new QStringListModel(this))
+      phraseModel_(new QStringListModel(this)),
+      noCompletion_(new QCompleter(this))
 {
     frame_->setObjectName(QStringLiteral("FrmZarn"));
     frame_->setFrameShape(QFrame::Box);
@@ -102,7 +104,12 @@ void RowGrid::AppendRow()
     // The row's text lives in its line edit, never as an index into that list.
     controls.text = new QComboBox(frame_);
     controls.text->setObjectName(indexed("CboZarn", n));
-    controls.text->setEditable(true);
+    // A line edit that already has a completer spares the combo box building
+    // its own over the phrase list, only to have it removed: a tenth of a
+    // row's cost. The rows complete nothing.
+    auto *edit = new QLineEdit(controls.text);
+    edit->setCompleter(noCompletion_);
+    controls.text->setLineEdit(edit);
     controls.text->setInsertPolicy(QComboBox::NoInsert);
     controls.text->setCompleter(nullptr);
     controls.text->setModel(phraseModel_);
@@ -212,9 +219,6 @@ void RowGrid::Show(const RowTable &table)
         splitGroup_->setExclusive(false);
         splitGroup_->checkedButton()->setChecked(false);
         splitGroup_->setExclusive(true);
-    // Ungrouped, a check box being cleared searches all its siblings (every
-    // control of every row) for an exclusive partner; a group of its own spares that.
-    checkGroup_->setExclusive(false);
     }
 
     for (int i = 0; i < count(); ++i) {

@@ -9,6 +9,7 @@ class RowTable;
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
+class QCompleter;
 class QFrame;
 class QRadioButton;
 class QScrollBar;
@@ -96,5 +97,6 @@ private:
     QButtonGroup *checkGroup_;
     QStringListModel *markerModel_;
     QStringListModel *phraseModel_;
+    QCompleter *noCompletion_;  // lent to each new text field while it is set up
     QVector<RowControls> rows_;
 };
