@@ -50,7 +50,7 @@ struct ApplyRun
 };
 
 // The 201 calls that every apply spends on the properties of the older row
-// storage: almost all of its host calls, so their round trips set its pace.
+// storage: almost all of its host calls, and one more call that waits for them.
 double legacyCleanup(cad::Document &document)
 {
     QElapsedTimer timer;
@@ -60,6 +60,8 @@ double legacyCleanup(cad::Document &document)
         document.RemoveDocProperty(QString(), QStringLiteral("N%1").arg(k));
         document.RemoveDocProperty(QString(), QStringLiteral("Zarn%1").arg(k));
     }
+    // The removals go out without waiting; the next call waits for their answers.
+    document.DocProperty(QStringLiteral("RowQuantity"));
     return timer.nsecsElapsed() / 1e6;
 }
 

@@ -198,9 +198,9 @@ public:
         return state_->call("DocProperty", [&] { return state_->model.docProperty(name); });
     }
 
-    bool RemoveDocProperty(const QString &, const QString &name) override
+    void RemoveDocProperty(const QString &, const QString &name) override
     {
-        return state_->call("RemoveDocProperty", [&] { return state_->model.removeDocProperty(name); });
+        state_->call("RemoveDocProperty", [&] { return state_->model.removeDocProperty(name); });
     }
 
     void DeleteSelected() override

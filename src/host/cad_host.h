@@ -71,7 +71,10 @@ public:
     virtual bool SelectByName(const QString &fullName, const QString &kind) = 0;
     // "" when the property is absent.
     virtual QString DocProperty(const QString &name) = 0;
-    virtual bool RemoveDocProperty(const QString &configuration, const QString &name) = 0;
+    // Nothing needs to know whether the property was there, so a host link may
+    // send this without waiting for the answer; a failure then surfaces at the
+    // next call, before anything else is asked of the host.
+    virtual void RemoveDocProperty(const QString &configuration, const QString &name) = 0;
     virtual void DeleteSelected() = 0;
     virtual void ResetSelection(bool all) = 0;
     virtual bool EditSheet() = 0;

@@ -9,9 +9,12 @@
 #include <QDBusError>
 #include <QDBusMessage>
 #include <QDBusMetaType>
+#include <QDBusPendingCall>
 #include <QDBusReply>
 #include <QVariant>
 #include <type_traits>
+#include <utility>
+#include <vector>
 
 struct DBusHostLink
 {
@@ -19,13 +22,40 @@ struct DBusHostLink
     QString owner;
     int calls = 0;
 
-    QVariant call(const QString &method, const QVariantList &arguments)
+    // Calls sent without waiting, in the order sent; the bus delivers them to
+    // the host in that order, before any later call.
+    std::vector<std::pair<QString, QDBusPendingCall>> pending;
+
+    QDBusMessage message(const QString &method, const QVariantList &arguments)
     {
         ++calls;
         QDBusMessage message = QDBusMessage::createMethodCall(owner, cadbus::ObjectPath, cadbus::Interface, method);
         message.setArguments(arguments);
+        return message;
+    }
+
+    void send(const QString &method, const QVariantList &arguments)
+    {
+        pending.emplace_back(method, bus.asyncCall(message(method, arguments), DBusCadHost::CallTimeoutMs));
+    }
+
+    // Waits for every call sent without waiting; the first that failed is the error.
+    void settle()
+    {
+        const auto sent = std::exchange(pending, {});
+        for (const auto &[method, call] : sent) {
+            QDBusPendingCall waiting = call;
+            waiting.waitForFinished();
+            if (waiting.isError())
+                throw failure(method, waiting.reply());
+        }
+    }
+
+    QVariant call(const QString &method, const QVariantList &arguments)
+    {
+        settle();
         // Block, not BlockWithGui: no window event may run while the host is asked.
-        const QDBusMessage reply = bus.call(message, QDBus::Block, DBusCadHost::CallTimeoutMs);
+        const QDBusMessage reply = bus.call(message(method, arguments), QDBus::Block, DBusCadHost::CallTimeoutMs);
         if (reply.type() == QDBusMessage::ErrorMessage)
             throw failure(method, reply);
         if (reply.type() != QDBusMessage::ReplyMessage)
@@ -183,9 +213,11 @@ public:
         return link_->ask<QString>(QStringLiteral("DocProperty"), {name});
     }
 
-    bool RemoveDocProperty(const QString &configuration, const QString &name) override
+    // The apply removes 201 properties: sent one after the other without
+    // waiting, they cost one round trip instead of 201.
+    void RemoveDocProperty(const QString &configuration, const QString &name) override
     {
-        return link_->ask<bool>(QStringLiteral("RemoveDocProperty"), {configuration, name});
+        link_->send(QStringLiteral("RemoveDocProperty"), {configuration, name});
     }
 
     void DeleteSelected() override { link_->run(QStringLiteral("DeleteSelected")); }

@@ -290,9 +290,9 @@ private slots:
         QCOMPARE(doc->DocProperty(QStringLiteral("RowQuantity")), QStringLiteral("2"));
         QCOMPARE(doc->DocProperty(QStringLiteral("Zarn1")), QStringLiteral("Первая строка"));
         QCOMPARE(doc->DocProperty(QStringLiteral("N1")), QString());
-        QVERIFY(doc->RemoveDocProperty(QString(), QStringLiteral("RowQuantity")));
-        QVERIFY(!doc->RemoveDocProperty(QString(), QStringLiteral("RowQuantity")));
-        QVERIFY(!doc->RemoveDocProperty(QString(), QStringLiteral("N1")));
+        doc->RemoveDocProperty(QString(), QStringLiteral("RowQuantity"));
+        doc->RemoveDocProperty(QString(), QStringLiteral("RowQuantity"));
+        doc->RemoveDocProperty(QString(), QStringLiteral("N1"));
         QCOMPARE(doc->DocProperty(QStringLiteral("RowQuantity")), QString());
         const QJsonObject properties = host.readDrawing()[QStringLiteral("properties")].toObject();
         QCOMPARE(properties, QJsonObject({{QStringLiteral("Zarn1"), QStringLiteral("Первая строка")}}));
@@ -343,7 +343,7 @@ private slots:
         const std::shared_ptr<cad::Note> note = doc->Selection()->SelectedItem(1);
         note->ReplaceNoteText(note->NoteText());
         QVERIFY(note->RenameNote(QStringLiteral("Zarn")));
-        QVERIFY(!doc->RemoveDocProperty(QString(), QStringLiteral("N7")));
+        doc->RemoveDocProperty(QString(), QStringLiteral("N7"));
         doc->ResetSelection(true);
         doc->FinishEdit();
         QCOMPARE(host.fileBytes(), before);
@@ -388,6 +388,24 @@ private slots:
         } catch (const ZarnError &error) {
             QVERIFY2(error.message().startsWith(QStringLiteral("Связь с SOLIDWORKS потеряна")),
                      qPrintable(error.message()));
+        }
+    }
+
+    // A removal sent without waiting still fails the program, at the next call,
+    // before anything more is asked of the host.
+    void removalIntoDeadHostFailsAtTheNextCall()
+    {
+        HostUnderTest host(Backend::Cadsim, fixture("contract_drawing.json"));
+        QVERIFY2(host.ready(), qPrintable(host.failure()));
+        const std::shared_ptr<cad::Document> doc = host.app().CurrentDocument();
+        QVERIFY(doc);
+        host.sim()->kill();
+        doc->RemoveDocProperty(QString(), QStringLiteral("RowQuantity"));
+        try {
+            doc->FinishEdit();
+            QFAIL("a removal sent into a dead host went unnoticed");
+        } catch (const ZarnError &error) {
+            QVERIFY2(error.message().contains(QStringLiteral("RemoveDocProperty")), qPrintable(error.message()));
         }
     }
 
