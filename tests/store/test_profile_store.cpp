@@ -1,3 +1,4 @@
+#include "file_fixture.h"
 #include "profile_store.h"
 #include "text_codec.h"
 #include "zarn_error.h"
@@ -9,25 +10,9 @@
 
 namespace {
 
-QByteArray cp1251Lines(const QStringList &lines)
-{
-    QByteArray bytes;
-    for (const QString &line : lines) {
-        const auto encoded = TextCodec::encode1251(line);
-        if (!encoded)
-            qFatal("fixture line not in Windows-1251");
-        bytes += *encoded + "\r\n";
-    }
-    return bytes;
-}
-
 QString writeFile(const QTemporaryDir &dir, const QByteArray &bytes)
 {
-    const QString path = dir.filePath(ProfileStore::fileName());
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
-        qFatal("cannot write fixture");
-    return path;
+    return writeFixture(dir, ProfileStore::fileName(), bytes);
 }
 
 QByteArray readBytes(const QString &path)

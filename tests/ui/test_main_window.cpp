@@ -1,3 +1,4 @@
+#include "window_controls.h"
 #include "inprocess_host.h"
 #include "main_window.h"
 #include "message_box.h"
@@ -64,7 +65,7 @@ protected:
 
 } // namespace
 
-class TestMainWindow : public QObject
+class TestMainWindow : public QObject, protected WindowControls
 {
     Q_OBJECT
 
@@ -94,19 +95,7 @@ class TestMainWindow : public QObject
         QVERIFY(QTest::qWaitForWindowActive(window_.get()));
     }
 
-    template<typename T = QWidget>
-    T *find(const QString &name) const
-    {
-        T *found = window_->findChild<T *>(name);
-        if (!found)
-            qWarning("no control %s", qPrintable(name));
-        return found;
-    }
-
-    QComboBox *text(int row) const { return find<QComboBox>(QStringLiteral("CboZarn(%1)").arg(row)); }
-    QComboBox *marker(int row) const { return find<QComboBox>(QStringLiteral("CboN(%1)").arg(row)); }
-    QCheckBox *check(int row) const { return find<QCheckBox>(QStringLiteral("ChkN(%1)").arg(row)); }
-    QRadioButton *split(int row) const { return find<QRadioButton>(QStringLiteral("OptSep(%1)").arg(row)); }
+    QWidget *windowUnderTest() const override { return window_.get(); }
     QScrollBar *scrollBar() const { return find<QScrollBar>("VScroll1"); }
 
     void click(const QString &name) { QTest::mouseClick(find(name), Qt::LeftButton); }

@@ -1,3 +1,4 @@
+#include "window_controls.h"
 #include "cadsim_process.h"
 #include "dbus_cad_host.h"
 #include "drawing_fixture.h"
@@ -64,7 +65,7 @@ QByteArray settingsWithPeriod(bool numberPoint)
 // The whole road: cadsim serves a drawing file on the bus, the window reads the
 // note through it, the user's clicks change the rows, and the apply command's
 // result is read back from the drawing file cadsim wrote.
-class TestNoteE2E : public QObject
+class TestNoteE2E : public QObject, protected WindowControls
 {
     Q_OBJECT
 
@@ -94,19 +95,7 @@ class TestNoteE2E : public QObject
 
     void startOnSample() { startOn(sourceData("sample_drawing.json")); }
 
-    template<typename T = QWidget>
-    T *find(const QString &name) const
-    {
-        T *found = window_->findChild<T *>(name);
-        if (!found)
-            qWarning("no control %s", qPrintable(name));
-        return found;
-    }
-
-    QComboBox *text(int row) const { return find<QComboBox>(QStringLiteral("CboZarn(%1)").arg(row)); }
-    QComboBox *marker(int row) const { return find<QComboBox>(QStringLiteral("CboN(%1)").arg(row)); }
-    QCheckBox *check(int row) const { return find<QCheckBox>(QStringLiteral("ChkN(%1)").arg(row)); }
-    QRadioButton *split(int row) const { return find<QRadioButton>(QStringLiteral("OptSep(%1)").arg(row)); }
+    QWidget *windowUnderTest() const override { return window_.get(); }
     QCheckBox *option(const char *name) const { return find<QCheckBox>(QLatin1String(name)); }
 
     void click(const QString &name) { QTest::mouseClick(find(name), Qt::LeftButton); }

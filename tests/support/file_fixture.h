@@ -1,0 +1,33 @@
+#pragma once
+
+#include "text_codec.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QtGlobal>
+
+// The lines as Zarn's own files hold them: Windows-1251, each ended by CR LF.
+inline QByteArray cp1251Lines(const QStringList &lines)
+{
+    QByteArray bytes;
+    for (const QString &line : lines) {
+        const auto encoded = TextCodec::encode1251(line);
+        if (!encoded)
+            qFatal("fixture line not in Windows-1251");
+        bytes += *encoded + "\r\n";
+    }
+    return bytes;
+}
+
+// Writes the bytes as the file name in dir; returns its path.
+inline QString writeFixture(const QTemporaryDir &dir, const QString &name, const QByteArray &bytes)
+{
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
+        qFatal("cannot write fixture");
+    return path;
+}
