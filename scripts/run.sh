@@ -3,16 +3,19 @@
 # starts Zarn against it. The edited drawing stays in build/run/drawing.json.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
-"$top/scripts/setup.sh"
 
+# The script comes back here once inside a session bus and a display of its
+# own where the desktop has none; the set-up is done the first time only.
+if [ -z "${ZARN_RUN_INSIDE:-}" ]; then
+  "$top/scripts/setup.sh"
+fi
+export ZARN_RUN_INSIDE=1
 if [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ]; then
   exec dbus-run-session -- "$0" "$@"
 fi
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
-  echo "No display found: starting a virtual one (Xvfb :99)."
-  Xvfb :99 -screen 0 1280x1024x24 >/dev/null 2>&1 &
-  export DISPLAY=:99
-  sleep 1
+  echo "No display found: running on a virtual one."
+  exec xvfb-run -a "$0" "$@"
 fi
 
 bin="$top/build/bin"

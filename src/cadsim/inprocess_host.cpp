@@ -3,7 +3,9 @@
 #include "drawing_file.h"
 #include "zarn_error.h"
 
+#include <optional>
 #include <type_traits>
+#include <utility>
 
 struct InProcessHostState
 {
@@ -11,12 +13,19 @@ struct InProcessHostState
     QString path;
     int calls = 0;
     int failAt = 0;
+    // The failure of a call sent without waiting, reported by the next call.
+    std::optional<ZarnError> pendingFailure;
 
     // Every host operation passes here: it is counted, may be the one told to
     // fail, and has its change written to the file before the caller goes on.
     template<typename Operation>
     auto call(const char *name, Operation operation)
     {
+        if (pendingFailure) {
+            const ZarnError failure = *pendingFailure;
+            pendingFailure.reset();
+            throw failure;
+        }
         ++calls;
         if (calls == failAt) {
             failAt = 0;
@@ -31,6 +40,21 @@ struct InProcessHostState
             save(revision);
             return result;
         }
+    }
+
+    // A call whose answer nobody waits for, as over the bus: it fails silently
+    // now, the calls after it still run, and the next waited-for call reports it.
+    template<typename Operation>
+    void send(const char *name, Operation operation)
+    {
+        std::optional<ZarnError> earlier = std::exchange(pendingFailure, std::nullopt);
+        try {
+            call(name, operation);
+        } catch (const ZarnError &failure) {
+            if (!earlier)
+                earlier = failure;
+        }
+        pendingFailure = earlier;
     }
 
     void save(int revisionBefore)
@@ -200,7 +224,7 @@ public:
 
     void RemoveDocProperty(const QString &, const QString &name) override
     {
-        state_->call("RemoveDocProperty", [&] { return state_->model.removeDocProperty(name); });
+        state_->send("RemoveDocProperty", [&] { return state_->model.removeDocProperty(name); });
     }
 
     void DeleteSelected() override

@@ -63,12 +63,15 @@ struct DBusHostLink
         return reply.arguments().value(0);
     }
 
-    static ZarnError failure(const QString &method, const QDBusMessage &reply)
+    ZarnError failure(const QString &method, const QDBusMessage &reply) const
     {
         if (reply.errorName() == cadbus::FailureError)
             return ZarnError(reply.errorMessage());
         const QDBusError::ErrorType type = QDBusError(reply).type();
-        if (type == QDBusError::NoReply || type == QDBusError::Timeout || type == QDBusError::TimedOut)
+        // The bus answers "no reply" both when the host is too slow and when it
+        // went away in the middle of the call; only a host still there is slow.
+        const bool hostThere = bus.interface() && bus.interface()->isServiceRegistered(owner).value();
+        if (hostThere && (type == QDBusError::NoReply || type == QDBusError::Timeout || type == QDBusError::TimedOut))
             return ZarnError(QStringLiteral("SOLIDWORKS не ответил на вызов %1 за %2 с.")
                                  .arg(method)
                                  .arg(DBusCadHost::CallTimeoutMs / 1000));
@@ -258,7 +261,7 @@ std::unique_ptr<DBusCadHost> DBusCadHost::attach()
     if (!owner.isValid() || owner.value().isEmpty())
         throw ZarnError(QStringLiteral("Не удалось подключиться к SOLIDWORKS: программа не запущена."));
     qDBusRegisterMetaType<QList<double>>();
-    auto link = std::make_shared<DBusHostLink>(DBusHostLink{bus, owner.value()});
+    auto link = std::make_shared<DBusHostLink>(DBusHostLink{bus, owner.value(), 0, {}});
     return std::unique_ptr<DBusCadHost>(new DBusCadHost(std::move(link)));
 }
 

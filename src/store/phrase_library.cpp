@@ -27,13 +27,15 @@ PhraseLibrary ReadPhraseLibrary(const QString &path)
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QString &line = lines[i];
         if (line.startsWith(CategoryPrefix)) {
-            // A category beyond the limit could be listed but not chosen, so it is refused here.
-            if (library.categoryCount() == MaxCategories)
-                throw ZarnError(QStringLiteral("Файл базы фраз %1, строка %2: категорий больше %3.")
-                                    .arg(quoted(path), QString::number(i + 1), QString::number(MaxCategories)));
             library.categoryNames << line.mid(CategoryPrefix.size());
             library.phrases.append(QStringList());
         } else if (library.categoryCount() > 0) {
+            // Categories beyond the limit may be listed, empty; phrases they cannot hold.
+            if (library.categoryCount() > MaxCategories)
+                throw ZarnError(QStringLiteral("Файл базы фраз %1, строка %2: фраза в категории %3, а категорий с фразами "
+                                               "может быть не больше %4.")
+                                    .arg(quoted(path), QString::number(i + 1), QString::number(library.categoryCount()),
+                                         QString::number(MaxCategories)));
             QStringList &phrases = library.phrases.last();
             if (phrases.size() == MaxPhrases)
                 throw ZarnError(QStringLiteral("Файл базы фраз %1, строка %2: в категории «%3» фраз больше %4.")

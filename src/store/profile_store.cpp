@@ -105,10 +105,12 @@ std::optional<QString> ProfileStore::StoreProfile(const QString &name, const QSt
     }
 
     int target = int(names_.lastIndexOf(name));
+    // A profile beyond the limit may have come in empty from the file; rows
+    // stored there would make the file unreadable at the next start.
+    if (target < 0 ? count() >= MaxProfiles : target > MaxProfiles)
+        return QStringLiteral("%1 не сохранён: профилей уже %2, больше хранить нельзя. Удалите ненужный профиль.")
+            .arg(what, QString::number(count()));
     if (target < 0) {
-        if (count() >= MaxProfiles)
-            return QStringLiteral("%1 не сохранён: профилей уже %2, больше хранить нельзя. Удалите ненужный профиль.")
-                .arg(what, QString::number(count()));
         names_ << name;
         rows_.append(QStringList());
         target = count();

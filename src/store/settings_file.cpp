@@ -22,8 +22,7 @@ QStringList readLines(const QString &path, int count)
     const QStringList lines = TextCodec::splitFileLines(TextCodec::decode1251(TextCodec::readFileBytes(path)));
     if (lines.size() < count)
         throw ZarnError(QStringLiteral("Файл настроек %1 неполон: нет строки %2.")
-                            .arg(quoted(path))
-                            .arg(lines.size() + 1));
+                            .arg(quoted(path), QString::number(lines.size() + 1)));
     return lines;
 }
 
@@ -42,9 +41,7 @@ Settings Read(const QString &path, const QLocale &locale)
         const auto value = NumberText::parseSingle(lines.at(i), locale);
         if (!value)
             throw ZarnError(QStringLiteral("Файл настроек %1, строка %2: «%3» — не число.")
-                                .arg(quoted(path))
-                                .arg(i + 1)
-                                .arg(lines.at(i)));
+                                .arg(quoted(path), QString::number(i + 1), lines.at(i)));
         values[i] = *value;
     }
     Settings settings;

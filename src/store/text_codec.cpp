@@ -154,8 +154,7 @@ void writeLines1251(const QString &path, const QStringList &lines)
         const auto encoded = encode1251(lines.at(i), &bad);
         if (!encoded)
             throw ZarnError(QStringLiteral("Файл %1 не записан: символ «%2» в строке %3 нельзя записать в кодировке Windows-1251.")
-                                .arg(quoted(path), bad)
-                                .arg(i + 1));
+                                .arg(quoted(path), bad, QString::number(i + 1)));
         bytes += *encoded;
         bytes += "\r\n";
     }

@@ -24,6 +24,8 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int ProfileTimerInterval = 100;  // milliseconds
@@ -104,6 +106,11 @@ void FrmMain::buildControls()
     CboProfile = placed(new QComboBox(Frame2), "CboProfile", {120, 240, 3015, 315});
     CboProfile->setEditable(true);
     CboProfile->setInsertPolicy(QComboBox::NoInsert);
+    // Typing is never a choice: without these the combo box completes a typed
+    // name and, when the edit ends, picks the entry it matches, which would
+    // apply, overwrite or delete a profile the user never chose.
+    CboProfile->setCompleter(nullptr);
+    QObject::disconnect(CboProfile->lineEdit(), &QLineEdit::editingFinished, CboProfile, nullptr);
     CmdAddProfile = commandButton(Frame2, "CmdAddProfile", QStringLiteral("Добавить"), {3240, 240, 975, 315});
     CmdDelProfile = commandButton(Frame2, "CmdDelProfile", QStringLiteral("Удалить"), {4320, 240, 975, 315});
 
@@ -320,6 +327,10 @@ void FrmMain::ApplyProfile()
         ChkAutoN->setChecked(true);
     }
     SetAutoNumbering();
+    // The row the buttons were enabled for may be gone: they wait for a row's
+    // text to take the focus again.
+    DisableRowButtons();
+    currentRow_ = qint16(std::min<int>(currentRow_, rows_.count() - 1));
 }
 
 void FrmMain::StoreProfile()

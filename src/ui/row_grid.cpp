@@ -169,8 +169,11 @@ void RowGrid::RefillPhraseLists(const QStringList &phrases)
     for (const RowControls &controls : std::as_const(rows_))
         texts.append(controls.text->lineEdit()->text());
     phraseModel_->setStringList(phrases);
-    for (int i = 0; i < count(); ++i)
-        rows_[i].text->lineEdit()->setText(texts.at(i));
+    for (int i = 0; i < count(); ++i) {
+        QLineEdit *edit = rows_[i].text->lineEdit();
+        edit->setText(texts.at(i));
+        emit textSet(i, edit->cursorPosition());
+    }
 }
 
 void RowGrid::placeRow(int row, int scrollPosition)

@@ -116,8 +116,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("noteText");
 
         const QString composed = QStringLiteral("<PARA  indent=15 findent=0>Первый\r<PARA  indent=15 findent=0>Второй");
-        // Call 101 is the removal of "Zarn50": "N50" and everything before it are gone.
-        QTest::newRow("legacy removal") << 101 << "RemoveDocProperty" << QStringList{"Zarn100", "Zarn50"}
+        // Call 101 is the removal of "Zarn50". The removals are not waited for,
+        // so the host goes on with the rest and the next call reports the failure:
+        // only "Zarn50" is left, and no note was touched.
+        QTest::newRow("legacy removal") << 101 << "RemoveDocProperty" << QStringList{"Zarn50"}
                                         << "Первый\rВторой";
         // After the 201 removals the note is selected by name, taken, and given its text.
         QTest::newRow("replacing the text") << 201 + 3 << "ReplaceNoteText" << QStringList() << "Первый\rВторой";

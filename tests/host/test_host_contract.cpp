@@ -9,10 +9,13 @@
 
 #include <QJsonArray>
 #include <QTemporaryDir>
+#include <QElapsedTimer>
 #include <QtTest>
 
 #include <csignal>
+#include <chrono>
 #include <functional>
+#include <thread>
 
 namespace {
 
@@ -406,6 +409,7 @@ private slots:
             QFAIL("a removal sent into a dead host went unnoticed");
         } catch (const ZarnError &error) {
             QVERIFY2(error.message().contains(QStringLiteral("RemoveDocProperty")), qPrintable(error.message()));
+            QVERIFY2(error.message().startsWith(QStringLiteral("Связь с SOLIDWORKS потеряна")), qPrintable(error.message()));
         }
     }
 
@@ -425,6 +429,33 @@ private slots:
         }
         ::kill(pid, SIGCONT);
         QVERIFY2(message.startsWith(QStringLiteral("SOLIDWORKS не ответил на вызов DocumentKind")), qPrintable(message));
+    }
+
+    // A host that dies while Zarn waits for its answer is a lost link, not a
+    // slow host, and it is told at once.
+    void hostDyingDuringACall()
+    {
+        HostUnderTest host(Backend::Cadsim, fixture("contract_drawing.json"));
+        QVERIFY2(host.ready(), qPrintable(host.failure()));
+        const std::shared_ptr<cad::Document> doc = host.app().CurrentDocument();
+        QVERIFY(doc);
+        const pid_t pid = pid_t(host.sim()->processId());
+        QCOMPARE(::kill(pid, SIGSTOP), 0);
+        std::thread killer([pid] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            ::kill(pid, SIGKILL);
+        });
+        QElapsedTimer waited;
+        waited.start();
+        QString message;
+        try {
+            doc->DocumentKind();
+        } catch (const ZarnError &error) {
+            message = error.message();
+        }
+        killer.join();
+        QVERIFY2(message.startsWith(QStringLiteral("Связь с SOLIDWORKS потеряна")), qPrintable(message));
+        QVERIFY(waited.elapsed() < DBusCadHost::CallTimeoutMs);
     }
 
     void refusalCarriesHostMessage()

@@ -140,6 +140,7 @@ void TestPhraseLibrary::limits_data()
     for (const QString &name : numbered("$$$К", 1, 50))
         fifty << name << "фраза";
     QTest::newRow("50 categories") << fifty << 50 << 1;
+    QTest::newRow("empty categories beyond 50 are listed") << fifty + numbered("$$$Пусто", 51, 53) << 53 << 0;
     QTest::newRow("500 phrases") << (QStringList{"$$$A"} + numbered("ф", 1, 500)) << 1 << 500;
     QTest::newRow("500 phrases in each of two categories")
         << (QStringList{"$$$A"} + numbered("a", 1, 500) + QStringList{"$$$B"} + numbered("b", 1, 500)) << 2 << 500;
@@ -163,9 +164,10 @@ void TestPhraseLibrary::refusals_data()
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("mentions");
 
-    QTest::newRow("51st category") << cp1251Lines(numbered("$$$К", 1, 51)) << "строка 51";
-    QTest::newRow("51st category after phrases")
-        << cp1251Lines(numbered("$$$К", 1, 50) + QStringList{"ф", "$$$лишняя"}) << "строка 52";
+    QTest::newRow("a phrase under the 51st category")
+        << cp1251Lines(numbered("$$$К", 1, 51) + QStringList{"ф"}) << "строка 52";
+    QTest::newRow("an empty line under the 51st category")
+        << cp1251Lines(numbered("$$$К", 1, 50) + QStringList{"ф", "$$$лишняя", ""}) << "строка 53";
     QTest::newRow("501st phrase")
         << cp1251Lines(QStringList{"x", "$$$A"} + numbered("ф", 1, 501)) << "строка 503";
     QTest::newRow("no category line") << cp1251Lines({"фраза", "$$ не категория"}) << "$$$";

@@ -206,6 +206,9 @@ void TestProfileStore::operations_data()
         << QStringList{":0:"} << "51";
     QTest::newRow("a 51st profile is refused")
         << profileLines(50) << QStringList{"store Новый|x"} << profileEntries(50) << "50";
+    QTest::newRow("an empty profile beyond 50 takes no rows")
+        << (profileLines(50) + QStringList{"$$$P51"}) << QStringList{"store P51|x"}
+        << (profileEntries(50) + QStringList{"P51:0:"}) << "51";
     QTest::newRow("with 50 profiles one can still be replaced")
         << profileLines(50) << QStringList{"store P7|x"}
         << profileEntries(50).replaceInStrings(QStringLiteral("P7:1:r7"), QStringLiteral("P7:1:x")) << "";

@@ -88,6 +88,8 @@ private Q_SLOTS:
         TextCodec::writeLines1251(dir_.filePath("Zarn_Prof.txt"), Profiles);
         window_ = std::make_unique<FrmMain>([] { return InProcessHost::fromJson(Drawing); }, dir_.path(), QLocale::c());
         QVERIFY(window_->Load());
+        window_->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window_.get()));
         QCOMPARE(window_->rows().count(), 8);
     }
 
@@ -184,6 +186,55 @@ private Q_SLOTS:
         QVERIFY2(said.at(0).contains("3"), qPrintable(said.at(0)));
         QCOMPARE(profileList()->count(), 4);
         QCOMPARE(window_->profiles().count(), 3);
+    }
+
+    // Typing a name, even one the list holds, chooses nothing: the rows and
+    // the store stay as they are, whatever ends the typing.
+    void typingIsNoChoice_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("ending");
+        QTest::addColumn<int>("profiles");
+        QTest::newRow("an existing name, Tab") << "Три" << "tab" << 3;
+        QTest::newRow("an existing name, Enter") << "Три" << "enter" << 3;
+        QTest::newRow("an existing name, Удалить") << "Два" << "CmdDelProfile" << 3;
+        QTest::newRow("an existing name, Добавить") << "Два" << "CmdAddProfile" << 3;
+        QTest::newRow("the start of a name, Добавить") << "Тр" << "CmdAddProfile" << 4;
+    }
+
+    void typingIsNoChoice()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, ending);
+        QFETCH(int, profiles);
+        const QString before = rows();
+        typeName(typed);
+        QCOMPARE(profileList()->currentText(), typed);
+        if (ending == "tab")
+            QTest::keyClick(profileList()->lineEdit(), Qt::Key_Tab);
+        else if (ending == "enter")
+            QTest::keyClick(profileList()->lineEdit(), Qt::Key_Return);
+        else
+            QTest::mouseClick(find(ending), Qt::LeftButton);
+        QTest::qWait(250);
+        QVERIFY(!find<QTimer>("TimerProf")->isActive());
+        QCOMPARE(rows(), before);
+        QCOMPARE(window_->profiles().count(), profiles);
+        QCOMPARE(window_->profiles().rows(1), (QStringList{"A", "", "C"}));
+        if (profiles == 4)
+            QCOMPARE(window_->profiles().name(4), typed);
+    }
+
+    void aProfileAppliedUnderTheCaretLeavesNoButtonForAVanishedRow()
+    {
+        choose(1);
+        auto *text = find<QComboBox>("CboZarn(7)");
+        QTest::mouseClick(text->lineEdit(), Qt::LeftButton);
+        QVERIFY(find("CmdUp")->isEnabled());
+        QTRY_COMPARE(window_->rows().count(), 3);
+        for (const char *name : {"CmdUp", "CmdDown", "CmdAdd", "CmdDel", "CmdDiam", "CmdDeg", "CmdPM"})
+            QVERIFY2(!find(name)->isEnabled(), name);
+        QVERIFY(window_->currentRow() < 3);
     }
 
     void deletingResetsTheRows()

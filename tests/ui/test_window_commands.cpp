@@ -6,6 +6,8 @@
 #include "text_codec.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -101,6 +103,44 @@ private Q_SLOTS:
         QCOMPARE(window.markerList().text(2), QStringLiteral("1 "));
         QTRY_VERIFY(window.findChildren<FrmPref *>().isEmpty());
         TextCodec::writeLines1251(dir_.filePath("Zarn.ini"), {"0", "0", "15", "6", "0", "0"});
+    }
+
+    void cancelRightAfterStartLeavesEverythingUntouched()
+    {
+        QTemporaryDir drawingDir;
+        const QString drawing = drawingDir.filePath("drawing.json");
+        {
+            QFile file(drawing);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(drawingJson({{"Zarn", "a\rb"}}, {{"RowQuantity", "2"}}));
+        }
+        TextCodec::writeLines1251(dir_.filePath("Zarn_Prof.txt"), {"$$$П", "x"});
+        const QByteArray drawingBefore = TextCodec::readFileBytes(drawing);
+        const QByteArray profilesBefore = TextCodec::readFileBytes(dir_.filePath("Zarn_Prof.txt"));
+        {
+            FrmMain window([drawing] { return InProcessHost::fromFile(drawing); }, dir_.path(), QLocale::c());
+            QVERIFY(window.Load());
+            QTest::mouseClick(window.findChild<QPushButton *>("CmdCancel"), Qt::LeftButton);
+            QVERIFY(!window.isVisible());
+        }
+        QCOMPARE(TextCodec::readFileBytes(drawing), drawingBefore);
+        QCOMPARE(TextCodec::readFileBytes(dir_.filePath("Zarn_Prof.txt")), profilesBefore);
+        TextCodec::writeLines1251(dir_.filePath("Zarn_Prof.txt"), {});
+    }
+
+    // Choosing a category puts every row's text back: a change made by the
+    // program, which records the insertion point as any such change does.
+    void categoryChangeRecordsTheInsertionPoint()
+    {
+        TextCodec::writeLines1251(dir_.filePath("Zarn.txt"), {"$$$Общие", "Фраза", "$$$Другие", "Иная"});
+        FrmMain window([] { return InProcessHost::fromJson(drawingJson({{"Zarn", "первая\rвторая строка"}})); },
+                       dir_.path(), QLocale::c());
+        QVERIFY(window.Load());
+        auto *categories = window.findChild<QComboBox *>("CboZarnType");
+        categories->setCurrentIndex(1);
+        QCOMPARE(window.lastCaretPos(), int(QStringLiteral("вторая строка").size()));
+        QCOMPARE(window.rows().row(0).text, QStringLiteral("первая"));
+        TextCodec::writeLines1251(dir_.filePath("Zarn.txt"), {"$$$Общие", "Фраза"});
     }
 };
 
