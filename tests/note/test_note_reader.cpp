@@ -78,7 +78,7 @@ private Q_SLOTS:
         QTest::newRow("first part alone is one note")
             << Notes{{"Zarn1", "x\ry"}} << Properties{} << 0 << true << 15.f << "|x / |y*" << 1 << 1 << false << false;
         QTest::newRow("the base name wins over the parts")
-            << Notes{{"Zarn1", "part"}, {"Zarn", "whole"}, {"Zarn2", "part 2"}} << Properties{} << 0 << true << 15.f
+            << Notes{{"Zarn1", "part"}, {"Zarn", "whole"}, {"Zarn2", "second"}} << Properties{} << 0 << true << 15.f
             << "|whole*" << 1 << 1 << false << false;
         QTest::newRow("number=on in one line")
             << Notes{{"Zarn", "<PARA  indent=21 findent=-6 number=on ntype=1 nformat=$$>A\rB\r"
@@ -137,7 +137,7 @@ private Q_SLOTS:
         QTest::newRow("older storage: texts are markup")
             << Notes{} << Properties{{"Zarn1", "<PARA  indent=15 findent=0><MOD-DEG>x"}, {"N1", "1. "}} << 0 << true << 15.f
             << QStringLiteral("1. |°x*") << 2 << 1 << false << false;
-        QTest::newRow("split note: the heading of part 1 is no row, its last line is never a heading")
+        QTest::newRow("split note: the heading of the first part is no row, its last line is never a heading")
             << Notes{{"Zarn1", Heading + "\ra\r" + Heading}, {"Zarn2", "c"}} << Properties{} << 0 << true << 15.f
             << "|a / |" + Heading + "* / |c" << 3 << 2 << true << false;
         QTest::newRow("characteristics mode consults no properties")

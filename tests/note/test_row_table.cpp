@@ -41,13 +41,13 @@ QString enabledState(const RowTable &table)
 
 // Initial rows as "text", "text|marker" or "text|marker|*"; built with automatic
 // numbering off, so the markers are what a reader or the user would have set.
-RowTable build(const QStringList &spec)
+RowTable build(const QStringList &described)
 {
     RowTable table;
-    for (int i = 0; i < spec.size(); ++i) {
+    for (int i = 0; i < described.size(); ++i) {
         if (i > 0)
             table.AppendRow();
-        const QStringList f = spec[i].split(QLatin1Char('|'));
+        const QStringList f = described[i].split(QLatin1Char('|'));
         table.setText(i, f.value(0));
         const QString m = f.value(1);
         if (m == QLatin1String("->"))
