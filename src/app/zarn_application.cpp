@@ -24,10 +24,18 @@ bool ZarnApplication::notify(QObject *receiver, QEvent *event)
 
 void ZarnApplication::stopWithMessage(const QString &message)
 {
+    // While the box is open its own event loop runs: a failure in something
+    // queued behind the first brings no second box; the program ends once the
+    // first is answered.
+    static bool boxOpen = false;
+    if (boxOpen)
+        return;
     // Nothing may go on in the windows behind the message: hide them first, so
     // the user cannot press a command while the box is open.
     for (QWidget *window : QApplication::topLevelWidgets())
         window->hide();
+    boxOpen = true;
     MessageBox::show(nullptr, message);
+    boxOpen = false;
     QCoreApplication::exit(FailureExitCode);
 }
