@@ -102,12 +102,15 @@ void addRows(const QString &name, const std::function<void(QTestData &)> &fill =
     }
 }
 
-#define OPEN_HOST(host, fixtureName)                                                                    \
-    QFETCH(int, backend);                                                                               \
-    HostUnderTest host(Backend(backend), fixture(fixtureName));                                         \
+#define OPEN_BACKEND(host, backendKind, fixtureName)                                                     \
+    HostUnderTest host(backendKind, fixture(fixtureName));                                              \
     QVERIFY2(host.ready(), qPrintable(host.failure()));                                                 \
     const std::shared_ptr<cad::Document> doc = host.app().CurrentDocument();                            \
     QVERIFY(doc)
+
+#define OPEN_HOST(host, fixtureName)                                                                    \
+    QFETCH(int, backend);                                                                               \
+    OPEN_BACKEND(host, Backend(backend), fixtureName)
 
 const QString NoteKind = QStringLiteral("NOTE");
 
@@ -379,10 +382,7 @@ private slots:
 
     void callAfterHostDied()
     {
-        HostUnderTest host(Backend::Cadsim, fixture("contract_drawing.json"));
-        QVERIFY2(host.ready(), qPrintable(host.failure()));
-        const std::shared_ptr<cad::Document> doc = host.app().CurrentDocument();
-        QVERIFY(doc);
+        OPEN_BACKEND(host, Backend::Cadsim, "contract_drawing.json");
         host.sim()->kill();
         // A lost host is reported at once, not after waiting out the call timeout.
         try {
@@ -398,10 +398,7 @@ private slots:
     // before anything more is asked of the host.
     void removalIntoDeadHostFailsAtTheNextCall()
     {
-        HostUnderTest host(Backend::Cadsim, fixture("contract_drawing.json"));
-        QVERIFY2(host.ready(), qPrintable(host.failure()));
-        const std::shared_ptr<cad::Document> doc = host.app().CurrentDocument();
-        QVERIFY(doc);
+        OPEN_BACKEND(host, Backend::Cadsim, "contract_drawing.json");
         host.sim()->kill();
         doc->RemoveDocProperty(QString(), QStringLiteral("RowQuantity"));
         try {
@@ -415,10 +412,7 @@ private slots:
 
     void callIntoHungHost()
     {
-        HostUnderTest host(Backend::Cadsim, fixture("contract_drawing.json"));
-        QVERIFY2(host.ready(), qPrintable(host.failure()));
-        const std::shared_ptr<cad::Document> doc = host.app().CurrentDocument();
-        QVERIFY(doc);
+        OPEN_BACKEND(host, Backend::Cadsim, "contract_drawing.json");
         const pid_t pid = pid_t(host.sim()->processId());
         QCOMPARE(::kill(pid, SIGSTOP), 0);
         QString message;
@@ -435,10 +429,7 @@ private slots:
     // slow host, and it is told at once.
     void hostDyingDuringACall()
     {
-        HostUnderTest host(Backend::Cadsim, fixture("contract_drawing.json"));
-        QVERIFY2(host.ready(), qPrintable(host.failure()));
-        const std::shared_ptr<cad::Document> doc = host.app().CurrentDocument();
-        QVERIFY(doc);
+        OPEN_BACKEND(host, Backend::Cadsim, "contract_drawing.json");
         const pid_t pid = pid_t(host.sim()->processId());
         QCOMPARE(::kill(pid, SIGSTOP), 0);
         std::thread killer([pid] {
@@ -460,10 +451,7 @@ private slots:
 
     void refusalCarriesHostMessage()
     {
-        HostUnderTest host(Backend::Cadsim, fixture("contract_drawing.json"));
-        QVERIFY2(host.ready(), qPrintable(host.failure()));
-        const std::shared_ptr<cad::Document> doc = host.app().CurrentDocument();
-        QVERIFY(doc);
+        OPEN_BACKEND(host, Backend::Cadsim, "contract_drawing.json");
         doc->ResetSelection(true);
         try {
             doc->Selection()->SelectedItem(1);

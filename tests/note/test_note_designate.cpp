@@ -9,9 +9,6 @@
 #include <QSet>
 #include <QTest>
 
-using Notes = QList<QPair<QString, QString>>;
-Q_DECLARE_METATYPE(Notes)
-
 namespace {
 
 const QString SelectOne = QStringLiteral("Выделите одну заметку...");

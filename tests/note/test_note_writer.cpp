@@ -16,10 +16,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-using Notes = QList<QPair<QString, QString>>;
-using Properties = QMap<QString, QString>;
-Q_DECLARE_METATYPE(Notes)
-
 namespace {
 
 const QLocale russian(QLocale::Russian, QLocale::Russia);

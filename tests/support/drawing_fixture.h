@@ -8,11 +8,18 @@
 #include <QMap>
 #include <QPair>
 #include <QString>
+#include <QMetaType>
+
+// Notes as name and text, document properties as name and value: the columns
+// of the tables that build drawings.
+using Notes = QList<QPair<QString, QString>>;
+using Properties = QMap<QString, QString>;
+Q_DECLARE_METATYPE(Notes)
+Q_DECLARE_METATYPE(Properties)
 
 // A one-sheet drawing ("Лист1", A3) with the given notes and document
 // properties, as the drawing file holds it.
-inline QByteArray drawingJson(const QList<QPair<QString, QString>> &notes,
-                              const QMap<QString, QString> &properties = {}, int documentKind = 3)
+inline QByteArray drawingJson(const Notes &notes, const Properties &properties = {}, int documentKind = 3)
 {
     QJsonArray noteArray;
     double y = 0.2;

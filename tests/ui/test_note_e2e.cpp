@@ -17,11 +17,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-using Notes = QList<QPair<QString, QString>>;
-using Properties = QMap<QString, QString>;
-Q_DECLARE_METATYPE(Notes)
-Q_DECLARE_METATYPE(Properties)
-
 namespace {
 
 const QString Heading = QStringLiteral("Технические требования");
