@@ -62,7 +62,7 @@ double legacyCleanup(cad::Document &document)
     }
     // The removals go out without waiting; the next call waits for their answers.
     document.DocProperty(QStringLiteral("RowQuantity"));
-    return timer.nsecsElapsed() / 1e6;
+    return double(timer.nsecsElapsed()) / 1e6;
 }
 
 // Lines of every note on the drawing's sheet, to tell a written list from a lost one.
@@ -99,7 +99,7 @@ bool applyOnce(const QString &section, const QString &appDir, const QString &dra
     QElapsedTimer timer;
     timer.start();
     apply->click();
-    run.ms = timer.nsecsElapsed() / 1e6;
+    run.ms = double(timer.nsecsElapsed()) / 1e6;
     run.hostCalls = host->callCount() - callsBefore;
 
     const int lines = writtenLines(cadsim.readDrawing());

@@ -37,7 +37,7 @@ double timed(const std::function<void()> &step)
     timer.start();
     step();
     QCoreApplication::processEvents();
-    return timer.nsecsElapsed() / 1e6;
+    return double(timer.nsecsElapsed()) / 1e6;
 }
 
 void print(const QString &section, const QString &what, const Timing &timing)

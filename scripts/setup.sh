@@ -23,5 +23,8 @@ if [ ${#missing[@]} -gt 0 ]; then
   "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
 fi
 
-cmake -S "$top" -B "$top/build" -G "Unix Makefiles" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+# CI's run takes every warning as an error; a user's build only shows them.
+werror=OFF
+[ "${CI:-}" = true ] && werror=ON
+cmake -S "$top" -B "$top/build" -G "Unix Makefiles" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZARN_WERROR=$werror >/dev/null
 cmake --build "$top/build" -j"$(nproc)"

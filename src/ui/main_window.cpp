@@ -476,7 +476,7 @@ void FrmMain::InsertSymbol(QChar symbol)
     const int row = currentRow_;
     const QString text = rows_.row(row).text;
     // A position recorded in a longer row puts the sign at the end of this one.
-    const int at = std::min<int>(lastCaretPos_, text.size());
+    const int at = int(std::min<qsizetype>(lastCaretPos_, text.size()));
     rows_.setText(row, text.left(at) + symbol + text.mid(at));
     ShowRows();
     FocusRow(row);

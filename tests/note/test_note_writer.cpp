@@ -48,6 +48,16 @@ QVector<Row> autoRows(const QStringList &texts, const QList<int> &unticked = {},
     return table.rows();
 }
 
+// What the reader left for the writer when it found no note, or one note under baseName.
+WriteTarget foundOnSheet(qint16 noteState, const QString &baseName = QString())
+{
+    WriteTarget target;
+    target.noteState = noteState;
+    target.sheetName = QStringLiteral("Лист1");
+    target.noteBaseName = baseName;
+    return target;
+}
+
 ComposeInput input(const QVector<Row> &rows, bool autoNumbering, bool heading, const Settings &settings,
                    const MarkerList &markers, const NoteMode &mode = NoteMode::requirements())
 {
@@ -417,7 +427,7 @@ private Q_SLOTS:
             auto document = host->CurrentDocument();
             const MarkerList markers(true);
             const QVector<Row> rows(1);
-            WriteNotesToDrawing(*document, input(rows, false, false, newStyle(), markers, mode), WriteTarget{0, "Лист1"}, false);
+            WriteNotesToDrawing(*document, input(rows, false, false, newStyle(), markers, mode), foundOnSheet(0), false);
             for (const char *name : {"RowQuantity", "Zarn1", "N1", "Zarn100"})
                 QCOMPARE(document->DocProperty(QString::fromLatin1(name)), QString());
             QCOMPARE(document->DocProperty(QStringLiteral("Keep")), QStringLiteral("k"));
@@ -477,7 +487,7 @@ private Q_SLOTS:
         const QVector<Row> rows(1);
         host->failCall(150);  // in the middle of the legacy clean-up
         QVERIFY_THROWS_EXCEPTION(ZarnError, WriteNotesToDrawing(*document, input(rows, false, false, newStyle(), markers),
-                                                                WriteTarget{1, "Лист1", "Zarn"}, true));
+                                                                foundOnSheet(1, QStringLiteral("Zarn")), true));
         QVERIFY(document->SelectByName(QStringLiteral("Zarn@Лист1"), QStringLiteral("NOTE")));
         QCOMPARE(document->Selection()->SelectedItem(1)->NoteText(), QStringLiteral("old"));
     }
