@@ -4,7 +4,7 @@ set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 
 packages=(cmake make g++ qt6-base-dev qt6-base-dev-tools libicu-dev libgl-dev
-          dbus fonts-wine xvfb xauth locales)
+          dbus fonts-wine xvfb xauth xdotool locales)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -12,7 +12,9 @@
 #include "wrapping_button.h"
 #include "zarn_error.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QDir>
 #include <QComboBox>
 #include <QEvent>
@@ -74,13 +76,20 @@ FrmMain::FrmMain(cad::Attach attach, QString appDir, QLocale locale, QWidget *pa
 {
     setObjectName(QStringLiteral("FrmMain"));
     setWindowTitle(QStringLiteral("Технические требования 2014 SP0.0"));
+    // The program's icon: the settings dialog, which has none of its own, shows it too.
+    QApplication::setWindowIcon(windowPicture());
     setWindowIcon(windowPicture());
     setFont(tahomaFont());
     buildControls();
     connectControls();
 }
 
-FrmMain::~FrmMain() = default;
+// A settings dialog still open (the program is ending on a failure) must not
+// call back into a window that is gone.
+FrmMain::~FrmMain()
+{
+    delete pref_;
+}
 
 void FrmMain::buildControls()
 {
@@ -158,7 +167,12 @@ void FrmMain::connectControls()
     connect(CmdEdit, &QPushButton::clicked, this, &FrmMain::EditPhraseLibrary);
     connect(CmdSet, &QPushButton::clicked, this, &FrmMain::DesignateSelectedNote);
     connect(CmdPref, &QPushButton::clicked, this, [this] {
-        FrmPref::Open(pref_, filePath(SettingsFile::fileName()), [this] { Ini(); }, this);
+        // Once the main window is gone there is no note left to write with new
+        // settings: the dialog's OK then only saves the file.
+        FrmPref::Open(pref_, filePath(SettingsFile::fileName()), locale_, [this] {
+            if (activeDoc_)
+                Ini();
+        }, this);
     });
     connect(CboProfile, &QComboBox::activated, this, &FrmMain::ProfileChosen);
     connect(TimerProf, &QTimer::timeout, this, &FrmMain::ApplyProfile);
@@ -375,11 +389,19 @@ void FrmMain::ApplyChanges()
                              reading_.noteObj};
     const WriteOutcome outcome = WriteNotesToDrawing(*activeDoc_, input, target, ChkAlign->isChecked());
     ChkAlign->setChecked(outcome.alignTicked);
-    hide();
+    // Closed, not hidden first: the program ends when its last shown window closes.
     close();
+}
+
+// "Отмена", the close box and the apply all unload the window here: the host
+// is let go, and a profile chosen a moment ago is not applied behind it.
+void FrmMain::closeEvent(QCloseEvent *event)
+{
+    TimerProf->stop();
     reading_ = NoteReading();
     activeDoc_.reset();
     swApp_.reset();
+    QWidget::closeEvent(event);
 }
 
 // The note selected in the drawing becomes the edited one, and is read.

@@ -2,6 +2,8 @@
 
 #include <QMessageBox>
 
+#include <cstdio>
+
 namespace {
 bool recording = false;
 QStringList recorded;
@@ -13,6 +15,10 @@ void MessageBox::show(QWidget *parent, const QString &text)
         recorded.append(text);
         return;
     }
+    // Also said on the standard error: one started from a terminal, or a
+    // script that drives the program, can read what the box says.
+    std::fputs(qPrintable(QStringLiteral("Zarn: %1\n").arg(text)), stderr);
+    std::fflush(stderr);
     QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Zarn"), text, QMessageBox::Ok, parent);
     box.exec();
 }

@@ -1,6 +1,8 @@
 #include "settings_dialog.h"
 
 #include "design_font.h"
+#include "message_box.h"
+#include "number_text.h"
 #include "settings_file.h"
 #include "twips.h"
 
@@ -52,10 +54,12 @@ QPushButton *commandButton(QWidget *parent, const char *name, const QString &cap
 
 } // namespace
 
-FrmPref::FrmPref(QString settingsPath, std::function<void()> reloadSettings, QWidget *mainWindow)
-    : QWidget(mainWindow, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                              | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
+FrmPref::FrmPref(QString settingsPath, QLocale locale, std::function<void()> reloadSettings,
+                 const QWidget *mainWindow)
+    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                           | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
       settingsPath_(std::move(settingsPath)),
+      locale_(std::move(locale)),
       reloadSettings_(std::move(reloadSettings))
 {
     setObjectName(QStringLiteral("FrmPref"));
@@ -68,11 +72,11 @@ FrmPref::FrmPref(QString settingsPath, std::function<void()> reloadSettings, QWi
     Load(mainWindow);
 }
 
-FrmPref *FrmPref::Open(QPointer<FrmPref> &current, const QString &settingsPath,
-                       std::function<void()> reloadSettings, QWidget *mainWindow)
+FrmPref *FrmPref::Open(QPointer<FrmPref> &current, const QString &settingsPath, const QLocale &locale,
+                       std::function<void()> reloadSettings, const QWidget *mainWindow)
 {
     if (!current)
-        current = new FrmPref(settingsPath, std::move(reloadSettings), mainWindow);
+        current = new FrmPref(settingsPath, locale, std::move(reloadSettings), mainWindow);
     current->show();
     current->raise();
     current->activateWindow();
@@ -136,7 +140,7 @@ void FrmPref::connectControls()
     connect(CmdCancel, &QPushButton::clicked, this, &QWidget::close);
 }
 
-void FrmPref::Load(QWidget *mainWindow)
+void FrmPref::Load(const QWidget *mainWindow)
 {
     if (mainWindow) {
         const QRect main = mainWindow->frameGeometry();
@@ -181,8 +185,28 @@ int FrmPref::selectedPreset() const
     return 2;
 }
 
+// A value the main window could not read would stop the program at once and
+// at every later start, so nothing is written until all four are numbers.
+bool FrmPref::numbersValid()
+{
+    const std::pair<QLineEdit *, QLabel *> boxes[] = {{TxtX, Label1}, {TxtY, Label2}, {TxtRed, Label3},
+                                                      {TxtFin, Label4}};
+    for (const auto &[box, caption] : boxes) {
+        if (NumberText::parseSingle(box->text(), locale_))
+            continue;
+        MessageBox::show(this, QStringLiteral("Поле «%1»: введите число, например %2")
+                                   .arg(caption->text(), NumberText::formatSingle(2.5f, locale_)));
+        box->setFocus(Qt::OtherFocusReason);
+        box->selectAll();
+        return false;
+    }
+    return true;
+}
+
 void FrmPref::SaveAndReload()
 {
+    if (!numbersValid())
+        return;
     SettingsFile::Save(settingsPath_, {TxtX->text(), TxtY->text(), TxtRed->text(), TxtFin->text(),
                                        ChkPoint->isChecked(), selectedPreset()});
     // The dialog is gone before the main window reads the file: a failure in

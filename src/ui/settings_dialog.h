@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QLocale>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -15,9 +16,10 @@ class QRadioButton;
 
 // The settings dialog: the insertion point correction and the list parameters
 // of the settings file, the latter from a preset or as the user's own values.
-// It is a window of its own beside the main window and blocks nothing. It
-// lives from its opening to OK, cancel or its close box and then deletes
-// itself, so every opening reads the file afresh.
+// It is a window of its own beside the main window and blocks nothing; it
+// keeps the program running while it is open, also after the main window is
+// gone. It lives from its opening to OK, cancel or its close box and then
+// deletes itself, so every opening reads the file afresh.
 //
 // The main window keeps a QPointer<FrmPref> and opens the dialog through
 // Open(): while the pointer is alive the open dialog is brought forward and not
@@ -27,28 +29,30 @@ class FrmPref : public QWidget
     Q_OBJECT
 
 public:
-    // Places the dialog beside mainWindow and fills it from the settings file.
-    // A missing file or one with fewer than six lines throws ZarnError.
+    // Places the dialog beside mainWindow (when given) and fills it from the
+    // settings file. A missing file or one with fewer than six lines throws
+    // ZarnError. The number boxes are checked in the locale's format.
     // reloadSettings is the main window's Ini: OK runs it after the file is
-    // written and the dialog closed. mainWindow also owns the dialog, so that the
-    // dialog stays above it and goes with it; it may be null (then the dialog
-    // is placed by the window system).
-    FrmPref(QString settingsPath, std::function<void()> reloadSettings, QWidget *mainWindow);
+    // written and the dialog closed.
+    FrmPref(QString settingsPath, QLocale locale, std::function<void()> reloadSettings,
+            const QWidget *mainWindow);
 
     // The CmdPref command: shows a new dialog and keeps it in current, or brings
     // the one in current forward. Returns the dialog shown.
-    static FrmPref *Open(QPointer<FrmPref> &current, const QString &settingsPath,
-                         std::function<void()> reloadSettings, QWidget *mainWindow);
+    static FrmPref *Open(QPointer<FrmPref> &current, const QString &settingsPath, const QLocale &locale,
+                         std::function<void()> reloadSettings, const QWidget *mainWindow);
 
 private:
     void buildControls();
     void connectControls();
-    void Load(QWidget *mainWindow);
+    void Load(const QWidget *mainWindow);
     void ApplyPreset(int preset);
     int selectedPreset() const;
+    bool numbersValid();
     void SaveAndReload();
 
     QString settingsPath_;
+    QLocale locale_;
     std::function<void()> reloadSettings_;
 
     QGroupBox *Frame1 = nullptr;

@@ -520,6 +520,23 @@ private Q_SLOTS:
         QCOMPARE(window_->currentRow(), 2);
     }
 
+    // The dialog has no icon of its own: it shows the program's, as the main window does.
+    void settingsDialogShowsTheProgramIcon()
+    {
+        start();
+        click("CmdPref");
+        QWidget *dialog = nullptr;
+        for (QWidget *top : QApplication::topLevelWidgets()) {
+            if (top->objectName() == QLatin1String("FrmPref") && top->isVisible())
+                dialog = top;
+        }
+        QVERIFY(dialog);
+        QVERIFY(!dialog->parent());
+        const QImage shown = dialog->windowIcon().pixmap(16, 16).toImage();
+        QVERIFY(!shown.isNull());
+        QCOMPARE(shown, window_->windowIcon().pixmap(16, 16).toImage());
+    }
+
     void scrollingLeavesTheButtons()
     {
         start();

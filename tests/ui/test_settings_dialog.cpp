@@ -46,6 +46,7 @@ class TestSettingsDialog : public QObject
 
     QTemporaryDir dir_;
     QPointer<FrmPref> dialog_;
+    QLocale locale_ = QLocale::c();
     int reloads_ = 0;
     QByteArray fileAtReload_;
     bool visibleAtReload_ = false;
@@ -76,7 +77,7 @@ class TestSettingsDialog : public QObject
 
     FrmPref *construct(QWidget *mainWindow = nullptr)
     {
-        return new FrmPref(iniPath(), recordingReload(), mainWindow);
+        return new FrmPref(iniPath(), locale_, recordingReload(), mainWindow);
     }
 
     // A shown dialog on a file of the given lines.
@@ -103,7 +104,11 @@ class TestSettingsDialog : public QObject
     {
         auto *box = find<QLineEdit>(name);
         box->selectAll();
-        QTest::keyClicks(box, text);
+        if (text.isEmpty())
+            QTest::keyClick(box, Qt::Key_Delete);
+        // QTest::keyClicks knows Latin letters only.
+        for (QChar ch : text)
+            QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString(ch), Qt::NoModifier);
     }
 
     // Steps of a table: "TxtX= 12 " types into a box, "Option1" clicks a control.
@@ -138,6 +143,7 @@ private slots:
 
     void init()
     {
+        locale_ = QLocale::c();
         reloads_ = 0;
         fileAtReload_.clear();
         visibleAtReload_ = true;
@@ -147,6 +153,7 @@ private slots:
     {
         delete dialog_.data();
         QFile::remove(iniPath());
+        MessageBox::takeRecorded();
     }
 
     void opensWithTheFile_data()
@@ -218,8 +225,8 @@ private slots:
             << own << QStringList{"TxtRed=99", "TxtFin=88", "ChkPoint", "Option2"}
             << QByteArray("-10\r\n5\r\n-7\r\n7\r\n1\r\n1\r\n");
         QTest::newRow("own values written as typed, blanks kept")
-            << own << QStringList{"TxtX= 12 ", "TxtY=-4.5", "TxtRed=1e3", "TxtFin=abc", "ChkPoint"}
-            << QByteArray(" 12 \r\n-4.5\r\n1e3\r\nabc\r\n0\r\n2\r\n");
+            << own << QStringList{"TxtX= 12 ", "TxtY=-4.5", "TxtRed=1e3", "TxtFin=+8", "ChkPoint"}
+            << QByteArray(" 12 \r\n-4.5\r\n1e3\r\n+8\r\n0\r\n2\r\n");
         QTest::newRow("own values after the new style")
             << QStringList{"0", "0", "-3", "9", "1", "0"} << QStringList{"Option3", "TxtFin=5"}
             << QByteArray("0\r\n0\r\n15\r\n5\r\n0\r\n2\r\n");
@@ -241,6 +248,60 @@ private slots:
         perform(steps);
         click("CmdOk");
         QCOMPARE(readIni(), written);
+    }
+
+    // A value the main window could not read is never written: the dialog
+    // says which box holds it and stays open with the focus there.
+    void okRefusesWhatIsNoNumber_data()
+    {
+        QTest::addColumn<QLocale>("locale");
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("message");
+        const QLocale russian(QLocale::Russian, QLocale::Russia);
+        QTest::newRow("a point under Russian settings")
+            << russian << QStringList{"TxtX=2.5"} << "TxtX" << "Поле «X, мм»: введите число, например 2,5";
+        QTest::newRow("a comma under the C format")
+            << QLocale::c() << QStringList{"TxtY=2,5"} << "TxtY" << "Поле «Y, мм»: введите число, например 2.5";
+        QTest::newRow("letters in the paragraph")
+            << russian << QStringList{"Option3", "TxtRed=пять"} << "TxtRed"
+            << "Поле «Абзац, мм»: введите число, например 2,5";
+        QTest::newRow("an empty indent")
+            << russian << QStringList{"Option3", "TxtFin="} << "TxtFin"
+            << "Поле «Отступ, мм»: введите число, например 2,5";
+        QTest::newRow("the first bad box is named")
+            << russian << QStringList{"TxtY=y", "TxtX=x"} << "TxtX" << "Поле «X, мм»: введите число, например 2,5";
+    }
+
+    void okRefusesWhatIsNoNumber()
+    {
+        QFETCH(QLocale, locale);
+        QFETCH(QStringList, steps);
+        QFETCH(QString, box);
+        QFETCH(QString, message);
+        locale_ = locale;
+        const QByteArray before = iniBytes({"0", "0", "15", "6", "0", "0"});
+        open({"0", "0", "15", "6", "0", "0"});
+        QVERIFY(QTest::qWaitForWindowActive(dialog_.data()));
+        perform(steps);
+        click("CmdOk");
+
+        QCOMPARE(MessageBox::takeRecorded(), QStringList{message});
+        QCOMPARE(readIni(), before);
+        QCOMPARE(reloads_, 0);
+        QVERIFY(dialog_ && dialog_->isVisible());
+        QCOMPARE(QApplication::focusWidget(), find(box));
+    }
+
+    void okTakesTheRegionalFormat()
+    {
+        locale_ = QLocale(QLocale::Russian, QLocale::Russia);
+        open({"0", "0", "15", "6", "0", "0"});
+        perform({"TxtX=2,5", "TxtY= -1 ", "Option3", "TxtRed=-7", "TxtFin=6,25"});
+        click("CmdOk");
+        QCOMPARE(MessageBox::takeRecorded(), QStringList{});
+        QCOMPARE(readIni(), QByteArray("2,5\r\n -1 \r\n-7\r\n6,25\r\n0\r\n2\r\n"));
+        QCOMPARE(reloads_, 1);
     }
 
     void okReloadsOnceAfterWritingAndClosing()
@@ -411,25 +472,30 @@ private slots:
         QCOMPARE(dialog_->frameGeometry().topLeft(), QPoint(frame.left() + frame.width(), frame.top()));
         QVERIFY(!dialog_->isModal());
         QVERIFY(dialog_->isWindow());
+
+        // A window of its own: the main window's going leaves it open.
+        mainWindow.close();
+        QCoreApplication::processEvents();
+        QVERIFY(dialog_ && dialog_->isVisible());
     }
 
     void openingAgainBringsTheOpenDialogForward()
     {
         QPointer<FrmPref> current;
         writeIni(iniBytes({"0", "0", "15", "6", "0", "0"}));
-        FrmPref *first = FrmPref::Open(current, iniPath(), recordingReload(), nullptr);
+        FrmPref *first = FrmPref::Open(current, iniPath(), locale_, recordingReload(), nullptr);
         dialog_ = first;
         QVERIFY(QTest::qWaitForWindowExposed(first));
         type("TxtX", "9");
 
         writeIni(iniBytes({"1", "1", "-3", "9", "1", "2"}));
-        QCOMPARE(FrmPref::Open(current, iniPath(), recordingReload(), nullptr), first);
+        QCOMPARE(FrmPref::Open(current, iniPath(), locale_, recordingReload(), nullptr), first);
         QCOMPARE(find<QLineEdit>("TxtX")->text(), "9");
         QVERIFY(find<QRadioButton>("Option1")->isChecked());
 
         click("CmdCancel");
         QTRY_VERIFY(current.isNull());
-        FrmPref *second = FrmPref::Open(current, iniPath(), recordingReload(), nullptr);
+        FrmPref *second = FrmPref::Open(current, iniPath(), locale_, recordingReload(), nullptr);
         dialog_ = second;
         QVERIFY(second->isVisible());
         QCOMPARE(find<QLineEdit>("TxtX")->text(), "1");

@@ -1,0 +1,231 @@
+#include "cadsim_process.h"
+#include "x_display.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+// The built zarn run as a user runs it: its own process, its files beside it
+// in a folder of its own, the stand-in host on the bus, a window on an X
+// display of the test's own, driven with the mouse and the keyboard. Only this
+// shows that the program ends by itself.
+namespace {
+
+constexpr int EndTimeoutMs = 5000;
+const QString MainWindowTitle = QStringLiteral("SP0\\.0");  // "Технические требования 2014 SP0.0"
+const QString MessageTitle = QStringLiteral("^Zarn$");
+const QString SettingsTitle = QStringLiteral("^Настройки$");
+
+// Centres of the controls in pixels from the top left of their window.
+const QPoint MainOk(516, 28);
+const QPoint MainCancel(424, 28);
+const QPoint MainPref(152, 28);
+QPoint rowText(int row) { return QPoint(300, 170 + 37 * row); }
+const QPoint PrefOk(120, 264);
+const QPoint PrefX(80, 44);
+
+QByteArray readBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QJsonObject firstNote(const QJsonObject &drawing)
+{
+    return drawing.value("sheets").toArray().at(0).toObject().value("notes").toArray().at(0).toObject();
+}
+
+// zarn and its default files copied into a folder of their own, as a user
+// installs it; the files it writes stay inside.
+class ZarnFolder
+{
+public:
+    ZarnFolder()
+    {
+        ok_ = dir_.isValid() && QFile::copy(QStringLiteral(ZARN_PATH), path("zarn"));
+        for (const char *name : {"Zarn.ini", "Zarn.txt", "TX.txt", "Zarn_Prof.txt"})
+            ok_ = ok_ && QFile::copy(QStringLiteral(ZARN_SOURCE_DATA "/") + QLatin1String(name), path(name));
+    }
+    bool ok() const { return ok_; }
+    QString path(const char *name) const { return dir_.filePath(QLatin1String(name)); }
+
+private:
+    QTemporaryDir dir_;
+    bool ok_ = false;
+};
+
+} // namespace
+
+class TestZarnProcess : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<XDisplay> display_;
+    std::unique_ptr<ZarnFolder> folder_;
+    std::unique_ptr<QProcess> zarn_;
+
+    void startZarn()
+    {
+        zarn_ = std::make_unique<QProcess>();
+        zarn_->setProcessEnvironment(display_->environment());
+        zarn_->start(folder_->path("zarn"), {});
+        QVERIFY2(zarn_->waitForStarted(XDisplay::StartTimeoutMs), qPrintable(zarn_->errorString()));
+    }
+
+    // The main window once it is shown and ready for the mouse.
+    qulonglong mainWindow()
+    {
+        const qulonglong window = display_->waitForWindow(MainWindowTitle);
+        if (window)
+            QTest::qWait(300);
+        return window;
+    }
+
+    bool endedByItself()
+    {
+        return zarn_->waitForFinished(EndTimeoutMs) && zarn_->exitStatus() == QProcess::NormalExit;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        display_ = std::make_unique<XDisplay>();
+        QVERIFY2(display_->ready(), qPrintable(display_->failure()));
+    }
+
+    void init()
+    {
+        folder_ = std::make_unique<ZarnFolder>();
+        QVERIFY(folder_->ok());
+    }
+
+    void cleanup()
+    {
+        if (zarn_ && zarn_->state() != QProcess::NotRunning) {
+            zarn_->kill();
+            zarn_->waitForFinished();
+        }
+        zarn_.reset();
+        folder_.reset();
+    }
+
+    void applyWritesTheEditedNoteAndEnds()
+    {
+        CadsimProcess host(QStringLiteral(ZARN_SOURCE_DATA "/sample_drawing.json"));
+        QVERIFY2(host.ready(), qPrintable(host.failure()));
+        const QJsonObject before = firstNote(host.readDrawing());
+        const QByteArray profiles = readBytes(folder_->path("Zarn_Prof.txt"));
+        startZarn();
+        const qulonglong window = mainWindow();
+        QVERIFY(window);
+
+        display_->click(window, rowText(2));
+        display_->key(QStringLiteral("End"));
+        display_->type(QStringLiteral(" X1"));
+        display_->click(window, MainOk);
+
+        QVERIFY2(endedByItself(), "zarn was still running after the apply");
+        QCOMPARE(zarn_->exitCode(), 0);
+        const QJsonObject note = firstNote(host.readDrawing());
+        QCOMPARE(note.value("name").toString(), QStringLiteral("Zarn"));
+        QCOMPARE(note.value("text").toString(), before.value("text").toString() + QStringLiteral(" X1"));
+        // Three rows under the heading sit where they stood: the place is
+        // computed anew, in single precision.
+        QVERIFY(qAbs(note.value("x").toDouble() - 0.235) < 1e-6);
+        QVERIFY(qAbs(note.value("y").toDouble() - 0.102) < 1e-6);
+        QCOMPARE(readBytes(folder_->path("Zarn_Prof.txt")), profiles);
+    }
+
+    void cancelEndsAndLeavesTheDrawing()
+    {
+        CadsimProcess host(QStringLiteral(ZARN_SOURCE_DATA "/sample_drawing.json"));
+        QVERIFY2(host.ready(), qPrintable(host.failure()));
+        const QByteArray drawing = readBytes(host.drawingPath());
+        startZarn();
+        const qulonglong window = mainWindow();
+        QVERIFY(window);
+
+        display_->click(window, rowText(0));
+        display_->type(QStringLiteral("typed and thrown away"));
+        display_->click(window, MainCancel);
+
+        QVERIFY2(endedByItself(), "zarn was still running after Отмена");
+        QCOMPARE(zarn_->exitCode(), 0);
+        QCOMPARE(readBytes(host.drawingPath()), drawing);
+    }
+
+    void refusesADocumentThatIsNoDrawing_data()
+    {
+        QTest::addColumn<QByteArray>("drawing");
+        QTest::newRow("no document") << QByteArray("{}");
+        QTest::newRow("a part") << QByteArray(R"({"documentKind": 1, "sheets": []})");
+    }
+
+    void refusesADocumentThatIsNoDrawing()
+    {
+        QFETCH(QByteArray, drawing);
+        QTemporaryDir dir;
+        const QString fixture = dir.filePath("document.json");
+        {
+            QFile file(fixture);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(drawing);
+        }
+        CadsimProcess host(fixture);
+        QVERIFY2(host.ready(), qPrintable(host.failure()));
+        startZarn();
+
+        const qulonglong box = display_->waitForWindow(MessageTitle);
+        QVERIFY2(box, "no message box appeared");
+        QVERIFY(display_->windows(MainWindowTitle).isEmpty());
+        QTest::qWait(300);
+        display_->click(box, display_->geometry(box).center() - display_->geometry(box).topLeft());
+        display_->key(QStringLiteral("Return"));
+
+        QVERIFY2(endedByItself(), "zarn was still running after the message");
+        QCOMPARE(zarn_->exitCode(), 0);
+        QVERIFY(display_->windows(MainWindowTitle).isEmpty());
+        QVERIFY(QString::fromUtf8(zarn_->readAllStandardError()).contains(QStringLiteral("Откройте чертеж")));
+    }
+
+    // The settings dialog is a window of its own: the user may finish typing
+    // after the main window is gone, and the program ends with the last window.
+    void settingsDialogOutlivesTheMainWindow()
+    {
+        CadsimProcess host(QStringLiteral(ZARN_SOURCE_DATA "/sample_drawing.json"));
+        QVERIFY2(host.ready(), qPrintable(host.failure()));
+        const QByteArray drawing = readBytes(host.drawingPath());
+        startZarn();
+        const qulonglong window = mainWindow();
+        QVERIFY(window);
+
+        display_->click(window, MainPref);
+        const qulonglong dialog = display_->waitForWindow(SettingsTitle);
+        QVERIFY2(dialog, "the settings dialog did not open");
+        QTest::qWait(300);
+        display_->click(window, MainCancel);
+        QTRY_VERIFY(display_->windows(MainWindowTitle).isEmpty());
+        QVERIFY2(!zarn_->waitForFinished(500), "zarn ended with the settings dialog open");
+        QVERIFY(!display_->windows(SettingsTitle).isEmpty());
+
+        display_->click(dialog, PrefX);
+        display_->key(QStringLiteral("ctrl+a"));
+        display_->type(QStringLiteral("3"));
+        display_->click(dialog, PrefOk);
+
+        QVERIFY2(endedByItself(), "zarn was still running after the dialog's OK");
+        QCOMPARE(zarn_->exitCode(), 0);
+        QVERIFY(readBytes(folder_->path("Zarn.ini")).startsWith("3\r\n0\r\n15\r\n"));
+        QCOMPARE(readBytes(host.drawingPath()), drawing);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestZarnProcess)
+
+#include "test_zarn_process.moc"

@@ -1,0 +1,143 @@
+#pragma once
+
+// A private X server (Xvfb) for as long as the object lives, and the mouse
+// and keyboard of a user on it (xdotool), for tests that run the built
+// programs as their own processes and use their windows as a person would.
+
+#include <QDeadlineTimer>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+#include <QThread>
+
+class XDisplay
+{
+public:
+    static constexpr int StartTimeoutMs = 10000;
+
+    XDisplay()
+    {
+        // Xvfb picks a free display itself and tells its number on the given
+        // descriptor, so that test programs running side by side never collide.
+        server_.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"),
+                                               QStringLiteral("-screen"), QStringLiteral("0"),
+                                               QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
+                                               QStringLiteral("tcp")});
+        if (!server_.waitForStarted(StartTimeoutMs)) {
+            failure_ = QStringLiteral("Xvfb did not start: %1").arg(server_.errorString());
+            return;
+        }
+        const QDeadlineTimer deadline(StartTimeoutMs);
+        QByteArray said;
+        while (!said.contains('\n') && !deadline.hasExpired()) {
+            server_.waitForReadyRead(100);
+            said += server_.readAllStandardOutput();
+        }
+        const QString number = QString::fromLatin1(said).trimmed();
+        if (number.isEmpty()) {
+            failure_ = QStringLiteral("Xvfb named no display");
+            return;
+        }
+        display_ = QLatin1Char(':') + number;
+    }
+
+    ~XDisplay()
+    {
+        server_.terminate();
+        if (!server_.waitForFinished(StartTimeoutMs))
+            server_.kill();
+        server_.waitForFinished(StartTimeoutMs);
+    }
+
+    XDisplay(const XDisplay &) = delete;
+    XDisplay &operator=(const XDisplay &) = delete;
+
+    bool ready() const { return !display_.isEmpty(); }
+    QString failure() const { return failure_; }
+
+    // The environment of a program shown on this display, on the same session bus.
+    QProcessEnvironment environment() const
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DISPLAY"), display_);
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        return env;
+    }
+
+    // The first window whose title matches the pattern (a regular expression),
+    // waiting for it to appear; 0 when none does in time.
+    qulonglong waitForWindow(const QString &titlePattern, int timeoutMs = StartTimeoutMs) const
+    {
+        const QDeadlineTimer deadline(timeoutMs);
+        do {
+            const QStringList found = windows(titlePattern);
+            if (!found.isEmpty())
+                return found.first().toULongLong();
+            QThread::msleep(50);
+        } while (!deadline.hasExpired());
+        return 0;
+    }
+
+    // The windows shown now whose title matches the pattern.
+    QStringList windows(const QString &titlePattern) const
+    {
+        return xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                        titlePattern})
+            .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+
+    // The window's place on the screen, in pixels.
+    QRect geometry(qulonglong window) const
+    {
+        const QStringList lines = xdotool({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"),
+                                           QString::number(window)})
+                                      .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QRect rect;
+        for (const QString &line : lines) {
+            const QString value = line.section(QLatin1Char('='), 1);
+            if (line.startsWith(QLatin1String("X=")))
+                rect.moveLeft(value.toInt());
+            else if (line.startsWith(QLatin1String("Y=")))
+                rect.moveTop(value.toInt());
+            else if (line.startsWith(QLatin1String("WIDTH=")))
+                rect.setWidth(value.toInt());
+            else if (line.startsWith(QLatin1String("HEIGHT=")))
+                rect.setHeight(value.toInt());
+        }
+        return rect;
+    }
+
+    // A left click at a point of the window, in pixels from its top left corner.
+    void click(qulonglong window, QPoint at) const
+    {
+        xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), QString::number(window),
+                 QString::number(at.x()), QString::number(at.y()), QStringLiteral("click"), QStringLiteral("1")});
+    }
+
+    // Keys by their X names ("End", "Return"), to the window with the keyboard focus.
+    void key(const QString &keys) const { xdotool({QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("20"), keys}); }
+
+    // Typed as a person types it, to the window with the keyboard focus.
+    void type(const QString &text) const
+    {
+        xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), text});
+    }
+
+private:
+    QString xdotool(const QStringList &arguments) const
+    {
+        QProcess tool;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DISPLAY"), display_);
+        tool.setProcessEnvironment(env);
+        tool.start(QStringLiteral("xdotool"), arguments);
+        tool.waitForFinished(StartTimeoutMs);
+        return QString::fromUtf8(tool.readAllStandardOutput());
+    }
+
+    QProcess server_;
+    QString display_;
+    QString failure_;
+};
