@@ -1,5 +1,7 @@
 #include "row_table.h"
 
+#include <algorithm>
+
 #include "marker_list.h"
 
 #include <utility>
@@ -8,7 +10,25 @@ RowTable::RowTable() : rows_(1) {}
 
 void RowTable::setText(int i, const QString &text)
 {
-    rows_[i].text = text;
+    rows_[i].text = singleLine(text);
+}
+
+QString RowTable::singleLine(const QString &text)
+{
+    const auto isBreak = [](QChar ch) { return ch == QLatin1Char('\r') || ch == QLatin1Char('\n'); };
+    if (std::none_of(text.cbegin(), text.cend(), isBreak))
+        return text;
+    QString line;
+    line.reserve(text.size());
+    bool inBreak = false;
+    for (QChar ch : text) {
+        if (!isBreak(ch))
+            line += ch;
+        else if (!inBreak)
+            line += QLatin1Char(' ');
+        inBreak = isBreak(ch);
+    }
+    return line;
 }
 
 void RowTable::setMarker(int i, int position)

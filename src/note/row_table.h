@@ -24,7 +24,10 @@ public:
     const Row &row(int i) const { return rows_[i]; }
     const QVector<Row> &rows() const { return rows_; }
 
+    // A row is one line of the note: every run of CR and LF characters that
+    // reaches a row (a paste, above all) is kept as one blank.
     void setText(int i, const QString &text);
+    static QString singleLine(const QString &text);
     void setMarker(int i, int position);
     void setNumbered(int i, bool numbered);   // a user's tick: renumbers under automatic numbering
     void setSplitMark(int i);                 // exclusive: clears it on every other row

@@ -191,11 +191,25 @@ void FrmMain::connectControls()
 
     connect(grid_, &RowGrid::textEdited, this, [this](int row, const QString &text, int caret) {
         rows_.setText(row, text);
+        if (rows_.row(row).text != text) {
+            // A pasted line break became a blank: the field shows what the row
+            // holds, the caret where it stood in the text.
+            caret = int(RowTable::singleLine(text.left(caret)).size());
+            ShowRows();
+            grid_->textField(row)->lineEdit()->setCursorPosition(caret);
+        }
         lastCaretPos_ = qint16(caret);
     });
     connect(grid_, &RowGrid::textSet, this, [this](int, int caret) { lastCaretPos_ = qint16(caret); });
     // A phrase taken from the list replaces the text but leaves the insertion point where typing left it.
-    connect(grid_, &RowGrid::phrasePicked, this, [this](int row, const QString &text) { rows_.setText(row, text); });
+    connect(grid_, &RowGrid::phrasePicked, this, [this](int row, const QString &text) {
+        rows_.setText(row, text);
+        if (rows_.row(row).text != text) {
+            const qint16 insertionPoint = lastCaretPos_;
+            ShowRows();
+            lastCaretPos_ = insertionPoint;
+        }
+    });
     connect(grid_, &RowGrid::markerPicked, this, [this](int row, int position) {
         rows_.setMarker(row, position);
         ShowRows();

@@ -102,6 +102,31 @@ class TestRowTable : public QObject
     Q_OBJECT
 
 private slots:
+    void aRowTextHoldsNoLineBreak_data()
+    {
+        QTest::addColumn<QString>("given");
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("no break") << "Сталь 45" << "Сталь 45";
+        QTest::newRow("CR LF") << "Ax\r\ny" << "Ax y";
+        QTest::newRow("lone LF and lone CR") << "a\nb\rc" << "a b c";
+        QTest::newRow("a run of breaks is one blank") << "a\r\n\r\n\n\rb" << "a b";
+        QTest::newRow("blanks beside a break stay") << "a \r\n b" << "a   b";
+        QTest::newRow("a break at the end") << "ends\r\n" << "ends ";
+        QTest::newRow("a break at the start") << "\nstarts" << " starts";
+        QTest::newRow("only breaks") << "\r\n\r" << " ";
+    }
+
+    void aRowTextHoldsNoLineBreak()
+    {
+        QFETCH(QString, given);
+        QFETCH(QString, kept);
+        RowTable table;
+        table.AppendRow();
+        table.setText(1, given);
+        QCOMPARE(table.row(1).text, kept);
+        QCOMPARE(RowTable::singleLine(given), kept);
+    }
+
     void newTable();
     void commands_data();
     void commands();

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QFile>
 #include <QGroupBox>
@@ -752,6 +753,27 @@ private Q_SLOTS:
         QCOMPARE(text(1)->lineEdit()->cursorPosition(), caret);
         QVERIFY(!text(1)->lineEdit()->hasSelectedText());
         QCOMPARE(rowTexts().first(), QString());
+    }
+
+    // A row is one line of the note: a paste brings its line breaks as blanks.
+    void pastedLineBreaksBecomeBlanks()
+    {
+        start();
+        addRowsUpTo(2);
+        type(0, "A");
+        QGuiApplication::clipboard()->setText(QStringLiteral("x\r\ny"));
+        QTest::keyClick(text(0)->lineEdit(), Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(text(0)->lineEdit()->text(), "Ax y");
+        QCOMPARE(window_->rows().row(0).text, "Ax y");
+        QCOMPARE(text(0)->lineEdit()->cursorPosition(), 4);
+        QCOMPARE(window_->lastCaretPos(), 4);
+
+        QGuiApplication::clipboard()->setText(QStringLiteral("z\n"));
+        QTest::keyClick(text(0)->lineEdit(), Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(window_->rows().row(0).text, "Ax yz ");
+        click("CmdPM");
+        QCOMPARE(window_->rows().row(0).text, QString("Ax yz \u00B1"));
+        QCOMPARE(rowTexts(), (QStringList{QString("Ax yz \u00B1"), QString()}));
     }
 
     void positionFromALongerRowAppends()
