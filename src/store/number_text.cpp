@@ -11,9 +11,14 @@ namespace {
 // number and a leading sign allowed; nothing else around it.
 std::optional<double> parseDouble(const QString &text, const QLocale &locale)
 {
-    const QString trimmed = text.trimmed();
+    QString trimmed = text.trimmed();
     if (trimmed.isEmpty())
         return std::nullopt;
+    // The plain minus is read under every regional setting, beside the
+    // regional one (U+2212 under Swedish settings, for one).
+    const QString minus = locale.negativeSign();
+    if (trimmed.startsWith(QLatin1Char('-')) && minus != QLatin1String("-"))
+        trimmed.replace(0, 1, minus);
     QLocale strict = locale;
     strict.setNumberOptions(QLocale::RejectGroupSeparator);
     bool ok = false;
@@ -77,8 +82,9 @@ QString formatSingle(float value, const QLocale &locale)
     }
 
     QString result;
+    // The host reads the plain minus only, whatever the regional settings.
     if (negative)
-        result += locale.negativeSign();
+        result += QLatin1Char('-');
     result += integerPart;
     if (!fraction.isEmpty())
         result += locale.decimalPoint() + fraction;

@@ -8,8 +8,9 @@
 namespace NumberText {
 
 // A number typed by the user or read from a file: blanks around it and a sign
-// allowed, the locale's decimal separator. Empty when the text is no number or
-// does not fit a single-precision value.
+// allowed (the plain minus or the locale's own), the locale's decimal
+// separator. Empty when the text is no number or does not fit a
+// single-precision value.
 std::optional<float> parseSingle(const QString &text, const QLocale &locale);
 
 // The same conversion to a 16-bit whole number, rounding to the nearest and
@@ -18,7 +19,8 @@ std::optional<qint16> parseInt16Rounded(const QString &text, const QLocale &loca
 
 // The default single-precision text form: the shortest plain decimal with at
 // most seven significant digits, no trailing zeros, no exponent, the locale's
-// decimal separator, a minus for negative values (21, -7, 2,5, 0,1).
+// decimal separator, the plain minus "-" for negative values whatever the
+// locale's own sign (21, -7, 2,5, 0,1).
 QString formatSingle(float value, const QLocale &locale);
 
 } // namespace NumberText

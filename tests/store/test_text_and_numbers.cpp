@@ -13,7 +13,14 @@ Q_DECLARE_METATYPE(std::optional<float>)
 namespace {
 const QLocale russian(QLocale::Russian, QLocale::Russia);
 const QLocale cLocale = QLocale::c();
-QLocale localeNamed(const QString &name) { return name == QLatin1String("ru") ? russian : cLocale; }
+// Swedish regional settings take U+2212 as their minus sign.
+const QLocale swedish(QLocale::Swedish, QLocale::Sweden);
+QLocale localeNamed(const QString &name)
+{
+    if (name == QLatin1String("sv"))
+        return swedish;
+    return name == QLatin1String("ru") ? russian : cLocale;
+}
 }
 
 class TestTextAndNumbers : public QObject
@@ -40,6 +47,10 @@ private Q_SLOTS:
         QTest::newRow("large stays plain") << 12345678.f << "C" << "12345680";
         QTest::newRow("tiny stays plain") << 0.00001f << "C" << "0.00001";
         QTest::newRow("negative fraction") << -0.25f << "ru" << "-0,25";
+        // The markup's numbers carry the plain minus whatever the regional
+        // minus sign; only the decimal separator follows the settings.
+        QTest::newRow("plain minus under a regional minus") << -3.f << "sv" << "-3";
+        QTest::newRow("plain minus, regional comma") << -2.5f << "sv" << "-2,5";
         QTest::newRow("no group separator") << 12345.f << "ru" << "12345";
         QTest::newRow("rounding carries") << 9.9999999f << "C" << "10";
         QTest::newRow("single precision sum") << (15.f + 6.f) - 6.f << "C" << "15";
@@ -75,6 +86,9 @@ private Q_SLOTS:
         QTest::newRow("word") << "abc" << "C" << false << 0.f;
         QTest::newRow("trailing junk") << "12mm" << "C" << false << 0.f;
         QTest::newRow("beyond single precision") << "1e40" << "C" << false << 0.f;
+        QTest::newRow("plain minus under a regional minus") << "-2,5" << "sv" << true << -2.5f;
+        QTest::newRow("the regional minus") << QString("\u22122,5") << "sv" << true << -2.5f;
+        QTest::newRow("plain minus, blanks around") << " -7 " << "sv" << true << -7.f;
     }
 
     void parseSingle()
@@ -104,6 +118,8 @@ private Q_SLOTS:
         QTest::newRow("beyond range") << "32768" << "C" << -99999;
         QTest::newRow("bottom of range") << "-32768" << "C" << -32768;
         QTest::newRow("double minus") << "--7" << "C" << -99999;
+        QTest::newRow("plain minus under a regional minus") << "-3" << "sv" << -3;
+        QTest::newRow("the regional minus") << QString("\u22123") << "sv" << -3;
         QTest::newRow("empty") << "" << "C" << -99999;
     }
 
