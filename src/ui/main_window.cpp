@@ -1,6 +1,7 @@
 #include "main_window.h"
 
 #include "button_pictures.h"
+#include "closed_list_guard.h"
 #include "design_font.h"
 #include "message_box.h"
 #include "note_designate.h"
@@ -120,6 +121,9 @@ void FrmMain::buildControls()
     // apply, overwrite or delete a profile the user never chose.
     CboProfile->setCompleter(nullptr);
     QObject::disconnect(CboProfile->lineEdit(), &QLineEdit::editingFinished, CboProfile, nullptr);
+    // A choice replaces the rows being edited: a wheel notch or an arrow key
+    // on the closed box must not make one.
+    ClosedListGuard::guard(CboProfile);
     CmdAddProfile = commandButton(Frame2, "CmdAddProfile", QStringLiteral("Добавить"), {3240, 240, 975, 315});
     CmdDelProfile = commandButton(Frame2, "CmdDelProfile", QStringLiteral("Удалить"), {4320, 240, 975, 315});
 
@@ -380,8 +384,9 @@ void FrmMain::StoreProfile()
 
 void FrmMain::DeleteProfile()
 {
+    // A profile named "Нет" by hand in the file is kept like the entry itself.
     const int p = ChosenProfile();
-    if (p <= 0)
+    if (p <= 0 || CboProfile->currentText() == ProfileStore::noneName())
         return;
     profiles_.DeleteProfile(p);
     {

@@ -3,6 +3,7 @@
 #include "message_box.h"
 #include "text_codec.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -12,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
 
 namespace {
 
@@ -54,15 +56,17 @@ class TestProfilesPanel : public QObject
         return described.join(" / ");
     }
 
-    // A choice from the list, as the keyboard makes it.
+    // A choice from the open list, as the keyboard makes it.
     void choose(int entry)
     {
         QComboBox *list = profileList();
         list->setFocus();
-        while (list->currentIndex() > entry)
-            QTest::keyClick(list, Qt::Key_Up);
-        while (list->currentIndex() < entry)
-            QTest::keyClick(list, Qt::Key_Down);
+        list->showPopup();
+        QAbstractItemView *view = list->view();
+        QVERIFY(QTest::qWaitForWindowExposed(view->window()));
+        view->setCurrentIndex(list->model()->index(entry, 0));
+        QTest::keyClick(view, Qt::Key_Return);
+        QTRY_VERIFY(!view->isVisible());
     }
 
     void typeName(const QString &name)
@@ -235,6 +239,61 @@ private Q_SLOTS:
         for (const char *name : {"CmdUp", "CmdDown", "CmdAdd", "CmdDel", "CmdDiam", "CmdDeg", "CmdPM"})
             QVERIFY2(!find(name)->isEnabled(), name);
         QVERIFY(window_->currentRow() < 3);
+    }
+
+    // Only a pick from the open list is a choice: nothing on the closed box
+    // replaces the rows.
+    void theClosedBoxTakesNoWheelNorArrow_data()
+    {
+        QTest::addColumn<QString>("gesture");
+        QTest::newRow("wheel down") << "wheel-down";
+        QTest::newRow("wheel up after a choice") << "wheel-up";
+        QTest::newRow("Down") << "down";
+        QTest::newRow("Up after a choice") << "up";
+        QTest::newRow("Page Down") << "pagedown";
+    }
+
+    void theClosedBoxTakesNoWheelNorArrow()
+    {
+        QFETCH(QString, gesture);
+        QComboBox *list = profileList();
+        if (gesture.endsWith(QLatin1String("up"))) {
+            choose(2);
+            QTRY_COMPARE(rows(), QStringLiteral("|*"));
+        }
+        const QString before = rows();
+        const int chosen = list->currentIndex();
+        list->setFocus();
+        if (gesture.startsWith(QLatin1String("wheel"))) {
+            QWidget *under = list;
+            const QPoint at = under->rect().center();
+            const int delta = gesture.endsWith(QLatin1String("up")) ? 120 : -120;
+            QWheelEvent wheel(at, under->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                              Qt::NoScrollPhase, false);
+            QApplication::sendEvent(under, &wheel);
+        } else {
+            const Qt::Key key = gesture == QLatin1String("down") ? Qt::Key_Down
+                                : gesture == QLatin1String("up") ? Qt::Key_Up
+                                                                 : Qt::Key_PageDown;
+            QTest::keyClick(list, key);
+        }
+        QCOMPARE(list->currentIndex(), chosen);
+        QVERIFY(!find<QTimer>("TimerProf")->isActive());
+        QTest::qWait(150);
+        QCOMPARE(rows(), before);
+    }
+
+    void deletingAProfileNamedNoneDoesNothing()
+    {
+        TextCodec::writeLines1251(dir_.filePath("Zarn_Prof.txt"), {"$$$Три", "A", "$$$Нет", "B", "C"});
+        window_ = std::make_unique<FrmMain>([] { return InProcessHost::fromJson(Drawing); }, dir_.path(), QLocale::c());
+        QVERIFY(window_->Load());
+        choose(2);
+        QTRY_COMPARE(rows(), QStringLiteral("1. |B / 2. |C*"));
+        QTest::mouseClick(find("CmdDelProfile"), Qt::LeftButton);
+        QCOMPARE(profileList()->count(), 3);
+        QCOMPARE(window_->profiles().names().mid(1), (QStringList{"Три", "Нет"}));
+        QCOMPARE(rows(), QStringLiteral("1. |B / 2. |C*"));
     }
 
     void deletingResetsTheRows()
