@@ -1,20 +1,16 @@
 #include "dbus_cad_host.h"
 #include "main_window.h"
 #include "zarn_application.h"
-#include "zarn_error.h"
 
 #include <QLocale>
 
 int main(int argc, char **argv)
 {
     ZarnApplication app(argc, argv);
-    try {
+    return ZarnApplication::run([] {
         FrmMain window(&AttachDBusHost, QCoreApplication::applicationDirPath(), QLocale::system());
         if (!window.Load())
             return 0;
-        return app.exec();
-    } catch (const ZarnError &error) {
-        ZarnApplication::stopWithMessage(error.message());
-        return ZarnApplication::FailureExitCode;
-    }
+        return QApplication::exec();
+    });
 }

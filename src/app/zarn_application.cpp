@@ -14,12 +14,33 @@ bool ZarnApplication::notify(QObject *receiver, QEvent *event)
 {
     try {
         return QApplication::notify(receiver, event);
-    } catch (const ZarnError &error) {
-        stopWithMessage(error.message());
-    } catch (const std::exception &error) {
-        stopWithMessage(QStringLiteral("Внутренняя ошибка Zarn: %1").arg(QString::fromLocal8Bit(error.what())));
+    } catch (...) {
+        stopWithMessage(failureMessage(std::current_exception()));
     }
     return false;
+}
+
+int ZarnApplication::run(const std::function<int()> &start)
+{
+    try {
+        return start();
+    } catch (...) {
+        stopWithMessage(failureMessage(std::current_exception()));
+        return FailureExitCode;
+    }
+}
+
+QString ZarnApplication::failureMessage(const std::exception_ptr &failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const ZarnError &error) {
+        return error.message();
+    } catch (const std::exception &error) {
+        return QStringLiteral("Внутренняя ошибка Zarn: %1").arg(QString::fromLocal8Bit(error.what()));
+    } catch (...) {
+        return QStringLiteral("Внутренняя ошибка Zarn.");
+    }
 }
 
 void ZarnApplication::stopWithMessage(const QString &message)

@@ -2,10 +2,13 @@
 #include "zarn_application.h"
 #include "zarn_error.h"
 
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
 
+#include <new>
 #include <stdexcept>
 
 // A failure anywhere in an event handler must become one message and the end of
@@ -14,29 +17,44 @@ class TestErrorDispatch : public QObject
 {
     Q_OBJECT
 
-private Q_SLOTS:
-    void failureInAHandlerEndsTheProgramWithItsMessage_data()
+    // Every kind of failure, and what the user is told of it wherever it happens.
+    static void failures()
     {
-        QTest::addColumn<bool>("zarnError");
+        QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("ZarnError") << true << QStringLiteral("Файл «Zarn.txt» не найден.");
-        QTest::newRow("other exception") << false << QStringLiteral("Внутренняя ошибка Zarn: boom");
+        QTest::newRow("ZarnError") << 0 << QStringLiteral("Файл «Zarn.txt» не найден.");
+        QTest::newRow("other exception") << 1 << QStringLiteral("Внутренняя ошибка Zarn: boom");
+        QTest::newRow("out of memory") << 2 << QStringLiteral("Внутренняя ошибка Zarn: std::bad_alloc");
+        QTest::newRow("not an exception class") << 3 << QStringLiteral("Внутренняя ошибка Zarn.");
     }
+
+    [[noreturn]] static void fail(int kind)
+    {
+        switch (kind) {
+        case 0:
+            throw ZarnError(QStringLiteral("Файл «Zarn.txt» не найден."));
+        case 1:
+            throw std::runtime_error("boom");
+        case 2:
+            throw std::bad_alloc();
+        default:
+            throw 42;
+        }
+    }
+
+private Q_SLOTS:
+    void failureInAHandlerEndsTheProgramWithItsMessage_data() { failures(); }
 
     void failureInAHandlerEndsTheProgramWithItsMessage()
     {
-        QFETCH(bool, zarnError);
+        QFETCH(int, kind);
         QFETCH(QString, expected);
         MessageBox::setRecording(true);
 
         QWidget window;
         window.show();
         bool ranAfterFailure = false;
-        QTimer::singleShot(0, &window, [zarnError] {
-            if (zarnError)
-                throw ZarnError(QStringLiteral("Файл «Zarn.txt» не найден."));
-            throw std::runtime_error("boom");
-        });
+        QTimer::singleShot(0, &window, [kind] { fail(kind); });
         QTimer::singleShot(200, &window, [&ranAfterFailure] { ranAfterFailure = true; });
         QTimer watchdog;
         watchdog.setSingleShot(true);
@@ -48,6 +66,63 @@ private Q_SLOTS:
         QCOMPARE(MessageBox::takeRecorded(), QStringList{expected});
         QVERIFY(!window.isVisible());
         QVERIFY(!ranAfterFailure);
+    }
+
+    // The same message and exit code when the failure comes before the event
+    // loop runs, while the main window is being loaded.
+    void failureAtTheStartEndsTheProgramWithItsMessage_data() { failures(); }
+
+    void failureAtTheStartEndsTheProgramWithItsMessage()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, expected);
+        MessageBox::setRecording(true);
+        QWidget window;
+        const int code = ZarnApplication::run([&window, kind]() -> int {
+            window.show();
+            fail(kind);
+        });
+        QCOMPARE(code, ZarnApplication::FailureExitCode);
+        QCOMPARE(MessageBox::takeRecorded(), QStringList{expected});
+        QVERIFY(!window.isVisible());
+    }
+
+    void aStartThatSucceedsGivesItsCode()
+    {
+        MessageBox::setRecording(true);
+        QCOMPARE(ZarnApplication::run([] { return 0; }), 0);
+        QCOMPARE(MessageBox::takeRecorded(), QStringList());
+    }
+
+    // While the first failure's box is open, its own event loop runs what was
+    // queued behind: a second failure there brings no second box.
+    void aFailureBehindAnOpenMessageBringsNoSecondBox()
+    {
+        MessageBox::setRecording(false);
+        QWidget window;
+        window.show();
+        QStringList boxesSeen;
+        QTimer::singleShot(0, &window, [] { throw ZarnError(QStringLiteral("первая")); });
+        QTimer::singleShot(50, &window, [] { throw ZarnError(QStringLiteral("вторая")); });
+        QTimer::singleShot(300, [&boxesSeen] {
+            QMessageBox *open = nullptr;
+            for (QWidget *top : QApplication::topLevelWidgets()) {
+                if (auto *box = qobject_cast<QMessageBox *>(top); box && box->isVisible()) {
+                    boxesSeen << box->text();
+                    open = box;
+                }
+            }
+            if (open)
+                QTest::mouseClick(open->button(QMessageBox::Ok), Qt::LeftButton);
+        });
+        QTimer watchdog;
+        watchdog.setSingleShot(true);
+        QObject::connect(&watchdog, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+        watchdog.start(5000);
+
+        QCOMPARE(QCoreApplication::exec(), ZarnApplication::FailureExitCode);
+        QCOMPARE(boxesSeen, QStringList{QStringLiteral("первая")});
+        QVERIFY(!window.isVisible());
     }
 };
 
