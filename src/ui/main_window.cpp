@@ -522,6 +522,8 @@ void FrmMain::InsertSymbol(QChar symbol)
     ShowRows();
     FocusRow(row);
     grid_->textField(row)->lineEdit()->setCursorPosition(at + 1);
+    // The next sign goes where the caret now stands, just after this one.
+    lastCaretPos_ = qint16(at + 1);
 }
 
 bool FrmMain::eventFilter(QObject *watched, QEvent *event)

@@ -56,6 +56,8 @@ RowGrid::RowGrid(QWidget *window, QWidget *tabBefore)
     scroll_->setPageStep(VisibleRows);
     // Rows move when the thumb is let go, not during the drag.
     scroll_->setTracking(false);
+    // In the tab order, so that rows beyond the tenth can be reached from the keyboard.
+    scroll_->setFocusPolicy(Qt::TabFocus);
     scroll_->hide();
     connect(scroll_, &QScrollBar::valueChanged, this, &RowGrid::PlaceRows);
     if (tabBefore)

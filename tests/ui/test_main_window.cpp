@@ -606,6 +606,23 @@ private Q_SLOTS:
         QCOMPARE(text(2)->y(), px(240));
     }
 
+    // Rows beyond the tenth are reached from the keyboard: Tab into the
+    // scroll bar, then the arrow keys.
+    void theScrollBarTakesTheKeyboard()
+    {
+        start();
+        addRowsUpTo(12);
+        find("CboProfile")->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), scrollBar());
+        QTest::keyClick(scrollBar(), Qt::Key_Down);
+        QCOMPARE(scrollBar()->value(), 1);
+        QCOMPARE(text(0)->y(), px(240 - 555));
+        QTest::keyClick(scrollBar(), Qt::Key_End);
+        QCOMPARE(scrollBar()->value(), 2);
+        QCOMPARE(text(11)->y(), px(240 + 9 * 555));
+    }
+
     void shrinksBackToOneRow()
     {
         start();
@@ -774,6 +791,17 @@ private Q_SLOTS:
         click("CmdPM");
         QCOMPARE(window_->rows().row(0).text, QString("Ax yz \u00B1"));
         QCOMPARE(rowTexts(), (QStringList{QString("Ax yz \u00B1"), QString()}));
+    }
+
+    void twoSignsInARowStandWhereTheCaretWas()
+    {
+        start();
+        typeWithPosition(0, "abcdef", 2);
+        click("CmdDiam");
+        click("CmdPM");
+        QCOMPARE(window_->rows().row(0).text, QString("ab\u00A4\u00B1cdef"));
+        QCOMPARE(text(0)->lineEdit()->cursorPosition(), 4);
+        QCOMPARE(window_->lastCaretPos(), 4);
     }
 
     void positionFromALongerRowAppends()
