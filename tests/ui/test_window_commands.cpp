@@ -5,6 +5,7 @@
 #include "message_box.h"
 #include "text_codec.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -77,6 +78,16 @@ private Q_SLOTS:
         }
     }
 
+    static QList<FrmPref *> settingsDialogs()
+    {
+        QList<FrmPref *> found;
+        for (QWidget *top : QApplication::topLevelWidgets()) {
+            if (auto *dialog = qobject_cast<FrmPref *>(top))
+                found << dialog;
+        }
+        return found;
+    }
+
     void settingsDialogOpensOnceAndReloadsOnOk()
     {
         TextCodec::writeLines1251(dir_.filePath("Zarn.ini"), {"0", "0", "15", "6", "0", "2"});
@@ -85,8 +96,10 @@ private Q_SLOTS:
         auto *pref = window.findChild<QPushButton *>("CmdPref");
         QTest::mouseClick(pref, Qt::LeftButton);
         QTest::mouseClick(pref, Qt::LeftButton);
-        const QList<FrmPref *> dialogs = window.findChildren<FrmPref *>();
+        // A window of its own, not the main window's child.
+        const QList<FrmPref *> dialogs = settingsDialogs();
         QCOMPARE(dialogs.size(), 1);
+        QVERIFY(window.findChildren<FrmPref *>().isEmpty());
         FrmPref *dialog = dialogs.first();
         QVERIFY(dialog->isVisible());
         // The main window goes on working while the dialog is open.
@@ -101,7 +114,7 @@ private Q_SLOTS:
         QVERIFY(window.settings().periodAfterNumber());
         // The marker labels keep the form of the start.
         QCOMPARE(window.markerList().text(2), QStringLiteral("1 "));
-        QTRY_VERIFY(window.findChildren<FrmPref *>().isEmpty());
+        QTRY_VERIFY(settingsDialogs().isEmpty());
         TextCodec::writeLines1251(dir_.filePath("Zarn.ini"), {"0", "0", "15", "6", "0", "0"});
     }
 
