@@ -83,9 +83,19 @@ public:
     // The windows shown now whose title matches the pattern.
     QStringList windows(const QString &titlePattern) const
     {
-        return xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
-                        titlePattern})
-            .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        // A search walks every window of the display; one that goes away
+        // during the walk makes xdotool give up with an X error, and the
+        // search is made again.
+        for (int attempt = 0; attempt < 20; ++attempt) {
+            QString errors;
+            const QString found = xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                           QStringLiteral("--name"), titlePattern},
+                                          &errors);
+            if (!errors.contains(QLatin1String("X Error")))
+                return found.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+            QThread::msleep(20);
+        }
+        return {};
     }
 
     // The window's place on the screen, in pixels.
@@ -126,14 +136,18 @@ public:
     }
 
 private:
-    QString xdotool(const QStringList &arguments) const
+    QString xdotool(const QStringList &arguments, QString *errors = nullptr) const
     {
         QProcess tool;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("DISPLAY"), display_);
+        // Titles are matched as UTF-8 only under a UTF-8 locale.
+        env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
         tool.setProcessEnvironment(env);
         tool.start(QStringLiteral("xdotool"), arguments);
         tool.waitForFinished(StartTimeoutMs);
+        if (errors)
+            *errors = QString::fromUtf8(tool.readAllStandardError());
         return QString::fromUtf8(tool.readAllStandardOutput());
     }
 
