@@ -33,6 +33,11 @@ struct DrawingObject
 {
     QString name;
     int kind = 0;
+    // The file may give an object a place on the sheet; the sheet view puts
+    // one without it among its markers.
+    bool placed = false;
+    double x = 0;
+    double y = 0;
     QJsonObject source;
 };
 

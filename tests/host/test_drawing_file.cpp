@@ -32,6 +32,9 @@ private slots:
         QTest::newRow("object kind fraction")
             << QByteArray(R"({"documentKind": 3, "sheets": [{"name": "Л", "objects": [{"name": "o", "kind": 1.5}]}]})")
             << QStringLiteral("sheets[0].objects[0].kind");
+        QTest::newRow("object position text")
+            << QByteArray(R"({"documentKind": 3, "sheets": [{"name": "Л", "objects": [{"name": "o", "kind": 1, "y": "0,1"}]}]})")
+            << QStringLiteral("sheets[0].objects[0].y");
         QTest::newRow("property not text")
             << QByteArray(R"({"documentKind": 3, "properties": {"RowQuantity": 2}})") << QStringLiteral("properties.RowQuantity");
         QTest::newRow("current sheet unknown")
