@@ -100,7 +100,8 @@ void PaintSheet(QPainter &painter, const SheetLayout &layout, const SheetTransfo
 
     painter.setPen(linePen(InkColour, 1));
     painter.setBrush(Qt::white);
-    painter.drawRect(transform.toDevice(layout.frame.sheet));
+    // Half a pixel in, so that a picture of the sheet alone shows all four edges.
+    painter.drawRect(transform.toDevice(layout.frame.sheet).adjusted(0.5, 0.5, -0.5, -0.5));
     painter.setBrush(Qt::NoBrush);
     painter.setPen(linePen(InkColour, ThickLine * transform.scale()));
     painter.drawRect(transform.toDevice(layout.frame.frame));
