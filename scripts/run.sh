@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds Zarn, starts the stand-in CAD host on a copy of the sample drawing and
-# starts Zarn against it. The edited drawing stays in build/run/drawing.json.
+# Builds Zarn, starts the stand-in CAD host on a copy of the sample drawing,
+# with its sheet view beside Zarn's window, and starts Zarn against it. The
+# edited drawing stays in build/run/drawing.json.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 
@@ -15,7 +16,9 @@ if [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ]; then
 fi
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
   echo "No display found: running on a virtual one."
-  exec xvfb-run -a "$0" "$@"
+  # Room for the sheet view beside Zarn's window.
+  export ZARN_RUN_VIRTUAL=1
+  exec xvfb-run -a -s "-screen 0 1920x1080x24" "$0" "$@"
 fi
 
 bin="$top/build/bin"
@@ -34,3 +37,8 @@ done
 
 "$bin/zarn" || echo "zarn ended with code $?"
 echo "The drawing as Zarn left it: $drawing"
+# On a real display the sheet view stays to show the result until it is closed.
+if [ -z "${ZARN_RUN_VIRTUAL:-}" ] && kill -0 "$host" 2>/dev/null; then
+  echo "Close the sheet view (cadsim) to end."
+  wait "$host" || true
+fi

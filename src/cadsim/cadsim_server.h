@@ -25,6 +25,9 @@ public:
     // name can call at once.
     Registration registerOn(QDBusConnection bus);
 
+    // The drawing being served, for the host's own window.
+    DrawingModel &model() { return model_; }
+
 public slots:
     Q_SCRIPTABLE bool CurrentDocument();
 

@@ -105,6 +105,9 @@ public:
             item.source = object(objects.at(i), objectPlace);
             item.name = text(item.source, QStringLiteral("name"), objectPlace + QStringLiteral(".name"), true);
             item.kind = integer(item.source, QStringLiteral("kind"), objectPlace + QStringLiteral(".kind"), true);
+            item.placed = item.source.contains(QStringLiteral("x")) || item.source.contains(QStringLiteral("y"));
+            item.x = number(item.source, QStringLiteral("x"), objectPlace + QStringLiteral(".x"));
+            item.y = number(item.source, QStringLiteral("y"), objectPlace + QStringLiteral(".y"));
             sheet.objects.append(item);
         }
         return sheet;

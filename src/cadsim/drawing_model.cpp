@@ -123,6 +123,7 @@ bool DrawingModel::selectByName(const QString &fullName, const QString &kind)
     const bool exists = kind == NoteKindName ? found.note != nullptr : found.object != nullptr;
     if (exists)
         selection.append(fullName);
+    changed();
     return exists;
 }
 
@@ -169,7 +170,7 @@ bool DrawingModel::removeDocProperty(const QString &name)
     requireDocument();
     if (properties.remove(name) == 0)
         return false;
-    ++revision_;
+    touch();
     return true;
 }
 
@@ -192,12 +193,14 @@ void DrawingModel::deleteSelected()
     selection.clear();
     if (removed)
         ++revision_;
+    changed();
 }
 
 void DrawingModel::resetSelection()
 {
     requireDocument();
     selection.clear();
+    changed();
 }
 
 int DrawingModel::addNote(const QString &text)
@@ -216,7 +219,7 @@ int DrawingModel::addNote(const QString &text)
     note.x = NewNoteX;
     note.y = NewNoteY;
     sheet->notes.append(note);
-    ++revision_;
+    touch();
     return note.id;
 }
 
@@ -237,7 +240,7 @@ void DrawingModel::replaceNoteText(int id, const QString &text)
     if (note.text == text)
         return;
     note.text = text;
-    ++revision_;
+    touch();
 }
 
 bool DrawingModel::renameNote(int id, const QString &name)
@@ -256,7 +259,7 @@ bool DrawingModel::renameNote(int id, const QString &name)
         if (selected == oldFullName)
             selected = FullNoteName(name, sheet.name);
     note.name = name;
-    ++revision_;
+    touch();
     return true;
 }
 
@@ -272,5 +275,49 @@ void DrawingModel::moveNote(int id, double x, double y)
         return;
     note.x = x;
     note.y = y;
+    touch();
+}
+
+void DrawingModel::touch()
+{
     ++revision_;
+    changed();
+}
+
+void DrawingModel::changed()
+{
+    if (changeListener_)
+        changeListener_();
+}
+
+bool DrawingModel::isSelected(const QString &fullName) const
+{
+    return selection.contains(fullName);
+}
+
+void DrawingModel::selectOnly(const QString &fullName)
+{
+    requireDocument();
+    selection = QStringList{fullName};
+    changed();
+}
+
+void DrawingModel::toggleSelected(const QString &fullName)
+{
+    requireDocument();
+    if (selection.removeAll(fullName) == 0)
+        selection.append(fullName);
+    changed();
+}
+
+void DrawingModel::setCurrentSheet(const QString &name)
+{
+    requireDocument();
+    if (!findSheet(name))
+        throw ZarnError(QStringLiteral("Лист «%1» не найден в документе.").arg(name));
+    if (name == currentSheet)
+        return;
+    currentSheet = name;
+    selection.clear();
+    touch();
 }

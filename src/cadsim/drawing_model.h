@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVector>
+#include <functional>
 #include <utility>
 
 // The stand-in host's drawing: what the drawing file holds, plus the operations
@@ -33,6 +34,11 @@ struct DrawingObject
 {
     QString name;
     int kind = 0;
+    // The file may give an object a place on the sheet; the sheet view puts
+    // one without it among its markers.
+    bool placed = false;
+    double x = 0;
+    double y = 0;
     QJsonObject source;
 };
 
@@ -75,6 +81,10 @@ public:
     // it alone, since they are not part of the saved drawing.
     int revision() const { return revision_; }
 
+    // Called after every change of the drawing's data or of its selection,
+    // whoever made it, so that a view of the drawing can follow at once.
+    void setChangeListener(std::function<void()> listener) { changeListener_ = std::move(listener); }
+
     DrawingSheet *findSheet(const QString &name);
     const DrawingSheet *findSheet(const QString &name) const;
     // nullptr when no note has that full name.
@@ -104,6 +114,15 @@ public:
     void requireNote(int id);
     void moveNote(int id, double x, double y);
 
+    // What a person does in the host's own window: pick with the mouse, turn
+    // to another sheet. Turning the sheet clears the selection, since what was
+    // selected can no longer be seen; it is a change of the drawing (the file
+    // keeps its current sheet).
+    bool isSelected(const QString &fullName) const;
+    void selectOnly(const QString &fullName);
+    void toggleSelected(const QString &fullName);
+    void setCurrentSheet(const QString &name);
+
 private:
     struct Found
     {
@@ -116,8 +135,13 @@ private:
     DrawingSheet &sheetOfNote(int id);
     const QString &selectedName(int index) const;
 
+    // A change of the saved drawing; changed() alone is one of the selection.
+    void touch();
+    void changed();
+
     int nextNoteId_ = 1;
     int revision_ = 0;
+    std::function<void()> changeListener_;
 };
 
 QString FullNoteName(const QString &name, const QString &sheet);

@@ -1,18 +1,29 @@
-// cadsim DRAWING.json: the stand-in CAD host on the session bus.
+// cadsim [--no-window] DRAWING.json: the stand-in CAD host on the session bus,
+// showing the current sheet in its window unless told not to.
+// cadsim --render OUT.png [--width N] DRAWING.json: the current sheet as a
+// PNG picture, without the bus.
 // Exit codes: 1 wrong use, 2 the drawing cannot be read, 3 another host holds
-// the name, 4 no session bus.
+// the name, 4 no session bus, 5 the picture cannot be drawn or written.
 
 #include "cadsim_server.h"
 #include "drawing_file.h"
+#include "sheet_painter.h"
+#include "sheet_window.h"
 #include "zarn_error.h"
 
 #include <QApplication>
+#include <QByteArray>
+#include <QCommandLineParser>
 #include <QDBusConnection>
+#include <QFileInfo>
+#include <QSaveFile>
 #include <QSocketNotifier>
 #include <QTimer>
 
 #include <csignal>
 #include <cstdio>
+#include <cstring>
+#include <memory>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -50,17 +61,65 @@ void tell(const QString &message)
     std::fputs(qPrintable(message + QLatin1Char('\n')), stderr);
 }
 
+const QString Usage = QStringLiteral("Запуск: cadsim [--no-window] ЧЕРТЕЖ.json\n"
+                                     "        cadsim --render РИСУНОК.png [--width N] ЧЕРТЕЖ.json");
+constexpr int DefaultRenderWidth = 1600;
+constexpr int MaxRenderWidth = 20000;
+
+// Neither a picture nor a host without its window needs a display: where
+// none is named, they run offscreen. Only options before a "--" count, so
+// that a file's name never switches it.
+void offscreenWithoutWindow(int argc, char *argv[])
+{
+    for (int i = 1; i < argc && std::strcmp(argv[i], "--") != 0; ++i) {
+        const QByteArray option(argv[i]);
+        if ((option == "--no-window" || option == "--render" || option.startsWith("--render="))
+            && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+}
+
+int render(const DrawingModel &model, const QString &outPath, int width)
+{
+    const QImage image = RenderSheet(model, width);
+    if (image.isNull()) {
+        tell(QStringLiteral("В чертеже нет текущего листа: рисовать нечего."));
+        return 5;
+    }
+    // Written whole or not at all, and as PNG whatever the name ends with.
+    QSaveFile file(outPath);
+    if (!file.open(QIODevice::WriteOnly) || !image.save(&file, "PNG") || !file.commit()) {
+        tell(QStringLiteral("Не удалось записать рисунок «%1»: %2.").arg(outPath, file.errorString()));
+        return 5;
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
+    offscreenWithoutWindow(argc, argv);
     QApplication app(argc, argv);
-    const QStringList arguments = app.arguments();
-    if (arguments.size() != 2) {
-        tell(QStringLiteral("Запуск: cadsim ЧЕРТЕЖ.json"));
+    QCommandLineParser parser;
+    const QCommandLineOption noWindow(QStringLiteral("no-window"));
+    const QCommandLineOption renderTo(QStringLiteral("render"), QString(), QStringLiteral("OUT.png"));
+    const QCommandLineOption widthOption(QStringLiteral("width"), QString(), QStringLiteral("N"));
+    parser.addOptions({noWindow, renderTo, widthOption});
+    const bool parsed = parser.parse(app.arguments());
+    bool widthOk = true;
+    const int width = parser.isSet(widthOption) ? parser.value(widthOption).toInt(&widthOk) : DefaultRenderWidth;
+    const bool rightUse = parsed && parser.positionalArguments().size() == 1
+                          && !(parser.isSet(noWindow) && parser.isSet(renderTo))
+                          && (parser.isSet(renderTo) || !parser.isSet(widthOption)) && widthOk && width >= 1
+                          && width <= MaxRenderWidth;
+    if (!rightUse) {
+        if (!parsed)
+            tell(parser.errorText());
+        tell(Usage);
         return 1;
     }
-    const QString path = arguments.at(1);
+    const QString path = parser.positionalArguments().first();
 
     DrawingModel model;
     try {
@@ -69,6 +128,8 @@ int main(int argc, char *argv[])
         tell(error.message());
         return 2;
     }
+    if (parser.isSet(renderTo))
+        return render(model, parser.value(renderTo), width);
 
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) {
@@ -86,6 +147,20 @@ int main(int argc, char *argv[])
     case CadsimServer::Registration::Failed:
         tell(QStringLiteral("Не удалось зарегистрироваться на шине D-Bus: %1").arg(bus.lastError().message()));
         return 4;
+    }
+
+    // The window goes after the server, so it is gone before the model it shows.
+    std::unique_ptr<SheetWindow> window;
+    if (!parser.isSet(noWindow)) {
+        window = std::make_unique<SheetWindow>(server.model(), QFileInfo(path).fileName());
+        QObject::connect(window.get(), &SheetWindow::drawingEdited, &app, [&server, &path] {
+            try {
+                SaveDrawing(server.model(), path);
+            } catch (const ZarnError &error) {
+                tell(error.message());
+            }
+        });
+        window->showBesideZarn();
     }
 
     quitOnSignals(app);

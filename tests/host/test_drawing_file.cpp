@@ -32,6 +32,9 @@ private slots:
         QTest::newRow("object kind fraction")
             << QByteArray(R"({"documentKind": 3, "sheets": [{"name": "Л", "objects": [{"name": "o", "kind": 1.5}]}]})")
             << QStringLiteral("sheets[0].objects[0].kind");
+        QTest::newRow("object position text")
+            << QByteArray(R"({"documentKind": 3, "sheets": [{"name": "Л", "objects": [{"name": "o", "kind": 1, "y": "0,1"}]}]})")
+            << QStringLiteral("sheets[0].objects[0].y");
         QTest::newRow("property not text")
             << QByteArray(R"({"documentKind": 3, "properties": {"RowQuantity": 2}})") << QStringLiteral("properties.RowQuantity");
         QTest::newRow("current sheet unknown")
@@ -86,7 +89,8 @@ private slots:
         file.write(R"({"documentKind": 3, "sheets": {}})");
         file.close();
         QProcess cadsim;
-        cadsim.start(QStringLiteral(CADSIM_PATH), {path, QStringLiteral("-platform"), QStringLiteral("offscreen")});
+        cadsim.start(QStringLiteral(CADSIM_PATH),
+                     {QStringLiteral("--no-window"), path, QStringLiteral("-platform"), QStringLiteral("offscreen")});
         QVERIFY(cadsim.waitForFinished());
         QCOMPARE(cadsim.exitCode(), 2);
         const QString message = QString::fromUtf8(cadsim.readAllStandardError());
@@ -98,8 +102,8 @@ private slots:
         CadsimProcess first(QStringLiteral(ZARN_TEST_DATA "/contract_drawing.json"));
         QVERIFY2(first.ready(), qPrintable(first.failure()));
         QProcess second;
-        second.start(QStringLiteral(CADSIM_PATH),
-                     {first.drawingPath(), QStringLiteral("-platform"), QStringLiteral("offscreen")});
+        second.start(QStringLiteral(CADSIM_PATH), {QStringLiteral("--no-window"), first.drawingPath(),
+                                                   QStringLiteral("-platform"), QStringLiteral("offscreen")});
         QVERIFY(second.waitForFinished());
         QCOMPARE(second.exitCode(), 3);
         QVERIFY(!second.readAllStandardError().isEmpty());

@@ -2,7 +2,7 @@
 
 // Runs cadsim on a copy of a fixture drawing for as long as the object lives,
 // so that a test or the benchmark can reach it on the session bus and read
-// back the drawing file it writes.
+// back the drawing file it writes. Without its window unless told otherwise.
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -13,6 +13,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -21,7 +22,9 @@ class CadsimProcess
 public:
     static constexpr int StartTimeoutMs = 10000;
 
-    explicit CadsimProcess(const QString &fixturePath)
+    static inline const QStringList NoWindow{QStringLiteral("--no-window")};
+
+    explicit CadsimProcess(const QString &fixturePath, const QStringList &options = NoWindow)
     {
         path_ = dir_.filePath(QFileInfo(fixturePath).fileName());
         if (!dir_.isValid() || !QFile::copy(fixturePath, path_)) {
@@ -30,7 +33,8 @@ public:
         }
         QFile::setPermissions(path_, QFile::ReadOwner | QFile::WriteOwner);
         process_.setProcessChannelMode(QProcess::ForwardedChannels);
-        process_.start(QStringLiteral(CADSIM_PATH), {path_, QStringLiteral("-platform"), QStringLiteral("offscreen")});
+        process_.start(QStringLiteral(CADSIM_PATH),
+                       options + QStringList{path_, QStringLiteral("-platform"), QStringLiteral("offscreen")});
         if (!process_.waitForStarted(StartTimeoutMs)) {
             failure_ = QStringLiteral("cadsim did not start: %1").arg(process_.errorString());
             return;
