@@ -24,7 +24,7 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 # CI's run takes every warning as an error; a user's build only shows them.
-werror=OFF
-[ "${CI:-}" = true ] && werror=ON
-cmake -S "$top" -B "$top/build" -G "Unix Makefiles" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZARN_WERROR=$werror >/dev/null
+options=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
+[ "${CI:-}" = true ] && options+=(-DZARN_WERROR=ON)
+cmake -S "$top" -B "$top/build" -G "Unix Makefiles" "${options[@]}" >/dev/null
 cmake --build "$top/build" -j"$(nproc)"
