@@ -19,12 +19,14 @@ void ClosedListGuard::guard(QComboBox *box)
 
 bool ClosedListGuard::eventFilter(QObject *, QEvent *event)
 {
+    // The type first: the box is not asked anything while it is being taken apart.
+    const QEvent::Type type = event->type();
+    if (type != QEvent::Wheel && type != QEvent::KeyPress)
+        return false;
     if (box_->view()->isVisible())
         return false;
-    if (event->type() == QEvent::Wheel)
+    if (type == QEvent::Wheel)
         return true;
-    if (event->type() != QEvent::KeyPress)
-        return false;
     const auto *key = static_cast<const QKeyEvent *>(event);
     if (key->modifiers() & Qt::AltModifier)
         return false;

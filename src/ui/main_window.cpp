@@ -85,10 +85,16 @@ FrmMain::FrmMain(cad::Attach attach, QString appDir, QLocale locale, QWidget *pa
     connectControls();
 }
 
-// A settings dialog still open (the program is ending on a failure) must not
-// call back into a window that is gone.
+// The controls outlive this destructor's body: while Qt takes them apart they
+// still lose the focus and change state. Nothing of that may reach this window
+// any more, and a settings dialog still open (the program is ending on a
+// failure) must not call back into it.
 FrmMain::~FrmMain()
 {
+    for (QWidget *widget : std::as_const(buttonDisablers_))
+        widget->removeEventFilter(this);
+    for (QObject *child : findChildren<QObject *>())
+        QObject::disconnect(child, nullptr, this, nullptr);
     delete pref_;
 }
 

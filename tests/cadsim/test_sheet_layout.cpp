@@ -112,7 +112,8 @@ private slots:
         const Lettering lettering;
         const DrawingModel model = drawing(
             {note(QStringLiteral("N"), QStringLiteral("<PARA  indent=10 findent=0 number=on nformat=$$.>text"), 0.1, 0.2)});
-        const PlacedNote *placed = LayOutSheet(model, lettering).note(QStringLiteral("N"));
+        const SheetLayout layout = LayOutSheet(model, lettering);
+        const PlacedNote *placed = layout.note(QStringLiteral("N"));
         QVERIFY(placed);
         QVERIFY(near(placed->numbers.at(0).at.x(), 0.11));
         QVERIFY(placed->texts.at(0).at.x() > 0.11 + lettering.width(QStringLiteral("1."), CharHeight));
