@@ -6,8 +6,6 @@
 
 namespace {
 
-const QString NoteKind = QStringLiteral("NOTE");
-
 class Reader
 {
     // A line of the note as it stands, and where it came from, for messages.
@@ -48,11 +46,9 @@ public:
     }
 
 private:
-    QString fullName(const QString &baseName) const { return baseName + QLatin1Char('@') + r_.sheetName; }
-
     std::shared_ptr<cad::Note> select(const QString &baseName)
     {
-        if (!document_.SelectByName(fullName(baseName), NoteKind))
+        if (!document_.SelectByName(cad::fullNoteName(baseName, r_.sheetName), cad::NoteKind))
             return nullptr;
         return r_.selection->SelectedItem(1);
     }

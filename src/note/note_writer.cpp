@@ -7,8 +7,6 @@ namespace {
 
 using NoteMarkup::TagForm;
 
-const QString NoteKind = QStringLiteral("NOTE");
-
 } // namespace
 
 QString ComposeRowParagraph(const ComposeInput &input, int q, qint16 splitRow, bool &restartDone)
@@ -110,7 +108,7 @@ public:
 
 private:
     QString word() const { return input_.mode.modeWord; }
-    QString fullName(const QString &baseName) const { return baseName + QLatin1Char('@') + target_.sheetName; }
+    QString fullName(const QString &baseName) const { return cad::fullNoteName(baseName, target_.sheetName); }
     // The single note the reader found may carry the first part's name when
     // its second part is gone; the edit must reach that note, not a name that
     // is not on the sheet.
@@ -145,7 +143,7 @@ private:
     // under its name rather than losing the edit.
     Written update(const QString &baseName, const QString &text)
     {
-        if (!document_.SelectByName(fullName(baseName), NoteKind))
+        if (!document_.SelectByName(fullName(baseName), cad::NoteKind))
             return create(baseName, text);
         outcome_.noteObj = selection()->SelectedItem(1);
         outcome_.noteObj->ReplaceNoteText(text);
@@ -154,7 +152,7 @@ private:
 
     void remove(const QString &baseName)
     {
-        if (document_.SelectByName(fullName(baseName), NoteKind))
+        if (document_.SelectByName(fullName(baseName), cad::NoteKind))
             document_.DeleteSelected();
     }
 
