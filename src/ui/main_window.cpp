@@ -30,6 +30,11 @@ namespace {
 
 constexpr int ProfileTimerInterval = 100;  // milliseconds
 
+// The rows' frame stands here in the client area; the window keeps these
+// margins to its right and below it, whatever its size.
+constexpr int RowFrameLeft = 120, RowFrameTop = 2160;
+constexpr int RowFrameRightMargin = 120, RowFrameBottomMargin = 150;
+
 const QChar DegreeSign(0x00B0);
 const QChar DiameterSign(0x00A4);  // the currency sign stands for the diameter in row texts
 const QChar PlusMinusSign(0x00B1);
@@ -136,11 +141,19 @@ void FrmMain::buildControls()
 
     // The frame of the rows comes last, as it follows the profile list in the tab order.
     grid_ = new RowGrid(this, CboProfile);
+    grid_->move(twipsToPixels(RowFrameLeft), twipsToPixels(RowFrameTop));
+    fitToRows(grid_->size());
 
     buttonDisablers_ = {CmdOk, CmdCancel, CmdSet, ChkAlign, CboZarnType, ChkAutoN, ChkHead,
                         CmdEdit, CboProfile, CmdAddProfile, CmdDelProfile, OptZarn, OptTX};
     for (QWidget *widget : std::as_const(buttonDisablers_))
         widget->installEventFilter(this);
+}
+
+void FrmMain::fitToRows(QSize rowFrame)
+{
+    setFixedSize(twipsToPixels(RowFrameLeft + RowFrameRightMargin) + rowFrame.width(),
+                 twipsToPixels(RowFrameTop + RowFrameBottomMargin) + rowFrame.height());
 }
 
 void FrmMain::connectControls()
@@ -175,6 +188,7 @@ void FrmMain::connectControls()
     connect(CmdDiam, &QPushButton::clicked, this, [this] { InsertSymbol(DiameterSign); });
     connect(CmdPM, &QPushButton::clicked, this, [this] { InsertSymbol(PlusMinusSign); });
 
+    connect(grid_, &RowGrid::sizeChanged, this, &FrmMain::fitToRows);
     connect(grid_, &RowGrid::textEdited, this, [this](int row, const QString &text, int caret) {
         rows_.setText(row, text);
         lastCaretPos_ = qint16(caret);

@@ -66,6 +66,7 @@ protected:
 private:
     void buildControls();
     void connectControls();
+    void fitToRows(QSize rowFrame);
 
     QString filePath(const QString &name) const;
 

@@ -21,9 +21,12 @@ class TestRowGrid : public QObject
         QWidget window;
         RowGrid grid{&window, nullptr};
         RowTable table;
+        QSize windowSize;
 
         Fixture(int rows)
         {
+            window.resize(100, 100);
+            windowSize = window.size();
             grid.setMarkerList(MarkerList(false));
             grid.RefillPhraseLists({"Сталь 45", "Размеры для справок"});
             while (table.count() < rows)
@@ -99,6 +102,32 @@ private Q_SLOTS:
         QCOMPARE(picked.size(), 1);
         QCOMPARE(picked.last(), QVariantList({1, QString("Размеры для справок")}));
         QCOMPARE(edited.size(), 2);
+    }
+
+    void reportsItsSize_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("two rows") << 2 << QSize(8415 / 15, (735 + 555) / 15);
+        QTest::newRow("ten rows") << 10 << QSize(8415 / 15, (735 + 9 * 555) / 15);
+        QTest::newRow("eleven rows, wider for the bar") << 11 << QSize(8895 / 15, (735 + 9 * 555) / 15);
+    }
+
+    void reportsItsSize()
+    {
+        QFETCH(int, rows);
+        QFETCH(QSize, size);
+        Fixture f(1);
+        QCOMPARE(f.grid.size(), QSize(8415 / 15, 735 / 15));
+        QSignalSpy sized(&f.grid, &RowGrid::sizeChanged);
+        while (f.table.count() < rows)
+            f.table.AppendRow();
+        f.grid.Show(f.table);
+        QCOMPARE(sized.size(), rows - 1);
+        QCOMPARE(sized.last().at(0).toSize(), size);
+        QCOMPARE(f.grid.size(), size);
+        // The window around the grid is left to its owner.
+        QCOMPARE(f.window.size(), f.windowSize);
     }
 
     void wheelScrollsTheRowsNotTheTexts()
