@@ -25,8 +25,7 @@ QString DrawTemporaryNoteName()
     return TemporaryNoteName(fraction);
 }
 
-std::optional<QString> DesignateNote(cad::Document &document, const NoteMode &mode, qint16 noteState,
-                                     const std::shared_ptr<cad::Note> &noteObj,
+std::optional<QString> DesignateNote(cad::Document &document, const NoteMode &mode, const NoteFound &found,
                                      const std::function<QString()> &temporaryName)
 {
     const std::shared_ptr<cad::Selection> selection = document.Selection();
@@ -41,8 +40,8 @@ std::optional<QString> DesignateNote(cad::Document &document, const NoteMode &mo
     // list keeps its names, since the reader tries the mode word before them.
     // The host's answers to the renames are not looked at: what the user sees
     // is the next reading.
-    if (noteState == 1)
-        noteObj->RenameNote(temporaryName());
+    if (found.noteState == NoteState::OneNote)
+        found.noteObj->RenameNote(temporaryName());
     selection->SelectedItem(1)->RenameNote(mode.modeWord);
     return std::nullopt;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cad_host.h"
+#include "note_found.h"
 #include "note_mode.h"
 
 #include <QString>
@@ -19,11 +20,10 @@ QString TemporaryNoteName(float randomFraction);
 QString DrawTemporaryNoteName();
 
 // Makes the one note selected in the host the note of the mode: it is renamed
-// to the mode word, after the note the last reading found alone (noteState 1,
+// to the mode word, after the note the last reading found alone (one note,
 // noteObj) has been moved out of the way under temporaryName(). A split list
 // keeps its names. Returns the message for the user when the selection is not
 // one note (nothing is renamed then); nothing when the note was designated and
 // the drawing is to be read again. Throws ZarnError on a failing host call.
-std::optional<QString> DesignateNote(cad::Document &document, const NoteMode &mode, qint16 noteState,
-                                     const std::shared_ptr<cad::Note> &noteObj,
+std::optional<QString> DesignateNote(cad::Document &document, const NoteMode &mode, const NoteFound &found,
                                      const std::function<QString()> &temporaryName = DrawTemporaryNoteName);

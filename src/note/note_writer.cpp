@@ -82,11 +82,11 @@ enum class Written { Updated, Created };
 class Writer
 {
 public:
-    Writer(cad::Document &document, const ComposeInput &input, const WriteTarget &target, bool align)
-        : document_(document), input_(input), target_(target)
+    Writer(cad::Document &document, const ComposeInput &input, const NoteFound &found, bool align)
+        : document_(document), input_(input), found_(found)
     {
         outcome_.alignTicked = align;
-        outcome_.noteObj = target.noteObj;
+        outcome_.noteObj = found.noteObj;
     }
 
     WriteOutcome write()
@@ -108,11 +108,11 @@ public:
 
 private:
     QString word() const { return input_.mode.modeWord; }
-    QString fullName(const QString &baseName) const { return cad::fullNoteName(baseName, target_.sheetName); }
+    QString fullName(const QString &baseName) const { return cad::fullNoteName(baseName, found_.sheetName); }
     // The single note the reader found may carry the first part's name when
     // its second part is gone; the edit must reach that note, not a name that
     // is not on the sheet.
-    QString singleName() const { return target_.noteBaseName.isEmpty() ? word() : target_.noteBaseName; }
+    QString singleName() const { return found_.noteBaseName.isEmpty() ? word() : found_.noteBaseName; }
 
     void removeLegacyProperties()
     {
@@ -125,9 +125,9 @@ private:
 
     std::shared_ptr<cad::Selection> selection()
     {
-        if (!target_.selection)
-            target_.selection = document_.Selection();
-        return target_.selection;
+        if (!found_.selection)
+            found_.selection = document_.Selection();
+        return found_.selection;
     }
 
     Written create(const QString &baseName, const QString &text)
@@ -156,7 +156,7 @@ private:
             document_.DeleteSelected();
     }
 
-    void place(qint16 code)
+    void place(PlacementCode code)
     {
         placement_.align = outcome_.alignTicked;
         PlaceNote(document_, *outcome_.noteObj, code, placement_);
@@ -167,59 +167,59 @@ private:
     void writeSingle(const QString &text)
     {
         Written how;
-        if (target_.noteState == 1) {
+        if (found_.noteState == NoteState::OneNote) {
             how = update(singleName(), text);
         } else {
-            if (target_.noteState == 3) {
+            if (found_.noteState == NoteState::TwoNotes) {
                 remove(word() + QLatin1Char('1'));
                 remove(word() + QLatin1Char('2'));
             }
             how = create(word(), text);
         }
         if (requirements())
-            place(0);
+            place(PlacementCode::Single);
         else if (how == Written::Created)
-            place(3);
+            place(PlacementCode::Characteristics);
     }
 
     void writeFirstOfTwo(const QString &text)
     {
         Written how;
-        if (target_.noteState == 3) {
+        if (found_.noteState == NoteState::TwoNotes) {
             how = update(word() + QLatin1Char('1'), text);
             if (how == Written::Created)
                 outcome_.alignTicked = true;
         } else {
-            if (target_.noteState == 1)
+            if (found_.noteState == NoteState::OneNote)
                 remove(singleName());
             how = create(word() + QLatin1Char('1'), text);
             outcome_.alignTicked = true;
         }
         if (requirements())
-            place(1);
+            place(PlacementCode::FirstOfTwo);
         else if (how == Written::Created)
-            place(3);
+            place(PlacementCode::Characteristics);
     }
 
     void writeSecondOfTwo(const QString &text)
     {
-        const Written how = target_.noteState == 3 ? update(word() + QLatin1Char('2'), text)
+        const Written how = found_.noteState == NoteState::TwoNotes ? update(word() + QLatin1Char('2'), text)
                                                    : create(word() + QLatin1Char('2'), text);
         if (how == Written::Created)
-            place(requirements() ? 2 : 4);
+            place(requirements() ? PlacementCode::SecondOfTwo : PlacementCode::CharacteristicsSecond);
     }
 
     cad::Document &document_;
     const ComposeInput &input_;
-    WriteTarget target_;
+    NoteFound found_;
     WriteOutcome outcome_;
     PlacementInput placement_;
 };
 
 } // namespace
 
-WriteOutcome WriteNotesToDrawing(cad::Document &document, const ComposeInput &input, const WriteTarget &target,
+WriteOutcome WriteNotesToDrawing(cad::Document &document, const ComposeInput &input, const NoteFound &found,
                                  bool align)
 {
-    return Writer(document, input, target, align).write();
+    return Writer(document, input, found, align).write();
 }

@@ -6,6 +6,11 @@
 
 RowTable::RowTable() : rows_(1) {}
 
+void RowTable::assign(const QVector<Row> &rows)
+{
+    rows_ = rows;
+}
+
 void RowTable::setText(int i, const QString &text)
 {
     rows_[i].text = text;

@@ -23,6 +23,9 @@ public:
     int count() const { return int(rows_.size()); }
     const Row &row(int i) const { return rows_[i]; }
     const QVector<Row> &rows() const { return rows_; }
+    // All rows at once (1 to MaxRows), as they come; the numbering is left to
+    // the next SetAutoNumbering.
+    void assign(const QVector<Row> &rows);
 
     void setText(int i, const QString &text);
     void setMarker(int i, int position);

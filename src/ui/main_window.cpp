@@ -4,6 +4,7 @@
 #include "design_font.h"
 #include "message_box.h"
 #include "note_designate.h"
+#include "note_reader.h"
 #include "note_writer.h"
 #include "row_grid.h"
 #include "settings_dialog.h"
@@ -266,23 +267,16 @@ void FrmMain::SelectMode(const NoteMode &mode)
 void FrmMain::ReadNote()
 {
     LoadPhraseLibrary();
-    reading_ = ReadNoteFromDrawing(*activeDoc_, {mode_, settings_.paragraphIndent, &markers_,
-                                                 settings_.periodAfterNumber(), locale_});
-    for (int r = 0; r < reading_.rows.size(); ++r) {
-        if (r > 0)
-            rows_.AppendRow();
-        rows_.setMarker(r, reading_.rows.at(r).marker);
-        rows_.setText(r, reading_.rows.at(r).text);
-        if (reading_.rows.at(r).splitMark)
-            rows_.setSplitMark(r);
-    }
-    reading_.rows.clear();
+    const NoteReading reading = ReadNoteFromDrawing(*activeDoc_, {mode_, settings_.paragraphIndent, &markers_,
+                                                                  settings_.periodAfterNumber(), locale_});
+    found_ = reading.found;
+    rows_.assign(reading.rows);
 
     DisableRowButtons();
     // The reading ticks the options it finds reason for and never clears them.
-    if (reading_.headingFound)
+    if (reading.headingFound)
         ChkHead->setChecked(true);
-    if (reading_.noteAutoNum || reading_.noteState == 0) {
+    if (reading.noteAutoNum || found_.noteState == NoteState::Nothing) {
         const QSignalBlocker blocker(ChkAutoN);
         ChkAutoN->setChecked(true);
     }
@@ -385,13 +379,11 @@ void FrmMain::ApplyChanges()
     profiles_.Save(filePath(ProfileStore::fileName()));
     const ComposeInput input{rows_.rows(), ChkAutoN->isChecked(), ChkHead->isChecked(), mode_, settings_,
                              &markers_, locale_};
-    const WriteTarget target{reading_.noteState, reading_.sheetName, reading_.noteBaseName, reading_.selection,
-                             reading_.noteObj};
-    const WriteOutcome outcome = WriteNotesToDrawing(*activeDoc_, input, target, ChkAlign->isChecked());
+    const WriteOutcome outcome = WriteNotesToDrawing(*activeDoc_, input, found_, ChkAlign->isChecked());
     ChkAlign->setChecked(outcome.alignTicked);
     hide();
     close();
-    reading_ = NoteReading();
+    found_ = NoteFound();
     activeDoc_.reset();
     swApp_.reset();
 }
@@ -399,7 +391,7 @@ void FrmMain::ApplyChanges()
 // The note selected in the drawing becomes the edited one, and is read.
 void FrmMain::DesignateSelectedNote()
 {
-    if (const auto message = DesignateNote(*activeDoc_, mode_, reading_.noteState, reading_.noteObj)) {
+    if (const auto message = DesignateNote(*activeDoc_, mode_, found_)) {
         MessageBox::show(this, *message);
         return;
     }

@@ -3,7 +3,7 @@
 #include "cad_host.h"
 #include "marker_list.h"
 #include "note_mode.h"
-#include "note_reader.h"
+#include "note_found.h"
 #include "phrase_library.h"
 #include "profile_store.h"
 #include "row_table.h"
@@ -57,8 +57,6 @@ public:
     int lastCaretPos() const { return lastCaretPos_; }
     int profilesReady() const { return profilesReady_; }
     const ProfileStore &profiles() const { return profiles_; }
-    // What the last reading of the sheet found (its rows are in rows()).
-    const NoteReading &reading() const { return reading_; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -106,7 +104,7 @@ private:
     MarkerList markers_;
     PhraseLibrary phrases_;
     ProfileStore profiles_;
-    NoteReading reading_;
+    NoteFound found_;  // where the last reading found the note
     RowTable rows_;
     TextEditor textEditor_;
     qint16 profilesReady_ = 0;

@@ -113,12 +113,12 @@ private Q_SLOTS:
 
         Sheet sheet(notes);
         const NoteReading before = sheet.read(modeFlag);
-        QCOMPARE(int(before.noteState), stateBefore);
+        QCOMPARE(int(before.found.noteState), stateBefore);
         sheet.select(selection);
 
         int drawn = 0;
         const std::optional<QString> result =
-            DesignateNote(*sheet.document, modeOf(modeFlag), before.noteState, before.noteObj, [&] {
+            DesignateNote(*sheet.document, modeOf(modeFlag), before.found, [&] {
                 ++drawn;
                 return Temporary;
             });
@@ -129,7 +129,7 @@ private Q_SLOTS:
         QCOMPARE(drawn, draws);
         if (!result) {
             const NoteReading after = sheet.read(modeFlag);
-            QCOMPARE(int(after.noteState), 1);
+            QCOMPARE(int(after.found.noteState), 1);
             QCOMPARE(after.noteText, textRead);
         }
     }
@@ -159,7 +159,7 @@ private Q_SLOTS:
         sheet.host->failCall(failAt);
 
         QVERIFY_THROWS_EXCEPTION(ZarnError, DesignateNote(*sheet.document, NoteMode::requirements(),
-                                                          before.noteState, before.noteObj,
+                                                          before.found,
                                                           [] { return Temporary; }));
         QCOMPARE(sheet.noteNames(), namesAfter);
     }
@@ -171,7 +171,7 @@ private Q_SLOTS:
         sheet.select({"Note1@Лист1"});
         const int callsBefore = sheet.host->callCount();
 
-        QVERIFY(!DesignateNote(*sheet.document, NoteMode::requirements(), before.noteState, before.noteObj,
+        QVERIFY(!DesignateNote(*sheet.document, NoteMode::requirements(), before.found,
                                [] { return Temporary; }));
         QCOMPARE(sheet.host->callCount() - callsBefore, 6);
     }

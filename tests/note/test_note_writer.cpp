@@ -49,13 +49,13 @@ QVector<Row> autoRows(const QStringList &texts, const QList<int> &unticked = {},
 }
 
 // What the reader left for the writer when it found no note, or one note under baseName.
-WriteTarget foundOnSheet(qint16 noteState, const QString &baseName = QString())
+NoteFound foundOnSheet(NoteState noteState, const QString &baseName = QString())
 {
-    WriteTarget target;
-    target.noteState = noteState;
-    target.sheetName = QStringLiteral("Лист1");
-    target.noteBaseName = baseName;
-    return target;
+    NoteFound found;
+    found.noteState = noteState;
+    found.sheetName = QStringLiteral("Лист1");
+    found.noteBaseName = baseName;
+    return found;
 }
 
 ComposeInput input(const QVector<Row> &rows, bool autoNumbering, bool heading, const Settings &settings,
@@ -119,10 +119,8 @@ class TestNoteWriter : public QObject
         for (int i = 0; i < 3; ++i)
             rows[i].text = QString(QChar('a' + i));
         rows[splitMark].splitMark = true;
-        const WriteTarget target{reading.noteState, reading.sheetName, reading.noteBaseName, reading.selection,
-                                 reading.noteObj};
         const WriteOutcome outcome =
-            WriteNotesToDrawing(*document, input(rows, false, false, newStyle(), markers, mode), target, align);
+            WriteNotesToDrawing(*document, input(rows, false, false, newStyle(), markers, mode), reading.found, align);
         QCOMPARE(notesOf(path), after);
         QCOMPARE(outcome.alignTicked, alignAfter);
     }
@@ -290,7 +288,7 @@ private Q_SLOTS:
         in.splitRow = 2;
         in.settings.insertOffsetX = offsetX;
         in.settings.insertOffsetY = offsetY;
-        const Placement p = ComputePlacement(qint16(code), 0.42, 0.005, in);
+        const Placement p = ComputePlacement(PlacementCode(code), 0.42, 0.005, in);
         QVERIFY2(qAbs(p.x - x) < 1e-6f, qPrintable(QString::number(p.x, 'g', 9)));
         QVERIFY2(qAbs(p.y - y) < 1e-6f, qPrintable(QString::number(p.y, 'g', 9)));
     }
@@ -306,11 +304,11 @@ private Q_SLOTS:
         // Unticked align in the requirements mode: not a single host call.
         in.align = false;
         const int before = host->callCount();
-        PlaceNote(*document, *note, 0, in);
+        PlaceNote(*document, *note, PlacementCode::Single, in);
         QCOMPARE(host->callCount(), before);
 
         in.align = true;
-        PlaceNote(*document, *note, 0, in);
+        PlaceNote(*document, *note, PlacementCode::Single, in);
         const DrawingNote &moved = host->model().sheets.at(0).notes.at(0);
         QVERIFY(qAbs(moved.x - 0.235) < 1e-6);
         QVERIFY(qAbs(moved.y - 0.112) < 1e-6);  // 5 rows of 0.0035 + 0.0015, plus the heading
@@ -427,7 +425,7 @@ private Q_SLOTS:
             auto document = host->CurrentDocument();
             const MarkerList markers(true);
             const QVector<Row> rows(1);
-            WriteNotesToDrawing(*document, input(rows, false, false, newStyle(), markers, mode), foundOnSheet(0), false);
+            WriteNotesToDrawing(*document, input(rows, false, false, newStyle(), markers, mode), foundOnSheet(NoteState::Nothing), false);
             for (const char *name : {"RowQuantity", "Zarn1", "N1", "Zarn100"})
                 QCOMPARE(document->DocProperty(QString::fromLatin1(name)), QString());
             QCOMPARE(document->DocProperty(QStringLiteral("Keep")), QStringLiteral("k"));
@@ -446,7 +444,7 @@ private Q_SLOTS:
         QVector<Row> rows(1);
         rows[0] = {"new", MarkerList::NoMarker, false, true};
         WriteNotesToDrawing(*document, input(rows, false, false, newStyle(), markers),
-                            {reading.noteState, reading.sheetName, reading.noteBaseName, reading.selection, reading.noteObj}, true);
+                            reading.found, true);
         QVERIFY(document->SelectByName(QStringLiteral("Zarn@Лист1"), QStringLiteral("NOTE")));
         QCOMPARE(document->Selection()->SelectedItem(1)->NoteText(), Tag + "15 findent=0>new");
         const DrawingNote &note = host->model().sheets.at(0).notes.last();
@@ -468,7 +466,7 @@ private Q_SLOTS:
         rows[1].splitMark = true;
         const WriteOutcome outcome = WriteNotesToDrawing(
             *document, input(rows, false, false, newStyle(), markers),
-            {reading.noteState, reading.sheetName, reading.noteBaseName, reading.selection, reading.noteObj}, false);
+            reading.found, false);
         QVERIFY(outcome.alignTicked);
         const QVector<DrawingNote> &notes = host->model().sheets.at(0).notes;
         QCOMPARE(notes.size(), 2);
@@ -487,7 +485,7 @@ private Q_SLOTS:
         const QVector<Row> rows(1);
         host->failCall(150);  // in the middle of the legacy clean-up
         QVERIFY_THROWS_EXCEPTION(ZarnError, WriteNotesToDrawing(*document, input(rows, false, false, newStyle(), markers),
-                                                                foundOnSheet(1, QStringLiteral("Zarn")), true));
+                                                                foundOnSheet(NoteState::OneNote, QStringLiteral("Zarn")), true));
         QVERIFY(document->SelectByName(QStringLiteral("Zarn@Лист1"), QStringLiteral("NOTE")));
         QCOMPARE(document->Selection()->SelectedItem(1)->NoteText(), QStringLiteral("old"));
     }

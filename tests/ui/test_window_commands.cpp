@@ -71,7 +71,12 @@ private Q_SLOTS:
         if (said.isEmpty()) {
             QCOMPARE(names.at(1), QStringLiteral("Zarn"));
             QVERIFY2(names.at(0).startsWith("NN"), qPrintable(names.at(0)));
-            QCOMPARE(window.reading().noteState, qint16(1));
+            // The designated note is the one read: the apply writes into it and adds none.
+            QTest::mouseClick(window.findChild<QPushButton *>("CmdOk"), Qt::LeftButton);
+            const QVector<DrawingNote> &written = host->model().sheets.at(0).notes;
+            QCOMPARE(written.size(), 2);
+            QCOMPARE(written.at(1).name, QStringLiteral("Zarn"));
+            QCOMPARE(written.at(1).text, QStringLiteral("<PARA  indent=15 findent=0>b1\r<PARA  indent=15 findent=0>b2"));
         } else {
             QCOMPARE(names, (QStringList{"Zarn", "Другая"}));
         }
