@@ -483,7 +483,7 @@ private Q_SLOTS:
         auto document = host->CurrentDocument();
         const MarkerList markers(false);
         const QVector<Row> rows(1);
-        host->failCall(150);  // in the middle of the legacy clean-up
+        host->failOn(QStringLiteral("RemoveDocProperty"), 150);  // in the middle of the legacy clean-up
         QVERIFY_THROWS_EXCEPTION(ZarnError, WriteNotesToDrawing(*document, input(rows, false, false, newStyle(), markers),
                                                                 foundOnSheet(NoteState::OneNote, QStringLiteral("Zarn")), true));
         QVERIFY(document->SelectByName(QStringLiteral("Zarn@Лист1"), QStringLiteral("NOTE")));
