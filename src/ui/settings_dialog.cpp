@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr int SettingsLines = 6;
-
 // What each option puts into the list parameters; the third keeps the user's own.
 struct Preset
 {
@@ -143,16 +141,15 @@ void FrmPref::Load(QWidget *mainWindow)
         move(main.left() + main.width(), main.top());
     }
 
-    const QStringList lines = SettingsFile::ReadLines(settingsPath_, SettingsLines);
-    TxtX->setText(lines.at(0));
-    TxtY->setText(lines.at(1));
-    TxtRed->setText(lines.at(2));
-    TxtFin->setText(lines.at(3));
-    ChkPoint->setChecked(lines.at(4) == QLatin1String("1"));
-    const QString &preset = lines.at(5);
-    if (preset == QLatin1String("0"))
+    const SettingsTexts texts = SettingsFile::readTexts(settingsPath_);
+    TxtX->setText(texts.x);
+    TxtY->setText(texts.y);
+    TxtRed->setText(texts.paragraph);
+    TxtFin->setText(texts.indent);
+    ChkPoint->setChecked(texts.numberPoint);
+    if (texts.preset == 0)
         Option1->setChecked(true);
-    else if (preset == QLatin1String("1"))
+    else if (texts.preset == 1)
         Option2->setChecked(true);
     else
         Option3->setChecked(true);
