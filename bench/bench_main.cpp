@@ -103,10 +103,10 @@ void windowSection()
     tables[0].setSplitMark(0);
     tables[1].setSplitMark(MaxRows - 1);
     host.show();
-    grid.Show(tables[1]);
+    grid.showTable(tables[1]);
     Timing refresh;
     for (int i = 0; i < Repeats; ++i)
-        refresh.runs << timed([&] { grid.Show(tables[i % 2]); });
+        refresh.runs << timed([&] { grid.showTable(tables[i % 2]); });
     print(section, QStringLiteral("one refresh of every row's four controls"), refresh);
 
     std::printf("%-8s %-52s %7.2f\n", qPrintable(section), "InsertRow / refresh (median)",

@@ -46,10 +46,10 @@ void printBreakdown(const QString &section, const QString &appDir, const QByteAr
     const QString libraryPath = appDir + QStringLiteral("/Zarn.txt");
     Timing library;
     for (int i = 0; i < Repeats; ++i)
-        library.runs << timed([&] { ReadPhraseLibrary(libraryPath); });
+        library.runs << timed([&] { readPhraseLibrary(libraryPath); });
     print(section, QStringLiteral("  of which: the phrase library file"), library);
 
-    const Settings settings = SettingsFile::Read(appDir + QStringLiteral("/Zarn.ini"), QLocale::c());
+    const Settings settings = SettingsFile::read(appDir + QStringLiteral("/Zarn.ini"), QLocale::c());
     const MarkerList markers(settings.periodAfterNumber());
     const NoteReaderInput input{NoteMode::requirements(), settings.paragraphIndent, &markers,
                                 settings.periodAfterNumber(), QLocale::c()};
@@ -57,7 +57,7 @@ void printBreakdown(const QString &section, const QString &appDir, const QByteAr
     for (int i = 0; i < Repeats; ++i) {
         std::unique_ptr<InProcessHost> host = InProcessHost::fromJson(drawing);
         const std::shared_ptr<cad::Document> document = host->CurrentDocument();
-        note.runs << timed([&] { ReadNoteFromDrawing(*document, input); });
+        note.runs << timed([&] { readNoteFromDrawing(*document, input); });
     }
     print(section, QStringLiteral("  of which: the note taken apart into rows"), note);
 
@@ -65,7 +65,7 @@ void printBreakdown(const QString &section, const QString &appDir, const QByteAr
     QWidget window;
     RowGrid grid(&window, nullptr);
     grid.setMarkerList(markers);
-    grid.RefillPhraseLists(ReadPhraseLibrary(libraryPath).phrasesOf(1));
+    grid.RefillPhraseLists(readPhraseLibrary(libraryPath).phrasesOf(1));
     RowTable one;
     RowTable full;
     while (full.count() < NoteRows)
@@ -73,9 +73,9 @@ void printBreakdown(const QString &section, const QString &appDir, const QByteAr
     window.show();
     Timing controls;
     for (int i = 0; i < Repeats; ++i) {
-        grid.Show(one);
+        grid.showTable(one);
         QCoreApplication::processEvents();
-        controls.runs << timed([&] { grid.Show(full); });
+        controls.runs << timed([&] { grid.showTable(full); });
     }
     print(section, QStringLiteral("  of which: the controls of 99 new rows"), controls);
 }

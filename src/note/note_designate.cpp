@@ -6,7 +6,7 @@
 #include <chrono>
 #include <random>
 
-QString TemporaryNoteName(float randomFraction)
+QString temporaryNoteName(float randomFraction)
 {
     const float value = randomFraction * 100.0f;
     QString number = NumberText::formatSingle(value, QLocale::c());
@@ -15,14 +15,14 @@ QString TemporaryNoteName(float randomFraction)
     return QStringLiteral("NN") + number;
 }
 
-QString DrawTemporaryNoteName()
+QString drawTemporaryNoteName()
 {
     std::mt19937 generator(
         static_cast<std::mt19937::result_type>(std::chrono::high_resolution_clock::now().time_since_epoch().count()));
     // 24 random bits make a fraction that a float holds exactly, so it never
     // rounds up to 1 (a float uniform distribution may).
     const float fraction = float(generator() >> 8) / float(1u << 24);
-    return TemporaryNoteName(fraction);
+    return temporaryNoteName(fraction);
 }
 
 std::optional<QString> DesignateNote(cad::Document &document, const NoteMode &mode, const NoteFound &found,

@@ -13,11 +13,11 @@
 // "NN" and randomFraction (in [0, 1)) times 100 as a single-precision number,
 // written with a period whatever the locale, no zero before the period below
 // 1 and at most seven significant digits ("NN12.34568", "NN.5", "NN0").
-QString TemporaryNoteName(float randomFraction);
+QString temporaryNoteName(float randomFraction);
 
 // A temporary name from a fraction drawn afresh, the generator seeded from
 // the clock at every draw.
-QString DrawTemporaryNoteName();
+QString drawTemporaryNoteName();
 
 // Makes the one note selected in the host the note of the mode: it is renamed
 // to the mode word, after the note the last reading found alone (one note,
@@ -26,4 +26,4 @@ QString DrawTemporaryNoteName();
 // one note (nothing is renamed then); nothing when the note was designated and
 // the drawing is to be read again. Throws ZarnError on a failing host call.
 std::optional<QString> DesignateNote(cad::Document &document, const NoteMode &mode, const NoteFound &found,
-                                     const std::function<QString()> &temporaryName = DrawTemporaryNoteName);
+                                     const std::function<QString()> &temporaryName = drawTemporaryNoteName);

@@ -2,7 +2,7 @@
 
 #include "zarn_error.h"
 
-Placement ComputePlacement(PlacementCode placementCode, double sheetWidth, double linePitch, const PlacementInput &input)
+Placement computePlacement(PlacementCode placementCode, double sheetWidth, double linePitch, const PlacementInput &input)
 {
     const double n = input.rowCount;
     const double offsetX = input.settings.insertOffsetX;
@@ -50,7 +50,7 @@ void PlaceNote(cad::Document &document, cad::Note &note, PlacementCode placement
     if (values.size() < 6)
         throw ZarnError(QStringLiteral("SOLIDWORKS не сообщил ширину листа: заметку не разместить."));
     const double sheetWidth = values.at(5);
-    const Placement p = ComputePlacement(placementCode, sheetWidth, linePitch, input);
+    const Placement p = computePlacement(placementCode, sheetWidth, linePitch, input);
     annotation->PrepareAnnotation(0, 0, -1, -1, 0, 0);
     annotation->MoveAnnotation(p.x, p.y, 0);
 }

@@ -32,7 +32,7 @@ struct Placement
 };
 
 // The position alone, in single precision as it is kept.
-Placement ComputePlacement(PlacementCode placementCode, double sheetWidth, double linePitch, const PlacementInput &input);
+Placement computePlacement(PlacementCode placementCode, double sheetWidth, double linePitch, const PlacementInput &input);
 
 // Moves note to its place through the host; does nothing at all for a
 // requirements note when align is off.

@@ -25,7 +25,7 @@ public:
         found_.sheetName = document_.GetCurrentSheet()->SheetName();
 
         lookUp();
-        r_.noteAutoNum = NoteMarkup::HasAutomaticNumbering(r_.noteText);
+        r_.noteAutoNum = NoteMarkup::hasAutomaticNumbering(r_.noteText);
         r_.splitRow = 1;
 
         if (found_.noteState == NoteState::OneNote || found_.noteState == NoteState::TwoNotes) {
@@ -86,9 +86,9 @@ private:
     // break ends with an empty row.
     void splitPart(const QString &text, const QString &noteName)
     {
-        const QStringList lines = NoteMarkup::SplitLines(text);
+        const QStringList lines = NoteMarkup::splitLines(text);
         for (qsizetype i = 0; i < lines.size(); ++i) {
-            if (i + 1 < lines.size() && NoteMarkup::IsHeadingLine(lines.at(i))) {
+            if (i + 1 < lines.size() && NoteMarkup::isHeadingLine(lines.at(i))) {
                 r_.headingFound = true;
                 continue;
             }
@@ -245,7 +245,7 @@ private:
 
 } // namespace
 
-NoteReading ReadNoteFromDrawing(cad::Document &document, const NoteReaderInput &input)
+NoteReading readNoteFromDrawing(cad::Document &document, const NoteReaderInput &input)
 {
     return Reader(document, input).read();
 }

@@ -35,4 +35,4 @@ struct NoteReaderInput
 // rows an older version kept in document properties) and takes it apart into
 // rows. Throws ZarnError on a failing host call, a malformed tag, a "RowQuantity"
 // that is not a number, or more lines than the table can hold.
-NoteReading ReadNoteFromDrawing(cad::Document &document, const NoteReaderInput &input);
+NoteReading readNoteFromDrawing(cad::Document &document, const NoteReaderInput &input);

@@ -14,7 +14,7 @@ QString ComposeRowParagraph(const ComposeInput &input, int q, qint16 splitRow, b
     const int n = int(input.rows.size());
     const Row &row = input.rows.at(q - 1);
     const QString t = NoteMarkup::EncodeSymbols(row.text);
-    const NoteMarkup::Indents in = NoteMarkup::ComputeIndents(input.settings);
+    const NoteMarkup::Indents in = NoteMarkup::computeIndents(input.settings);
     const bool point = input.settings.periodAfterNumber();
     auto tag = [&](TagForm form, float indent, qint16 k = 0) {
         return NoteMarkup::ParagraphTag(form, point, indent, in.hangingGap, k, input.locale);
@@ -26,7 +26,7 @@ QString ComposeRowParagraph(const ComposeInput &input, int q, qint16 splitRow, b
         if (row.marker <= MarkerList::NoMarker)
             return tag(TagForm::Plain, in.baseIndent) + t;
         const qint16 k = MarkerList::markerNumber(input.markers->text(row.marker));
-        return tag(TagForm::Plain, in.baseIndent) + NoteMarkup::ManualNumberPrefix(k, point) + t;
+        return tag(TagForm::Plain, in.baseIndent) + NoteMarkup::manualNumberPrefix(k, point) + t;
     }
 
     const bool aboveTicked = q > 1 && input.rows.at(q - 2).numbered;
@@ -45,7 +45,7 @@ QString ComposeRowParagraph(const ComposeInput &input, int q, qint16 splitRow, b
     return aboveTicked ? tag(TagForm::Unnumbered, in.continuationIndent) + t : t;
 }
 
-ComposedNotes ComposeNotes(const ComposeInput &input)
+ComposedNotes composeNotes(const ComposeInput &input)
 {
     const int n = int(input.rows.size());
     ComposedNotes notes;
@@ -53,7 +53,7 @@ ComposedNotes ComposeNotes(const ComposeInput &input)
     bool restartDone = false;
     QString text;
     const QString heading = input.heading
-                                ? NoteMarkup::HeadingLine(input.mode, NoteMarkup::ComputeIndents(input.settings).baseIndent,
+                                ? NoteMarkup::HeadingLine(input.mode, NoteMarkup::computeIndents(input.settings).baseIndent,
                                                           input.locale)
                                 : QString();
     for (int q = 1; q <= n; ++q) {
@@ -92,7 +92,7 @@ public:
     WriteOutcome write()
     {
         removeLegacyProperties();
-        const ComposedNotes notes = ComposeNotes(input_);
+        const ComposedNotes notes = composeNotes(input_);
         placement_ = PlacementInput{input_.mode.modeFlag, outcome_.alignTicked, input_.heading,
                                     int(input_.rows.size()), notes.splitRow, input_.settings};
         if (notes.split) {
@@ -130,7 +130,7 @@ private:
         return found_.selection;
     }
 
-    Written create(const QString &baseName, const QString &text)
+    Written CreateNote(const QString &baseName, const QString &text)
     {
         document_.ResetSelection(true);
         document_.EditSheet();
@@ -141,16 +141,16 @@ private:
 
     // A note that vanished from the sheet while Zarn was open is written anew
     // under its name rather than losing the edit.
-    Written update(const QString &baseName, const QString &text)
+    Written UpdateNamedNote(const QString &baseName, const QString &text)
     {
         if (!document_.SelectByName(fullName(baseName), cad::NoteKind))
-            return create(baseName, text);
+            return CreateNote(baseName, text);
         outcome_.noteObj = selection()->SelectedItem(1);
         outcome_.noteObj->ReplaceNoteText(text);
         return Written::Updated;
     }
 
-    void remove(const QString &baseName)
+    void DeleteNamedNote(const QString &baseName)
     {
         if (document_.SelectByName(fullName(baseName), cad::NoteKind))
             document_.DeleteSelected();
@@ -168,13 +168,13 @@ private:
     {
         Written how;
         if (found_.noteState == NoteState::OneNote) {
-            how = update(singleName(), text);
+            how = UpdateNamedNote(singleName(), text);
         } else {
             if (found_.noteState == NoteState::TwoNotes) {
-                remove(word() + QLatin1Char('1'));
-                remove(word() + QLatin1Char('2'));
+                DeleteNamedNote(word() + QLatin1Char('1'));
+                DeleteNamedNote(word() + QLatin1Char('2'));
             }
-            how = create(word(), text);
+            how = CreateNote(word(), text);
         }
         if (requirements())
             place(PlacementCode::Single);
@@ -186,13 +186,13 @@ private:
     {
         Written how;
         if (found_.noteState == NoteState::TwoNotes) {
-            how = update(word() + QLatin1Char('1'), text);
+            how = UpdateNamedNote(word() + QLatin1Char('1'), text);
             if (how == Written::Created)
                 outcome_.alignTicked = true;
         } else {
             if (found_.noteState == NoteState::OneNote)
-                remove(singleName());
-            how = create(word() + QLatin1Char('1'), text);
+                DeleteNamedNote(singleName());
+            how = CreateNote(word() + QLatin1Char('1'), text);
             outcome_.alignTicked = true;
         }
         if (requirements())
@@ -203,8 +203,8 @@ private:
 
     void writeSecondOfTwo(const QString &text)
     {
-        const Written how = found_.noteState == NoteState::TwoNotes ? update(word() + QLatin1Char('2'), text)
-                                                   : create(word() + QLatin1Char('2'), text);
+        const QString name = word() + QLatin1Char('2');
+        const Written how = found_.noteState == NoteState::TwoNotes ? UpdateNamedNote(name, text) : CreateNote(name, text);
         if (how == Written::Created)
             place(requirements() ? PlacementCode::SecondOfTwo : PlacementCode::CharacteristicsSecond);
     }
@@ -218,7 +218,7 @@ private:
 
 } // namespace
 
-WriteOutcome WriteNotesToDrawing(cad::Document &document, const ComposeInput &input, const NoteFound &found,
+WriteOutcome writeNotesToDrawing(cad::Document &document, const ComposeInput &input, const NoteFound &found,
                                  bool align)
 {
     return Writer(document, input, found, align).write();

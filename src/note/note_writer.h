@@ -35,7 +35,7 @@ struct ComposedNotes
 // symbols encoded. restartDone carries from row to row.
 QString ComposeRowParagraph(const ComposeInput &input, int q, qint16 splitRow, bool &restartDone);
 
-ComposedNotes ComposeNotes(const ComposeInput &input);
+ComposedNotes composeNotes(const ComposeInput &input);
 
 struct WriteOutcome
 {
@@ -47,5 +47,5 @@ struct WriteOutcome
 // saved: the legacy properties removed, the notes written by name where the
 // reader found them and placed, the selection reset and the edit finished.
 // Host failures propagate.
-WriteOutcome WriteNotesToDrawing(cad::Document &document, const ComposeInput &input, const NoteFound &found,
+WriteOutcome writeNotesToDrawing(cad::Document &document, const ComposeInput &input, const NoteFound &found,
                                  bool align);

@@ -44,7 +44,7 @@ public:
     void RemoveLastRow();               // count >= 2; hands the split mark up
     void ResetRows();                   // back to row 0 alone, its text emptied
 
-    void Exchange(int upper);           // upper and upper + 1; renumbers when automatic
+    void exchange(int upper);           // upper and upper + 1; renumbers when automatic
     int MoveRowUp(int current);
     int MoveRowDown(int current);
     int InsertRow(int current);

@@ -8,7 +8,7 @@
 
 using TextCodec::quotedPath;
 
-PhraseLibrary ReadPhraseLibrary(const QString &path)
+PhraseLibrary readPhraseLibrary(const QString &path)
 {
     if (!QFileInfo(path).isFile())
         throw ZarnError(QStringLiteral("Не найден файл базы фраз %1.").arg(quotedPath(path)));

@@ -29,7 +29,7 @@ QString ProfileStore::noneName()
     return QStringLiteral("Нет");
 }
 
-ProfileStore ProfileStore::Load(const QString &path)
+ProfileStore ProfileStore::load(const QString &path)
 {
     if (!QFileInfo(path).isFile())
         throw ZarnError(QStringLiteral("Не найден файл профилей %1.").arg(quotedPath(path)));
@@ -54,7 +54,7 @@ ProfileStore ProfileStore::Load(const QString &path)
     return store;
 }
 
-void ProfileStore::Save(const QString &path) const
+void ProfileStore::SaveProfiles(const QString &path) const
 {
     QStringList lines;
     for (int p = 1; p <= count(); ++p)

@@ -30,7 +30,7 @@ QString fileName()
     return QStringLiteral("Zarn.ini");
 }
 
-Settings Read(const QString &path, const QLocale &locale)
+Settings read(const QString &path, const QLocale &locale)
 {
     const QStringList lines = readLines(path, ValueLines);
     float values[ValueLines];
@@ -62,7 +62,7 @@ SettingsTexts readTexts(const QString &path)
     return texts;
 }
 
-void Save(const QString &path, const SettingsTexts &texts)
+void SaveIni(const QString &path, const SettingsTexts &texts)
 {
     TextCodec::writeLines1251(path, {texts.x, texts.y, texts.paragraph, texts.indent,
                                      texts.numberPoint ? QStringLiteral("1") : QStringLiteral("0"),

@@ -31,7 +31,7 @@ QString fileName();  // "Zarn.ini"
 
 // Lines 1 to 5 converted in the given locale. Throws ZarnError naming the file
 // and the line when the file is missing or short or a line is not a number.
-Settings Read(const QString &path, const QLocale &locale);
+Settings read(const QString &path, const QLocale &locale);
 
 // The six lines as the settings dialog shows them: the boxes as they stand,
 // the period ticked by exactly "1", the preset 0 or 1 by exactly "0" or "1"
@@ -40,6 +40,6 @@ Settings Read(const QString &path, const QLocale &locale);
 SettingsTexts readTexts(const QString &path);
 
 // Replaces the file whole and atomically: six lines, CR LF, Windows-1251.
-void Save(const QString &path, const SettingsTexts &texts);
+void SaveIni(const QString &path, const SettingsTexts &texts);
 
 } // namespace SettingsFile

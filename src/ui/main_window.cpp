@@ -76,7 +76,7 @@ FrmMain::FrmMain(cad::Attach attach, QString appDir, QLocale locale, QWidget *pa
       attach_(std::move(attach)),
       appDir_(std::move(appDir)),
       locale_(std::move(locale)),
-      textEditor_(&OpenInTextEditor)
+      textEditor_(&openInTextEditor)
 {
     setObjectName(QStringLiteral("FrmMain"));
     setWindowTitle(QStringLiteral("Технические требования 2014 SP0.0"));
@@ -161,30 +161,30 @@ void FrmMain::connectControls()
 {
     connect(OptZarn, &QRadioButton::toggled, this, [this](bool on) {
         if (on)
-            SelectMode(NoteMode::requirements());
+            selectMode(NoteMode::requirements());
     });
     connect(OptTX, &QRadioButton::toggled, this, [this](bool on) {
         if (on)
-            SelectMode(NoteMode::characteristics());
+            selectMode(NoteMode::characteristics());
     });
     connect(CmdCancel, &QPushButton::clicked, this, &QWidget::close);
     connect(CmdOk, &QPushButton::clicked, this, &FrmMain::ApplyChanges);
-    connect(CmdEdit, &QPushButton::clicked, this, &FrmMain::EditPhraseLibrary);
-    connect(CmdSet, &QPushButton::clicked, this, &FrmMain::DesignateSelectedNote);
+    connect(CmdEdit, &QPushButton::clicked, this, &FrmMain::editPhraseLibrary);
+    connect(CmdSet, &QPushButton::clicked, this, &FrmMain::designateSelectedNote);
     connect(CmdPref, &QPushButton::clicked, this, [this] {
-        FrmPref::Open(pref_, filePath(SettingsFile::fileName()), [this] { Ini(); }, this);
+        FrmPref::open(pref_, filePath(SettingsFile::fileName()), [this] { Ini(); }, this);
     });
-    connect(CboProfile, &QComboBox::activated, this, &FrmMain::ProfileChosen);
+    connect(CboProfile, &QComboBox::activated, this, &FrmMain::profileChosen);
     connect(TimerProf, &QTimer::timeout, this, &FrmMain::ApplyProfile);
     connect(CmdAddProfile, &QPushButton::clicked, this, &FrmMain::StoreProfile);
     connect(CmdDelProfile, &QPushButton::clicked, this, &FrmMain::DeleteProfile);
     connect(CboZarnType, &QComboBox::currentIndexChanged, this, &FrmMain::RefillPhraseLists);
     connect(ChkAutoN, &QCheckBox::toggled, this, &FrmMain::SetAutoNumbering);
 
-    connect(CmdUp, &QPushButton::clicked, this, [this] { RunRowCommand(&RowTable::MoveRowUp); });
-    connect(CmdDown, &QPushButton::clicked, this, [this] { RunRowCommand(&RowTable::MoveRowDown); });
-    connect(CmdAdd, &QPushButton::clicked, this, [this] { RunRowCommand(&RowTable::InsertRow); });
-    connect(CmdDel, &QPushButton::clicked, this, [this] { RunRowCommand(&RowTable::DeleteRow); });
+    connect(CmdUp, &QPushButton::clicked, this, [this] { runRowCommand(&RowTable::MoveRowUp); });
+    connect(CmdDown, &QPushButton::clicked, this, [this] { runRowCommand(&RowTable::MoveRowDown); });
+    connect(CmdAdd, &QPushButton::clicked, this, [this] { runRowCommand(&RowTable::InsertRow); });
+    connect(CmdDel, &QPushButton::clicked, this, [this] { runRowCommand(&RowTable::DeleteRow); });
     connect(CmdDeg, &QPushButton::clicked, this, [this] { InsertSymbol(DegreeSign); });
     connect(CmdDiam, &QPushButton::clicked, this, [this] { InsertSymbol(DiameterSign); });
     connect(CmdPM, &QPushButton::clicked, this, [this] { InsertSymbol(PlusMinusSign); });
@@ -199,19 +199,19 @@ void FrmMain::connectControls()
     connect(grid_, &RowGrid::phrasePicked, this, [this](int row, const QString &text) { rows_.setText(row, text); });
     connect(grid_, &RowGrid::markerPicked, this, [this](int row, int position) {
         rows_.setMarker(row, position);
-        ShowRows();
+        showRows();
     });
     // Only the user's click renumbers: the program's own settings of the boxes raise no click.
     connect(grid_, &RowGrid::checkClicked, this, [this](int row, bool checked) {
         rows_.setNumbered(row, checked);
         rows_.Renumber();
-        ShowRows();
+        showRows();
     });
     connect(grid_, &RowGrid::splitMarkClicked, this, [this](int row) {
         rows_.setSplitMark(row);
-        ShowRows();
+        showRows();
     });
-    connect(grid_, &RowGrid::textFocused, this, &FrmMain::EnableRowButtonsFor);
+    connect(grid_, &RowGrid::textFocused, this, &FrmMain::enableRowButtonsFor);
     connect(grid_, &RowGrid::textLeft, this, [this](int row) { currentRow_ = qint16(row); });
     connect(grid_, &RowGrid::sideFocused, this, &FrmMain::DisableRowButtons);
 }
@@ -242,7 +242,7 @@ bool FrmMain::Load()
         const QSignalBlocker tx(OptTX);
         OptZarn->setChecked(true);
     }
-    SelectMode(NoteMode::requirements());
+    selectMode(NoteMode::requirements());
     return true;
 }
 
@@ -253,10 +253,10 @@ QString FrmMain::filePath(const QString &name) const
 
 void FrmMain::Ini()
 {
-    settings_ = SettingsFile::Read(filePath(SettingsFile::fileName()), locale_);
+    settings_ = SettingsFile::read(filePath(SettingsFile::fileName()), locale_);
 }
 
-void FrmMain::SelectMode(const NoteMode &mode)
+void FrmMain::selectMode(const NoteMode &mode)
 {
     mode_ = mode;
     ChkAlign->setEnabled(mode.isRequirements());
@@ -267,7 +267,7 @@ void FrmMain::SelectMode(const NoteMode &mode)
 void FrmMain::ReadNote()
 {
     LoadPhraseLibrary();
-    const NoteReading reading = ReadNoteFromDrawing(*activeDoc_, {mode_, settings_.paragraphIndent, &markers_,
+    const NoteReading reading = readNoteFromDrawing(*activeDoc_, {mode_, settings_.paragraphIndent, &markers_,
                                                                   settings_.periodAfterNumber(), locale_});
     found_ = reading.found;
     rows_.assign(reading.rows);
@@ -282,27 +282,27 @@ void FrmMain::ReadNote()
     }
     SetAutoNumbering();
     show();
-    FocusRow(rows_.count() - 1);
+    focusRow(rows_.count() - 1);
     KeepOnTop();
 }
 
 void FrmMain::LoadPhraseLibrary()
 {
-    phrases_ = ReadPhraseLibrary(filePath(mode_.modeWord + QStringLiteral(".txt")));
-    ShowPhraseLibrary();
+    phrases_ = readPhraseLibrary(filePath(mode_.modeWord + QStringLiteral(".txt")));
+    showPhraseLibrary();
     rows_.ResetRows();
 }
 
 void FrmMain::LoadProfiles()
 {
-    profiles_ = ProfileStore::Load(filePath(ProfileStore::fileName()));
+    profiles_ = ProfileStore::load(filePath(ProfileStore::fileName()));
     CboProfile->clear();
     CboProfile->addItems(profiles_.listEntries());
     CboProfile->setCurrentIndex(0);
 }
 
 // The list entry the user chose; -1 once a name has been typed over it.
-int FrmMain::ChosenProfile() const
+int FrmMain::chosenProfile() const
 {
     const int index = CboProfile->currentIndex();
     return index >= 0 && CboProfile->itemText(index) == CboProfile->currentText() ? index : -1;
@@ -310,7 +310,7 @@ int FrmMain::ChosenProfile() const
 
 // The rows are replaced a moment later, once the list has finished with the
 // choice; a second choice within that moment is applied alone.
-void FrmMain::ProfileChosen()
+void FrmMain::profileChosen()
 {
     if (profilesReady_ == 1)
         TimerProf->start();
@@ -319,7 +319,7 @@ void FrmMain::ProfileChosen()
 void FrmMain::ApplyProfile()
 {
     TimerProf->stop();
-    const int p = ChosenProfile();
+    const int p = chosenProfile();
     if (p < 0)
         return;
     LoadPhraseLibrary();
@@ -360,7 +360,7 @@ void FrmMain::StoreProfile()
 
 void FrmMain::DeleteProfile()
 {
-    const int p = ChosenProfile();
+    const int p = chosenProfile();
     if (p <= 0)
         return;
     profiles_.DeleteProfile(p);
@@ -369,17 +369,17 @@ void FrmMain::DeleteProfile()
         CboProfile->removeItem(p);
         CboProfile->setCurrentIndex(0);
     }
-    ProfileChosen();
+    profileChosen();
 }
 
 // The only writer of the drawing and of the profiles file; the window closes
 // when it is done.
 void FrmMain::ApplyChanges()
 {
-    profiles_.Save(filePath(ProfileStore::fileName()));
+    profiles_.SaveProfiles(filePath(ProfileStore::fileName()));
     const ComposeInput input{rows_.rows(), ChkAutoN->isChecked(), ChkHead->isChecked(), mode_, settings_,
                              &markers_, locale_};
-    const WriteOutcome outcome = WriteNotesToDrawing(*activeDoc_, input, found_, ChkAlign->isChecked());
+    const WriteOutcome outcome = writeNotesToDrawing(*activeDoc_, input, found_, ChkAlign->isChecked());
     ChkAlign->setChecked(outcome.alignTicked);
     hide();
     close();
@@ -389,7 +389,7 @@ void FrmMain::ApplyChanges()
 }
 
 // The note selected in the drawing becomes the edited one, and is read.
-void FrmMain::DesignateSelectedNote()
+void FrmMain::designateSelectedNote()
 {
     if (const auto message = DesignateNote(*activeDoc_, mode_, found_)) {
         MessageBox::show(this, *message);
@@ -398,7 +398,7 @@ void FrmMain::DesignateSelectedNote()
     ReadNote();
 }
 
-void FrmMain::EditPhraseLibrary()
+void FrmMain::editPhraseLibrary()
 {
     const QString path = filePath(mode_.modeWord + QStringLiteral(".txt"));
     // Zarn goes on without the editor: nothing is lost by telling the user.
@@ -407,7 +407,7 @@ void FrmMain::EditPhraseLibrary()
                                    .arg(QDir::toNativeSeparators(path)));
 }
 
-void FrmMain::ShowPhraseLibrary()
+void FrmMain::showPhraseLibrary()
 {
     {
         const QSignalBlocker blocker(CboZarnType);
@@ -423,12 +423,12 @@ void FrmMain::RefillPhraseLists()
     grid_->RefillPhraseLists(phrases_.phrasesOf(CboZarnType->currentIndex() + 1));
 }
 
-void FrmMain::ShowRows()
+void FrmMain::showRows()
 {
-    grid_->Show(rows_);
+    grid_->showTable(rows_);
 }
 
-void FrmMain::FocusRow(int row)
+void FrmMain::focusRow(int row)
 {
     currentRow_ = qint16(row);
     grid_->textField(row)->setFocus(Qt::OtherFocusReason);
@@ -440,7 +440,7 @@ void FrmMain::DisableRowButtons()
         button->setEnabled(false);
 }
 
-void FrmMain::EnableRowButtonsFor(int row)
+void FrmMain::enableRowButtonsFor(int row)
 {
     const int n = rows_.count();
     for (QPushButton *button : {CmdUp, CmdDown, CmdAdd, CmdDel, CmdDiam, CmdDeg, CmdPM})
@@ -464,17 +464,17 @@ void FrmMain::KeepOnTop()
         handle->setFlags(handle->flags() | Qt::WindowStaysOnTopHint);
 }
 
-void FrmMain::RunRowCommand(int (RowTable::*command)(int))
+void FrmMain::runRowCommand(int (RowTable::*command)(int))
 {
     const int focus = (rows_.*command)(currentRow_);
-    ShowRows();
-    FocusRow(focus);
+    showRows();
+    focusRow(focus);
 }
 
 void FrmMain::SetAutoNumbering()
 {
     rows_.SetAutoNumbering(ChkAutoN->isChecked());
-    ShowRows();
+    showRows();
 }
 
 void FrmMain::InsertSymbol(QChar symbol)
@@ -484,8 +484,8 @@ void FrmMain::InsertSymbol(QChar symbol)
     // A position recorded in a longer row puts the sign at the end of this one.
     const int at = int(std::min<qsizetype>(lastCaretPos_, text.size()));
     rows_.setText(row, text.left(at) + symbol + text.mid(at));
-    ShowRows();
-    FocusRow(row);
+    showRows();
+    focusRow(row);
     grid_->textField(row)->lineEdit()->setCursorPosition(at + 1);
 }
 

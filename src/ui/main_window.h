@@ -68,28 +68,28 @@ private:
 
     QString filePath(const QString &name) const;
 
-    void SelectMode(const NoteMode &mode);
+    void selectMode(const NoteMode &mode);
     void ReadNote();
     void LoadPhraseLibrary();
     void LoadProfiles();
-    int ChosenProfile() const;
-    void ProfileChosen();
+    int chosenProfile() const;
+    void profileChosen();
     void ApplyProfile();
     void StoreProfile();
     void DeleteProfile();
     void ApplyChanges();
-    void DesignateSelectedNote();
-    void EditPhraseLibrary();
-    void ShowPhraseLibrary();
+    void designateSelectedNote();
+    void editPhraseLibrary();
+    void showPhraseLibrary();
     void RefillPhraseLists();
 
-    void ShowRows();
-    void FocusRow(int row);
+    void showRows();
+    void focusRow(int row);
     void DisableRowButtons();
-    void EnableRowButtonsFor(int row);
+    void enableRowButtonsFor(int row);
     void KeepOnTop();
 
-    void RunRowCommand(int (RowTable::*command)(int));
+    void runRowCommand(int (RowTable::*command)(int));
     void SetAutoNumbering();
     void InsertSymbol(QChar symbol);
 

@@ -135,7 +135,7 @@ void RowGrid::AppendRow()
     for (QWidget *widget : {static_cast<QWidget *>(controls.check), static_cast<QWidget *>(controls.marker),
                             static_cast<QWidget *>(controls.text), static_cast<QWidget *>(controls.split)})
         widget->show();
-    Resize();
+    resizeToRows();
 }
 
 void RowGrid::RemoveLastRow()
@@ -147,7 +147,7 @@ void RowGrid::RemoveLastRow()
     delete controls.text;
     delete controls.check;
     delete controls.split;
-    Resize();
+    resizeToRows();
 }
 
 void RowGrid::ResetRows()
@@ -189,7 +189,7 @@ void RowGrid::PlaceRows()
         placeRow(i, position);
 }
 
-void RowGrid::Resize()
+void RowGrid::resizeToRows()
 {
     const int n = count();
     const int grown = (std::min<int>(n, VisibleRows) - 1) * RowPitch;
@@ -202,7 +202,7 @@ void RowGrid::Resize()
     emit sizeChanged(size());
 }
 
-void RowGrid::Show(const RowTable &table)
+void RowGrid::showTable(const RowTable &table)
 {
     while (count() < table.count())
         AppendRow();

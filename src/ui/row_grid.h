@@ -60,7 +60,7 @@ public:
 
     // One refresh of every row's four controls from the table; rows are created
     // or removed at the end until the counts agree.
-    void Show(const RowTable &table);
+    void showTable(const RowTable &table);
 
 signals:
     void sizeChanged(QSize size);  // pixels, after a row came or went
@@ -86,7 +86,7 @@ private:
         QRadioButton *split = nullptr;
     };
 
-    void Resize();
+    void resizeToRows();
     void placeRow(int row, int scrollPosition);
 
     QScrollBar *scroll_;

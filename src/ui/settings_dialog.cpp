@@ -63,10 +63,10 @@ FrmPref::FrmPref(QString settingsPath, std::function<void()> reloadSettings, QWi
     setFixedSize(twipsToPixels(3840), twipsToPixels(4335));
     buildControls();
     connectControls();
-    Load(mainWindow);
+    load(mainWindow);
 }
 
-FrmPref *FrmPref::Open(QPointer<FrmPref> &current, const QString &settingsPath,
+FrmPref *FrmPref::open(QPointer<FrmPref> &current, const QString &settingsPath,
                        std::function<void()> reloadSettings, QWidget *mainWindow)
 {
     if (!current)
@@ -120,21 +120,21 @@ void FrmPref::connectControls()
     // Selected by a click or by the program alike, an option brings its preset.
     connect(Option1, &QRadioButton::toggled, this, [this](bool on) {
         if (on)
-            ApplyPreset(0);
+            applyPreset(0);
     });
     connect(Option2, &QRadioButton::toggled, this, [this](bool on) {
         if (on)
-            ApplyPreset(1);
+            applyPreset(1);
     });
     connect(Option3, &QRadioButton::toggled, this, [this](bool on) {
         if (on)
-            ApplyPreset(2);
+            applyPreset(2);
     });
-    connect(CmdOk, &QPushButton::clicked, this, &FrmPref::SaveAndReload);
+    connect(CmdOk, &QPushButton::clicked, this, &FrmPref::saveAndReload);
     connect(CmdCancel, &QPushButton::clicked, this, &QWidget::close);
 }
 
-void FrmPref::Load(QWidget *mainWindow)
+void FrmPref::load(QWidget *mainWindow)
 {
     if (mainWindow) {
         const QRect main = mainWindow->frameGeometry();
@@ -155,7 +155,7 @@ void FrmPref::Load(QWidget *mainWindow)
         Option3->setChecked(true);
 }
 
-void FrmPref::ApplyPreset(int preset)
+void FrmPref::applyPreset(int preset)
 {
     const bool own = preset == 2;
     if (!own) {
@@ -178,9 +178,9 @@ int FrmPref::selectedPreset() const
     return 2;
 }
 
-void FrmPref::SaveAndReload()
+void FrmPref::saveAndReload()
 {
-    SettingsFile::Save(settingsPath_, {TxtX->text(), TxtY->text(), TxtRed->text(), TxtFin->text(),
+    SettingsFile::SaveIni(settingsPath_, {TxtX->text(), TxtY->text(), TxtRed->text(), TxtFin->text(),
                                        ChkPoint->isChecked(), selectedPreset()});
     // The dialog is gone before the main window reads the file: a failure in
     // the reading stops the program with the dialog already closed.

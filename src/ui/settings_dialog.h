@@ -20,7 +20,7 @@ class QRadioButton;
 // itself, so every opening reads the file afresh.
 //
 // The main window keeps a QPointer<FrmPref> and opens the dialog through
-// Open(): while the pointer is alive the open dialog is brought forward and not
+// open(): while the pointer is alive the open dialog is brought forward and not
 // loaded again; once it closes the pointer turns null by itself.
 class FrmPref : public QWidget
 {
@@ -37,16 +37,16 @@ public:
 
     // The CmdPref command: shows a new dialog and keeps it in current, or brings
     // the one in current forward. Returns the dialog shown.
-    static FrmPref *Open(QPointer<FrmPref> &current, const QString &settingsPath,
+    static FrmPref *open(QPointer<FrmPref> &current, const QString &settingsPath,
                          std::function<void()> reloadSettings, QWidget *mainWindow);
 
 private:
     void buildControls();
     void connectControls();
-    void Load(QWidget *mainWindow);
-    void ApplyPreset(int preset);
+    void load(QWidget *mainWindow);
+    void applyPreset(int preset);
     int selectedPreset() const;
-    void SaveAndReload();
+    void saveAndReload();
 
     QString settingsPath_;
     std::function<void()> reloadSettings_;

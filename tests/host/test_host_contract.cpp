@@ -372,7 +372,7 @@ private slots:
     {
         QVERIFY(!nameRegistered());
         try {
-            AttachDBusHost();
+            DBusCadHost::attach();
             QFAIL("attached with no host on the bus");
         } catch (const ZarnError &error) {
             QVERIFY2(error.message().contains(QStringLiteral("SOLIDWORKS")), qPrintable(error.message()));

@@ -29,7 +29,7 @@ struct Sheet
     NoteReading read(int modeFlag)
     {
         NoteReaderInput input{modeOf(modeFlag), 15.f, &markers, true, QLocale(QLocale::Russian, QLocale::Russia)};
-        return ReadNoteFromDrawing(*document, input);
+        return readNoteFromDrawing(*document, input);
     }
 
     // What the user selected in the host after the window read the sheet.
@@ -198,10 +198,10 @@ private Q_SLOTS:
         QFETCH(float, fraction);
         QFETCH(QString, name);
 
-        QCOMPARE(TemporaryNoteName(fraction), name);
+        QCOMPARE(temporaryNoteName(fraction), name);
         // A comma as the decimal separator of the regional settings changes nothing.
         QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
-        QCOMPARE(TemporaryNoteName(fraction), name);
+        QCOMPARE(temporaryNoteName(fraction), name);
     }
 
     void drawnTemporaryNames()
@@ -209,7 +209,7 @@ private Q_SLOTS:
         static const QRegularExpression shape(QStringLiteral("^NN(0|[1-9]\\d?(\\.\\d+)?|\\.\\d+)$"));
         QSet<QString> names;
         for (int draw = 0; draw < 200; ++draw) {
-            const QString name = DrawTemporaryNoteName();
+            const QString name = drawTemporaryNoteName();
             QVERIFY2(shape.match(name).hasMatch(), qPrintable(name));
             const QString number = name.mid(2);
             int digits = 0;

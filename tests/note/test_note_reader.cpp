@@ -35,7 +35,7 @@ Run readDrawing(const QByteArray &json, qint16 modeFlag, bool markersWithPoint, 
     run.markers = MarkerList(markersWithPoint);
     NoteReaderInput input{modeFlag == 0 ? NoteMode::requirements() : NoteMode::characteristics(), paragraphIndent,
                           &run.markers, numberPoint, QLocale(QLocale::Russian, QLocale::Russia)};
-    run.reading = ReadNoteFromDrawing(*run.document, input);
+    run.reading = readNoteFromDrawing(*run.document, input);
     return run;
 }
 

@@ -57,7 +57,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, content);
         QFETCH(QString, locale);
         writeRaw(content);
-        const Settings s = SettingsFile::Read(path(), QLocale(locale));
+        const Settings s = SettingsFile::read(path(), QLocale(locale));
         QFETCH(float, x);
         QFETCH(float, y);
         QFETCH(float, paragraph);
@@ -92,7 +92,7 @@ private Q_SLOTS:
         QFETCH(QString, mentioned);
         writeRaw(content);
         try {
-            SettingsFile::Read(path(), QLocale(locale));
+            SettingsFile::read(path(), QLocale(locale));
             QFAIL("a bad settings file was accepted");
         } catch (const ZarnError &e) {
             QVERIFY2(e.message().contains(QStringLiteral("Zarn.ini")), qPrintable(e.message()));
@@ -103,7 +103,7 @@ private Q_SLOTS:
     void missingFile()
     {
         QFile::remove(path());
-        QVERIFY_THROWS_EXCEPTION(ZarnError, SettingsFile::Read(path(), QLocale::c()));
+        QVERIFY_THROWS_EXCEPTION(ZarnError, SettingsFile::read(path(), QLocale::c()));
         QVERIFY_THROWS_EXCEPTION(ZarnError, SettingsFile::readTexts(path()));
     }
 
@@ -152,13 +152,13 @@ private Q_SLOTS:
     void savingReplacesTheWholeFile()
     {
         writeRaw("1\r\n2\r\n3\r\n4\r\n1\r\n2\r\nseventh line\r\n");
-        SettingsFile::Save(path(), {QStringLiteral(" 12 "), QStringLiteral("-3,5"), QStringLiteral("15"), QStringLiteral("6"), false, 0});
+        SettingsFile::SaveIni(path(), {QStringLiteral(" 12 "), QStringLiteral("-3,5"), QStringLiteral("15"), QStringLiteral("6"), false, 0});
         QFile file(path());
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), QByteArray(" 12 \r\n-3,5\r\n15\r\n6\r\n0\r\n0\r\n"));
         file.close();
 
-        const Settings s = SettingsFile::Read(path(), QLocale(QStringLiteral("ru_RU")));
+        const Settings s = SettingsFile::read(path(), QLocale(QStringLiteral("ru_RU")));
         QCOMPARE(s.insertOffsetX, 0.012f);
         QCOMPARE(s.insertOffsetY, -0.0035f);
         QCOMPARE(SettingsFile::readTexts(path()).x, QStringLiteral(" 12 "));
@@ -166,16 +166,16 @@ private Q_SLOTS:
 
     void savingThePresetAndPeriod()
     {
-        SettingsFile::Save(path(), {QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("-7"), QStringLiteral("7"), true, 1});
+        SettingsFile::SaveIni(path(), {QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("-7"), QStringLiteral("7"), true, 1});
         QCOMPARE(rawLines().mid(4), (QStringList{QStringLiteral("1"), QStringLiteral("1")}));
-        SettingsFile::Save(path(), {QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"), false, 2});
+        SettingsFile::SaveIni(path(), {QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"), false, 2});
         QCOMPARE(rawLines().mid(4), (QStringList{QStringLiteral("0"), QStringLiteral("2")}));
     }
 
     void savingRefusesWhatTheCodePageCannotHold()
     {
         writeRaw("0\r\n0\r\n15\r\n6\r\n0\r\n0\r\n");
-        QVERIFY_THROWS_EXCEPTION(ZarnError, SettingsFile::Save(path(), {QStringLiteral("1α2"), QStringLiteral("0"), QStringLiteral("15"), QStringLiteral("6"), false, 0}));
+        QVERIFY_THROWS_EXCEPTION(ZarnError, SettingsFile::SaveIni(path(), {QStringLiteral("1α2"), QStringLiteral("0"), QStringLiteral("15"), QStringLiteral("6"), false, 0}));
         QCOMPARE(rawLines().at(0), QStringLiteral("0"));
     }
 };

@@ -81,7 +81,7 @@ class TestNoteE2E : public QObject, protected WindowControls
         QVERIFY(writeBytes(fixture, drawing));
         cadsim_ = std::make_unique<CadsimProcess>(fixture);
         QVERIFY2(cadsim_->ready(), qPrintable(cadsim_->failure()));
-        window_ = std::make_unique<FrmMain>([] { return AttachDBusHost(); }, appDir_.path(),
+        window_ = std::make_unique<FrmMain>(&DBusCadHost::attach, appDir_.path(),
                                             QLocale(QLocale::Russian, QLocale::Russia));
         QVERIFY(window_->Load());
         window_->activateWindow();
@@ -333,7 +333,7 @@ private Q_SLOTS:
         QCOMPARE(readBytes(appDir_.filePath("Zarn_Prof.txt")), profiles);
 
         // The next start reads back what was written, split mark included.
-        window_ = std::make_unique<FrmMain>([] { return AttachDBusHost(); }, appDir_.path(),
+        window_ = std::make_unique<FrmMain>(&DBusCadHost::attach, appDir_.path(),
                                             QLocale(QLocale::Russian, QLocale::Russia));
         QVERIFY(window_->Load());
         QCOMPARE(shownRows(), rows);

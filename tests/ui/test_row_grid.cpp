@@ -31,7 +31,7 @@ class TestRowGrid : public QObject
             grid.RefillPhraseLists({"Сталь 45", "Размеры для справок"});
             while (table.count() < rows)
                 table.AppendRow();
-            grid.Show(table);
+            grid.showTable(table);
             window.show();
         }
 
@@ -49,14 +49,14 @@ private Q_SLOTS:
         f.table.setText(1, "вторая");
         f.table.setMarker(2, MarkerList::positionOfNumber(7));
         f.table.setSplitMark(2);
-        f.grid.Show(f.table);
+        f.grid.showTable(f.table);
         QCOMPARE(f.find<QComboBox>("CboZarn", 1)->lineEdit()->text(), "вторая");
         QCOMPARE(f.find<QComboBox>("CboN", 2)->currentText(), "7 ");
         QCOMPARE(f.find<QComboBox>("CboN", 0)->currentIndex(), -1);
         QVERIFY(f.find<QRadioButton>("OptSep", 2)->isChecked());
 
         f.table.RemoveLastRow();
-        f.grid.Show(f.table);
+        f.grid.showTable(f.table);
         QCOMPARE(f.grid.count(), 2);
         QVERIFY(!f.find<QComboBox>("CboZarn", 2));
         QVERIFY(f.find<QRadioButton>("OptSep", 1)->isChecked());
@@ -66,9 +66,9 @@ private Q_SLOTS:
     {
         Fixture f(3);
         f.table.setSplitMark(1);
-        f.grid.Show(f.table);
+        f.grid.showTable(f.table);
         f.table.clearSplitMark();
-        f.grid.Show(f.table);
+        f.grid.showTable(f.table);
         for (int row = 0; row < 3; ++row)
             QVERIFY(!f.find<QRadioButton>("OptSep", row)->isChecked());
         // The marks stay one exclusive group afterwards.
@@ -91,11 +91,11 @@ private Q_SLOTS:
         QCOMPARE(edited.last(), QVariantList({1, QString("ab"), 2}));
 
         f.table.setText(1, "abc");
-        f.grid.Show(f.table);
+        f.grid.showTable(f.table);
         QCOMPARE(set.size(), 1);
         QCOMPARE(set.last(), QVariantList({1, 3}));
         // Nothing changed: nothing to set, nothing reported.
-        f.grid.Show(f.table);
+        f.grid.showTable(f.table);
         QCOMPARE(set.size(), 1);
 
         QTest::keyClick(field->lineEdit(), Qt::Key_Down);
@@ -122,7 +122,7 @@ private Q_SLOTS:
         QSignalSpy sized(&f.grid, &RowGrid::sizeChanged);
         while (f.table.count() < rows)
             f.table.AppendRow();
-        f.grid.Show(f.table);
+        f.grid.showTable(f.table);
         QCOMPARE(sized.size(), rows - 1);
         QCOMPARE(sized.last().at(0).toSize(), size);
         QCOMPARE(f.grid.size(), size);

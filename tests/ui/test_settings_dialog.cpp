@@ -417,19 +417,19 @@ private slots:
     {
         QPointer<FrmPref> current;
         writeIni(iniBytes({"0", "0", "15", "6", "0", "0"}));
-        FrmPref *first = FrmPref::Open(current, iniPath(), recordingReload(), nullptr);
+        FrmPref *first = FrmPref::open(current, iniPath(), recordingReload(), nullptr);
         dialog_ = first;
         QVERIFY(QTest::qWaitForWindowExposed(first));
         type("TxtX", "9");
 
         writeIni(iniBytes({"1", "1", "-3", "9", "1", "2"}));
-        QCOMPARE(FrmPref::Open(current, iniPath(), recordingReload(), nullptr), first);
+        QCOMPARE(FrmPref::open(current, iniPath(), recordingReload(), nullptr), first);
         QCOMPARE(find<QLineEdit>("TxtX")->text(), "9");
         QVERIFY(find<QRadioButton>("Option1")->isChecked());
 
         click("CmdCancel");
         QTRY_VERIFY(current.isNull());
-        FrmPref *second = FrmPref::Open(current, iniPath(), recordingReload(), nullptr);
+        FrmPref *second = FrmPref::open(current, iniPath(), recordingReload(), nullptr);
         dialog_ = second;
         QVERIFY(second->isVisible());
         QCOMPARE(find<QLineEdit>("TxtX")->text(), "1");
