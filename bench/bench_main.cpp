@@ -9,6 +9,7 @@
 #include "bench_support.h"
 #include "inprocess_host.h"
 #include "main_window.h"
+#include "window_controls.h"
 #include "marker_list.h"
 #include "message_box.h"
 #include "row_grid.h"
@@ -52,8 +53,8 @@ void windowSection()
         QCoreApplication::processEvents();
     };
 
-    while (window.rows().count() < MaxRows - 1) {
-        leaveRow(window.rows().count() - 1);
+    while (shownRowCount(&window) < MaxRows - 1) {
+        leaveRow(shownRowCount(&window) - 1);
         button("CmdAdd")->click();
     }
 

@@ -5,6 +5,7 @@
 #include "drawing_fixture.h"
 #include "inprocess_host.h"
 #include "main_window.h"
+#include "window_controls.h"
 #include "marker_list.h"
 #include "note_reader.h"
 #include "phrase_library.h"
@@ -36,7 +37,7 @@ cad::Attach readyHost(const QByteArray &drawing)
 
 bool filled(const FrmMain &window)
 {
-    return window.isVisible() && window.rows().count() == NoteRows;
+    return window.isVisible() && shownRowCount(&window) == NoteRows;
 }
 
 // The three parts of a reading that cost the most, each alone, so that a slow

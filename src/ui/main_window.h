@@ -48,15 +48,6 @@ public:
     using TextEditor = std::function<bool(const QString &path)>;
     void setTextEditor(TextEditor editor) { textEditor_ = std::move(editor); }
 
-    const RowTable &rows() const { return rows_; }
-    NoteMode mode() const { return mode_; }
-    const Settings &settings() const { return settings_; }
-    const MarkerList &markerList() const { return markers_; }
-    const PhraseLibrary &phraseLibrary() const { return phrases_; }
-    int currentRow() const { return currentRow_; }
-    int lastCaretPos() const { return lastCaretPos_; }
-    int profilesReady() const { return profilesReady_; }
-    const ProfileStore &profiles() const { return profiles_; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

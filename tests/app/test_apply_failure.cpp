@@ -3,6 +3,7 @@
 #include "main_window.h"
 #include "message_box.h"
 #include "text_codec.h"
+#include "window_controls.h"
 #include "zarn_application.h"
 
 #include <QFile>
@@ -81,7 +82,7 @@ class TestApplyFailure : public QObject
 
     QStringList drawnProperties() const { return readJson(drawingPath_)["properties"].toObject().keys(); }
 
-    void clickApply() { QTest::mouseClick(window_->findChild<QPushButton *>("CmdOk"), Qt::LeftButton); }
+    void clickApply() { QTest::mouseClick(findControl<QPushButton>(window_.get(), "CmdOk"), Qt::LeftButton); }
 
 private Q_SLOTS:
     void initTestCase()

@@ -100,26 +100,12 @@ class TestNoteE2E : public QObject, protected WindowControls
     QString shownRows() const
     {
         QStringList rows;
-        for (int i = 0; findChildRow(i); ++i)
+        for (int i = 0; i < rowCount(); ++i)
             rows << marker(i)->currentText() + '|' + text(i)->lineEdit()->text() + '|'
                         + (check(i)->isChecked() ? "1" : "0") + '|' + (split(i)->isChecked() ? "*" : "");
         return rows.join(" / ");
     }
 
-    // The same description from the window's table, which the apply command writes.
-    QString tableRows() const
-    {
-        QStringList rows;
-        for (const Row &row : window_->rows().rows())
-            rows << window_->markerList().text(row.marker) + '|' + row.text + '|' + (row.numbered ? "1" : "0") + '|'
-                        + (row.splitMark ? "*" : "");
-        return rows.join(" / ");
-    }
-
-    bool findChildRow(int row) const
-    {
-        return window_->findChild<QComboBox *>(QStringLiteral("CboZarn(%1)").arg(row)) != nullptr;
-    }
 
     // A phrase chosen from the row's drop-down list with the mouse, as a person does.
     void pickPhrase(int row, const QString &phrase)
@@ -305,13 +291,12 @@ private Q_SLOTS:
 
         clickText(1);
         click("CmdAdd");
-        QCOMPARE(window_->rows().count(), 4);
+        QCOMPARE(rowCount(), 4);
         QCOMPARE(QApplication::focusWidget(), text(2));
         pickPhrase(2, PickedPhrase);
         if (splitAt >= 0)
             QTest::mouseClick(split(splitAt), Qt::LeftButton);
-        QCOMPARE(tableRows(), rows);
-        QCOMPARE(shownRows(), tableRows());
+        QCOMPARE(shownRows(), rows);
 
         click("CmdOk");
         QVERIFY(!window_->isVisible());

@@ -1,6 +1,7 @@
 #include "marker_list.h"
 #include "row_grid.h"
 #include "row_table.h"
+#include "window_controls.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -38,7 +39,7 @@ class TestRowGrid : public QObject
         template<typename T>
         T *find(const char *name, int row)
         {
-            return window.findChild<T *>(QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(row));
+            return window.findChild<T *>(rowControl(name, row));
         }
     };
 

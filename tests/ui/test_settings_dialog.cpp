@@ -1,5 +1,6 @@
 #include "message_box.h"
 #include "settings_dialog.h"
+#include "window_controls.h"
 #include "zarn_error.h"
 
 #include <QApplication>
@@ -91,10 +92,7 @@ class TestSettingsDialog : public QObject
     template<typename T = QWidget>
     T *find(const QString &name) const
     {
-        T *found = dialog_ ? dialog_->findChild<T *>(name) : nullptr;
-        if (!found)
-            qWarning("no control %s", qPrintable(name));
-        return found;
+        return findControl<T>(dialog_.data(), name);
     }
 
     void click(const QString &name) { QTest::mouseClick(find(name), Qt::LeftButton); }
