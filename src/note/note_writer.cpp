@@ -86,7 +86,6 @@ public:
         : document_(document), input_(input), found_(found)
     {
         outcome_.alignTicked = align;
-        outcome_.noteObj = found.noteObj;
     }
 
     WriteOutcome write()
@@ -134,8 +133,8 @@ private:
     {
         document_.ResetSelection(true);
         document_.EditSheet();
-        outcome_.noteObj = document_.AddNote(text);
-        outcome_.noteObj->RenameNote(baseName);
+        noteObj_ = document_.AddNote(text);
+        noteObj_->RenameNote(baseName);
         return Written::Created;
     }
 
@@ -145,8 +144,8 @@ private:
     {
         if (!document_.SelectByName(fullName(baseName), cad::NoteKind))
             return CreateNote(baseName, text);
-        outcome_.noteObj = selection()->SelectedItem(1);
-        outcome_.noteObj->ReplaceNoteText(text);
+        noteObj_ = selection()->SelectedItem(1);
+        noteObj_->ReplaceNoteText(text);
         return Written::Updated;
     }
 
@@ -159,7 +158,7 @@ private:
     void place(PlacementCode code)
     {
         placement_.align = outcome_.alignTicked;
-        PlaceNote(document_, *outcome_.noteObj, code, placement_);
+        PlaceNote(document_, *noteObj_, code, placement_);
     }
 
     bool requirements() const { return input_.mode.isRequirements(); }
@@ -213,6 +212,7 @@ private:
     const ComposeInput &input_;
     NoteFound found_;
     WriteOutcome outcome_;
+    std::shared_ptr<cad::Note> noteObj_;  // the note written last, which a placement moves
     PlacementInput placement_;
 };
 

@@ -40,7 +40,6 @@ ComposedNotes composeNotes(const ComposeInput &input);
 struct WriteOutcome
 {
     bool alignTicked = false;   // the align option after writing (a created split list ticks it)
-    std::shared_ptr<cad::Note> noteObj;
 };
 
 // Everything the apply command asks of the drawing after the profiles are
