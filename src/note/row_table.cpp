@@ -6,11 +6,6 @@
 
 RowTable::RowTable() : rows_(1) {}
 
-void RowTable::assign(const QVector<Row> &rows)
-{
-    rows_ = rows;
-}
-
 void RowTable::setText(int i, const QString &text)
 {
     rows_[i].text = text;
@@ -46,6 +41,11 @@ int RowTable::splitMarkRow() const
             return i;
     }
     return -1;
+}
+
+void RowTable::assign(const QVector<Row> &rows)
+{
+    rows_ = rows;
 }
 
 bool RowTable::checkEnabled(int) const

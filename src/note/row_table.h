@@ -23,9 +23,6 @@ public:
     int count() const { return int(rows_.size()); }
     const Row &row(int i) const { return rows_[i]; }
     const QVector<Row> &rows() const { return rows_; }
-    // All rows at once (1 to MaxRows), as they come; the numbering is left to
-    // the next SetAutoNumbering.
-    void assign(const QVector<Row> &rows);
 
     void setText(int i, const QString &text);
     void setMarker(int i, int position);
@@ -33,6 +30,10 @@ public:
     void setSplitMark(int i);                 // exclusive: clears it on every other row
     void clearSplitMark();
     int splitMarkRow() const;                 // -1 when no row carries it
+
+    // All rows at once (1 to MaxRows), as they come; the numbering is left to
+    // the next SetAutoNumbering.
+    void assign(const QVector<Row> &rows);
 
     bool autoNumbering() const { return autoNumbering_; }
     // Enabled states of a row's check box and marker list follow from these.

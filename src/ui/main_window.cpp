@@ -189,7 +189,6 @@ void FrmMain::connectControls()
     connect(CmdDiam, &QPushButton::clicked, this, [this] { InsertSymbol(DiameterSign); });
     connect(CmdPM, &QPushButton::clicked, this, [this] { InsertSymbol(PlusMinusSign); });
 
-    connect(grid_, &RowGrid::sizeChanged, this, &FrmMain::fitToRows);
     connect(grid_, &RowGrid::textEdited, this, [this](int row, const QString &text, int caret) {
         rows_.setText(row, text);
         lastCaretPos_ = qint16(caret);
@@ -214,6 +213,7 @@ void FrmMain::connectControls()
     connect(grid_, &RowGrid::textFocused, this, &FrmMain::enableRowButtonsFor);
     connect(grid_, &RowGrid::textLeft, this, [this](int row) { currentRow_ = qint16(row); });
     connect(grid_, &RowGrid::sideFocused, this, &FrmMain::DisableRowButtons);
+    connect(grid_, &RowGrid::sizeChanged, this, &FrmMain::fitToRows);
 }
 
 bool FrmMain::Load()
