@@ -6,6 +6,7 @@
 #include "dbus_cad_host.h"
 #include "drawing_fixture.h"
 #include "main_window.h"
+#include "window_controls.h"
 #include "marker_list.h"
 #include "phrase_library.h"
 #include "zarn_error.h"
@@ -88,7 +89,7 @@ bool applyOnce(const QString &section, const QString &appDir, const QString &dra
     }
     std::shared_ptr<DBusCadHost> host = DBusCadHost::attach();
     FrmMain window([host] { return std::make_unique<KeptHost>(host); }, appDir, QLocale::c());
-    if (!window.Load() || window.rows().count() != NoteRows) {
+    if (!window.Load() || shownRowCount(&window) != NoteRows) {
         printNote(section, QStringLiteral("the window did not read the %1 rows; no figure").arg(NoteRows));
         return false;
     }

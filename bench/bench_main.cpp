@@ -9,6 +9,7 @@
 #include "bench_support.h"
 #include "inprocess_host.h"
 #include "main_window.h"
+#include "window_controls.h"
 #include "marker_list.h"
 #include "message_box.h"
 #include "row_grid.h"
@@ -52,8 +53,8 @@ void windowSection()
         QCoreApplication::processEvents();
     };
 
-    while (window.rows().count() < MaxRows - 1) {
-        leaveRow(window.rows().count() - 1);
+    while (shownRowCount(&window) < MaxRows - 1) {
+        leaveRow(shownRowCount(&window) - 1);
         button("CmdAdd")->click();
     }
 
@@ -103,10 +104,10 @@ void windowSection()
     tables[0].setSplitMark(0);
     tables[1].setSplitMark(MaxRows - 1);
     host.show();
-    grid.Show(tables[1]);
+    grid.showTable(tables[1]);
     Timing refresh;
     for (int i = 0; i < Repeats; ++i)
-        refresh.runs << timed([&] { grid.Show(tables[i % 2]); });
+        refresh.runs << timed([&] { grid.showTable(tables[i % 2]); });
     print(section, QStringLiteral("one refresh of every row's four controls"), refresh);
 
     std::printf("%-8s %-52s %7.2f\n", qPrintable(section), "InsertRow / refresh (median)",

@@ -5,6 +5,7 @@
 #include "drawing_fixture.h"
 #include "inprocess_host.h"
 #include "main_window.h"
+#include "window_controls.h"
 #include "marker_list.h"
 #include "note_reader.h"
 #include "phrase_library.h"
@@ -36,7 +37,7 @@ cad::Attach readyHost(const QByteArray &drawing)
 
 bool filled(const FrmMain &window)
 {
-    return window.isVisible() && window.rows().count() == NoteRows;
+    return window.isVisible() && shownRowCount(&window) == NoteRows;
 }
 
 // The three parts of a reading that cost the most, each alone, so that a slow
@@ -46,10 +47,10 @@ void printBreakdown(const QString &section, const QString &appDir, const QByteAr
     const QString libraryPath = appDir + QStringLiteral("/Zarn.txt");
     Timing library;
     for (int i = 0; i < Repeats; ++i)
-        library.runs << timed([&] { ReadPhraseLibrary(libraryPath); });
+        library.runs << timed([&] { readPhraseLibrary(libraryPath); });
     print(section, QStringLiteral("  of which: the phrase library file"), library);
 
-    const Settings settings = SettingsFile::Read(appDir + QStringLiteral("/Zarn.ini"), QLocale::c());
+    const Settings settings = SettingsFile::read(appDir + QStringLiteral("/Zarn.ini"), QLocale::c());
     const MarkerList markers(settings.periodAfterNumber());
     const NoteReaderInput input{NoteMode::requirements(), settings.paragraphIndent, &markers,
                                 settings.periodAfterNumber(), QLocale::c()};
@@ -57,7 +58,7 @@ void printBreakdown(const QString &section, const QString &appDir, const QByteAr
     for (int i = 0; i < Repeats; ++i) {
         std::unique_ptr<InProcessHost> host = InProcessHost::fromJson(drawing);
         const std::shared_ptr<cad::Document> document = host->CurrentDocument();
-        note.runs << timed([&] { ReadNoteFromDrawing(*document, input); });
+        note.runs << timed([&] { readNoteFromDrawing(*document, input); });
     }
     print(section, QStringLiteral("  of which: the note taken apart into rows"), note);
 
@@ -65,7 +66,7 @@ void printBreakdown(const QString &section, const QString &appDir, const QByteAr
     QWidget window;
     RowGrid grid(&window, nullptr);
     grid.setMarkerList(markers);
-    grid.RefillPhraseLists(ReadPhraseLibrary(libraryPath).phrasesOf(1));
+    grid.RefillPhraseLists(readPhraseLibrary(libraryPath).phrasesOf(1));
     RowTable one;
     RowTable full;
     while (full.count() < NoteRows)
@@ -73,9 +74,9 @@ void printBreakdown(const QString &section, const QString &appDir, const QByteAr
     window.show();
     Timing controls;
     for (int i = 0; i < Repeats; ++i) {
-        grid.Show(one);
+        grid.showTable(one);
         QCoreApplication::processEvents();
-        controls.runs << timed([&] { grid.Show(full); });
+        controls.runs << timed([&] { grid.showTable(full); });
     }
     print(section, QStringLiteral("  of which: the controls of 99 new rows"), controls);
 }

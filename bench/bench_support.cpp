@@ -117,7 +117,7 @@ QString requirementsNote(int rows, int splitRow, QString *second)
     settings.numberPoint = ProgramSettings.at(4).toFloat();
     const MarkerList markers(settings.periodAfterNumber());
     const ComposeInput input{table, true, true, NoteMode::requirements(), settings, &markers, QLocale::c()};
-    const ComposedNotes notes = ComposeNotes(input);
+    const ComposedNotes notes = composeNotes(input);
     if (second)
         *second = notes.second;
     return notes.first;

@@ -8,7 +8,7 @@ int main(int argc, char **argv)
 {
     ZarnApplication app(argc, argv);
     return ZarnApplication::run([] {
-        FrmMain window(&AttachDBusHost, QCoreApplication::applicationDirPath(), QLocale::system());
+        FrmMain window(&DBusCadHost::attach, QCoreApplication::applicationDirPath(), QLocale::system());
         if (!window.Load())
             return 0;
         return QApplication::exec();

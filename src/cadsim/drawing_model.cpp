@@ -5,18 +5,11 @@
 
 namespace {
 
-const QString NoteKindName = QStringLiteral("NOTE");
-
 // The host's paper size code for a user-defined sheet, and the rest of the
 // sheet properties that nobody here reads but that the host reports.
 constexpr double UserPaperSize = 12;
 
 } // namespace
-
-QString FullNoteName(const QString &name, const QString &sheet)
-{
-    return name + QLatin1Char('@') + sheet;
-}
 
 void DrawingModel::assignNoteIds()
 {
@@ -42,7 +35,7 @@ const DrawingSheet *DrawingModel::findSheet(const QString &name) const
 DrawingModel::Found DrawingModel::findSelectable(const QString &fullName)
 {
     Found found;
-    const qsizetype at = fullName.lastIndexOf(QLatin1Char('@'));
+    const qsizetype at = fullName.lastIndexOf(cad::SheetSeparator);
     if (at < 0)
         return found;
     found.sheet = findSheet(fullName.mid(at + 1));
@@ -120,7 +113,7 @@ bool DrawingModel::selectByName(const QString &fullName, const QString &kind)
     requireDocument();
     selection.clear();
     const Found found = findSelectable(fullName);
-    const bool exists = kind == NoteKindName ? found.note != nullptr : found.object != nullptr;
+    const bool exists = kind == cad::NoteKind ? found.note != nullptr : found.object != nullptr;
     if (exists)
         selection.append(fullName);
     changed();
@@ -209,7 +202,7 @@ int DrawingModel::addNote(const QString &text)
     QString name;
     for (int number = 1;; ++number) {
         name = NewNoteBaseName + QString::number(number);
-        if (!findNote(FullNoteName(name, sheet->name)))
+        if (!findNote(cad::fullNoteName(name, sheet->name)))
             break;
     }
     DrawingNote note;
@@ -248,16 +241,16 @@ bool DrawingModel::renameNote(int id, const QString &name)
     DrawingNote &note = liveNote(id);
     if (name == note.name)
         return true;
-    if (name.isEmpty() || name.contains(QLatin1Char('@')))
+    if (name.isEmpty() || name.contains(cad::SheetSeparator))
         return false;
     DrawingSheet &sheet = sheetOfNote(id);
-    if (findNote(FullNoteName(name, sheet.name)))
+    if (findNote(cad::fullNoteName(name, sheet.name)))
         return false;
     // The selection holds the object, not its name: keep it selected.
-    const QString oldFullName = FullNoteName(note.name, sheet.name);
+    const QString oldFullName = cad::fullNoteName(note.name, sheet.name);
     for (QString &selected : selection)
         if (selected == oldFullName)
-            selected = FullNoteName(name, sheet.name);
+            selected = cad::fullNoteName(name, sheet.name);
     note.name = name;
     touch();
     return true;

@@ -68,7 +68,7 @@ public:
     double lineSpacing = 0;
     QMap<QString, QString> properties;
     QVector<DrawingSheet> sheets;
-    // Full names ("name@sheet") of what is selected, first selected first.
+    // Full names (cad::fullNoteName) of what is selected, first selected first.
     QStringList selection;
     QJsonObject source;
     QJsonObject noteFormatSource;
@@ -95,7 +95,7 @@ public:
     void requireDocument() const;
     QString currentSheetName() const;
     QVector<double> sheetValues(const QString &sheetName) const;
-    // Kind "NOTE" finds notes only, any other kind the other objects. The
+    // Kind cad::NoteKind finds notes only, any other kind the other objects. The
     // selection is replaced: by the object found, or by nothing at all.
     bool selectByName(const QString &fullName, const QString &kind);
     int selectedCount() const;
@@ -143,5 +143,3 @@ private:
     int revision_ = 0;
     std::function<void()> changeListener_;
 };
-
-QString FullNoteName(const QString &name, const QString &sheet);

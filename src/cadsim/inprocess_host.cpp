@@ -13,6 +13,8 @@ struct InProcessHostState
     QString path;
     int calls = 0;
     int failAt = 0;
+    QString failingOperation;
+    int failingOccurrence = 0;
     // The failure of a call sent without waiting, reported by the next call.
     std::optional<ZarnError> pendingFailure;
 
@@ -27,10 +29,17 @@ struct InProcessHostState
             throw failure;
         }
         ++calls;
+        bool fails = false;
         if (calls == failAt) {
             failAt = 0;
-            throw ZarnError(QStringLiteral("SOLIDWORKS не выполнил операцию %1.").arg(QLatin1String(name)));
+            fails = true;
         }
+        if (failingOperation == QLatin1String(name) && --failingOccurrence == 0) {
+            failingOperation.clear();
+            fails = true;
+        }
+        if (fails)
+            throw ZarnError(QStringLiteral("SOLIDWORKS не выполнил операцию %1.").arg(QLatin1String(name)));
         const int revision = model.revision();
         if constexpr (std::is_void_v<decltype(operation())>) {
             operation();
@@ -297,6 +306,12 @@ std::shared_ptr<cad::Document> InProcessHost::CurrentDocument()
 void InProcessHost::failCall(int n)
 {
     state_->failAt = state_->calls + n;
+}
+
+void InProcessHost::failOn(const QString &operation, int occurrence)
+{
+    state_->failingOperation = operation;
+    state_->failingOccurrence = occurrence;
 }
 
 int InProcessHost::callCount() const

@@ -1,5 +1,7 @@
 #include "sheet_layout.h"
 
+#include "cad_host.h"
+
 #include "lettering.h"
 #include "note_layout.h"
 
@@ -20,7 +22,7 @@ PlacedNote placeNote(const DrawingNote &note, const DrawingModel &model, const D
 {
     PlacedNote placed;
     placed.name = note.name;
-    placed.fullName = FullNoteName(note.name, sheet.name);
+    placed.fullName = cad::fullNoteName(note.name, sheet.name);
     placed.selected = model.selection.contains(placed.fullName);
     placed.charHeight = model.charHeight;
 
@@ -124,7 +126,7 @@ SheetLayout LayOutSheet(const DrawingModel &model, const Lettering &lettering, c
     for (const DrawingObject &object : sheet->objects) {
         PlacedObject placed;
         placed.name = object.name;
-        placed.fullName = FullNoteName(object.name, sheet->name);
+        placed.fullName = cad::fullNoteName(object.name, sheet->name);
         placed.kind = object.kind;
         placed.selected = model.selection.contains(placed.fullName);
         if (object.placed) {

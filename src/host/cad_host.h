@@ -16,6 +16,16 @@ namespace cad {
 constexpr int DrawingKind = 3;       // DocumentKind of a drawing
 constexpr int NoteObjectKind = 15;   // SelectedKind of a note
 
+// How the host names a note: SelectByName finds notes by this kind, and under
+// the full name, the note's own name, "@", the sheet's name.
+inline const QString NoteKind = QStringLiteral("NOTE");
+constexpr QChar SheetSeparator = u'@';
+
+inline QString fullNoteName(const QString &name, const QString &sheet)
+{
+    return name + SheetSeparator + sheet;
+}
+
 class Annotation
 {
 public:
@@ -32,7 +42,7 @@ public:
     virtual ~Note() = default;
     virtual QString NoteText() = 0;
     virtual bool ReplaceNoteText(const QString &text) = 0;
-    // After RenameNote(n) the note is found as n + "@" + sheet name.
+    // After RenameNote(n) the note is found as fullNoteName(n, sheet name).
     virtual bool RenameNote(const QString &name) = 0;
     virtual void PrepareNote(int a, int b) = 0;
     virtual std::shared_ptr<Annotation> NoteAnnotation() = 0;
@@ -66,7 +76,7 @@ public:
     virtual int DocumentKind() = 0;
     virtual std::shared_ptr<cad::Selection> Selection() = 0;
     virtual std::shared_ptr<Sheet> GetCurrentSheet() = 0;
-    // fullName is the note's name, "@", the sheet's name; kind is "NOTE".
+    // fullName as fullNoteName makes it; kind is NoteKind for a note.
     // True: the object exists and is now the only one selected.
     virtual bool SelectByName(const QString &fullName, const QString &kind) = 0;
     // "" when the property is absent.

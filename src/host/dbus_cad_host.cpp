@@ -276,8 +276,3 @@ int DBusCadHost::callCount() const
 {
     return link_->calls;
 }
-
-std::unique_ptr<cad::Application> AttachDBusHost()
-{
-    return DBusCadHost::attach();
-}

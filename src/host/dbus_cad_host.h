@@ -29,5 +29,3 @@ private:
 
     std::shared_ptr<DBusHostLink> link_;
 };
-
-std::unique_ptr<cad::Application> AttachDBusHost();

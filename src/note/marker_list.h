@@ -4,8 +4,6 @@
 #include <QStringList>
 
 constexpr qint16 MaxRows = 100;
-constexpr qint16 VisibleRows = 10;
-constexpr qint16 RowGap = 240;  // twips
 
 // The marker choices every row offers, position by position:
 // 0 "" (no marker), 1 "->", k + 1 the number k followed by ". " or " ".

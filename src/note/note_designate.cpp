@@ -6,7 +6,7 @@
 #include <chrono>
 #include <random>
 
-QString TemporaryNoteName(float randomFraction)
+QString temporaryNoteName(float randomFraction)
 {
     const float value = randomFraction * 100.0f;
     QString number = NumberText::formatSingle(value, QLocale::c());
@@ -15,18 +15,17 @@ QString TemporaryNoteName(float randomFraction)
     return QStringLiteral("NN") + number;
 }
 
-QString DrawTemporaryNoteName()
+QString drawTemporaryNoteName()
 {
     std::mt19937 generator(
         static_cast<std::mt19937::result_type>(std::chrono::high_resolution_clock::now().time_since_epoch().count()));
     // 24 random bits make a fraction that a float holds exactly, so it never
     // rounds up to 1 (a float uniform distribution may).
     const float fraction = float(generator() >> 8) / float(1u << 24);
-    return TemporaryNoteName(fraction);
+    return temporaryNoteName(fraction);
 }
 
-std::optional<QString> DesignateNote(cad::Document &document, const NoteMode &mode, qint16 noteState,
-                                     const std::shared_ptr<cad::Note> &noteObj,
+std::optional<QString> DesignateNote(cad::Document &document, const NoteMode &mode, const NoteFound &found,
                                      const std::function<QString()> &temporaryName)
 {
     const std::shared_ptr<cad::Selection> selection = document.Selection();
@@ -41,8 +40,8 @@ std::optional<QString> DesignateNote(cad::Document &document, const NoteMode &mo
     // list keeps its names, since the reader tries the mode word before them.
     // The host's answers to the renames are not looked at: what the user sees
     // is the next reading.
-    if (noteState == 1)
-        noteObj->RenameNote(temporaryName());
+    if (found.noteState == NoteState::OneNote)
+        found.noteObj->RenameNote(temporaryName());
     selection->SelectedItem(1)->RenameNote(mode.modeWord);
     return std::nullopt;
 }

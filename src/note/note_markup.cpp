@@ -33,7 +33,7 @@ const SymbolCode Symbols[] = {
 // The characters after the first `key` up to the first blank or ">". Empty
 // optional when the key does not occur; `terminated` tells whether a blank or
 // ">" ended the value before the end of the line.
-std::optional<QString> AttributeValue(const QString &line, const QString &key, bool &terminated)
+std::optional<QString> attributeValue(const QString &line, const QString &key, bool &terminated)
 {
     const qsizetype at = line.indexOf(key);
     if (at < 0)
@@ -64,7 +64,7 @@ QString DecodeSymbols(const QString &noteText)
     return text;
 }
 
-Indents ComputeIndents(const Settings &settings)
+Indents computeIndents(const Settings &settings)
 {
     const float paragraph = settings.paragraphIndent;
     const float indent = settings.textIndent;
@@ -117,7 +117,7 @@ QString HeadingLine(const NoteMode &mode, float baseIndent, const QLocale &local
            + LineBreak;
 }
 
-QString ManualNumberPrefix(qint16 k, bool numberPoint)
+QString manualNumberPrefix(qint16 k, bool numberPoint)
 {
     QString prefix = FormatMarkupNumber(k);
     if (numberPoint)
@@ -126,7 +126,7 @@ QString ManualNumberPrefix(qint16 k, bool numberPoint)
     return prefix;
 }
 
-QStringList SplitLines(const QString &noteText)
+QStringList splitLines(const QString &noteText)
 {
     QStringList lines;
     QString current;
@@ -147,12 +147,12 @@ QStringList SplitLines(const QString &noteText)
     return lines;
 }
 
-bool IsHeadingLine(const QString &line)
+bool isHeadingLine(const QString &line)
 {
     return line.contains(NoteMode::headingText(0)) || line.contains(NoteMode::headingText(1));
 }
 
-bool HasAutomaticNumbering(const QString &noteText)
+bool hasAutomaticNumbering(const QString &noteText)
 {
     return noteText.contains(NumberOn);
 }
@@ -178,7 +178,7 @@ ParsedLine ParseParagraphTag(const QString &line, float paragraphIndent, ReadSta
         state.numberingState = NumberingState::Restart;
 
     bool terminated = false;
-    if (const auto value = AttributeValue(decoded, QStringLiteral("indent="), terminated)) {
+    if (const auto value = attributeValue(decoded, QStringLiteral("indent="), terminated)) {
         const auto number = terminated ? NumberText::parseInt16Rounded(*value, locale) : std::nullopt;
         if (!number)
             throw ZarnError(QStringLiteral("Неверное значение отступа (indent=) в строке заметки: «%1»")
@@ -187,7 +187,7 @@ ParsedLine ParseParagraphTag(const QString &line, float paragraphIndent, ReadSta
     }
     // The findent value is never used, and a negative indent setting makes
     // Zarn itself write "findent=--7": such a value only counts as absent.
-    if (const auto value = AttributeValue(decoded, QStringLiteral("findent="), terminated); value && terminated)
+    if (const auto value = attributeValue(decoded, QStringLiteral("findent="), terminated); value && terminated)
         parsed.findent = NumberText::parseInt16Rounded(*value, locale);
 
     if (paragraphIndent >= 0.0f)

@@ -31,7 +31,7 @@ struct Indents
     float baseIndent = 0;         // heading, first unnumbered row, plain tags of numbered or blank rows
     float continuationIndent = 0; // unnumbered tag after a numbered row, plain tags of "->" rows
 };
-Indents ComputeIndents(const Settings &settings);
+Indents computeIndents(const Settings &settings);
 
 // An indent value: shortest plain decimal of at most seven significant digits
 // with the locale's decimal separator (21, -7, 2,5).
@@ -57,20 +57,20 @@ QString HeadingLine(const NoteMode &mode, float baseIndent, const QLocale &local
 
 // What stands before a manually numbered row's text after its plain tag:
 // k, its period when numberPoint is on, then three blanks below 10 or one blank.
-QString ManualNumberPrefix(qint16 k, bool numberPoint);
+QString manualNumberPrefix(qint16 k, bool numberPoint);
 
 // The reader's side.
 
 // A note text split into its lines. CR, LF, CR LF and LF CR each end one line;
 // the text after the last break is the last line, so a text ending in a break
 // ends with an empty line and "" gives one empty line.
-QStringList SplitLines(const QString &noteText);
+QStringList splitLines(const QString &noteText);
 
 // A line that holds either heading text anywhere is a heading line.
-bool IsHeadingLine(const QString &line);
+bool isHeadingLine(const QString &line);
 
 // A note text with "number=on" anywhere is automatically numbered.
-bool HasAutomaticNumbering(const QString &noteText);
+bool hasAutomaticNumbering(const QString &noteText);
 
 enum class NumberingState { Numbered, Unnumbered, Restart };
 

@@ -2,7 +2,7 @@
 
 #include "zarn_error.h"
 
-Placement ComputePlacement(qint16 placementCode, double sheetWidth, double linePitch, const PlacementInput &input)
+Placement computePlacement(PlacementCode placementCode, double sheetWidth, double linePitch, const PlacementInput &input)
 {
     const double n = input.rowCount;
     const double offsetX = input.settings.insertOffsetX;
@@ -10,34 +10,34 @@ Placement ComputePlacement(qint16 placementCode, double sheetWidth, double lineP
     double x = 0;
     double y = 0;
     switch (placementCode) {
-    case 0:
+    case PlacementCode::Single:
         x = sheetWidth - 0.185 + offsetX;
         y = n * linePitch + 0.082 + offsetY;
         break;
-    case 1:
+    case PlacementCode::FirstOfTwo:
         x = sheetWidth - 0.185 + offsetX;
         y = input.splitRow * linePitch + 0.082 + offsetY;
         break;
-    case 2:
+    case PlacementCode::SecondOfTwo:
         x = sheetWidth - 0.37 + offsetX;
         y = n * linePitch + 0.01 + offsetY;
         break;
-    case 3:
+    case PlacementCode::Characteristics:
         x = sheetWidth + 0.01;
         y = n * linePitch + 0.082;
         break;
-    case 4:
+    case PlacementCode::CharacteristicsSecond:
         x = sheetWidth + 0.2;
         y = n * linePitch + 0.082;
         break;
     }
     Placement p{float(x), float(y)};
-    if (input.heading && (placementCode == 0 || placementCode == 1))
+    if (input.heading && (placementCode == PlacementCode::Single || placementCode == PlacementCode::FirstOfTwo))
         p.y = float(p.y + linePitch);
     return p;
 }
 
-void PlaceNote(cad::Document &document, cad::Note &note, qint16 placementCode, const PlacementInput &input)
+void PlaceNote(cad::Document &document, cad::Note &note, PlacementCode placementCode, const PlacementInput &input)
 {
     if (input.modeFlag == 0 && !input.align)
         return;
@@ -50,7 +50,7 @@ void PlaceNote(cad::Document &document, cad::Note &note, qint16 placementCode, c
     if (values.size() < 6)
         throw ZarnError(QStringLiteral("SOLIDWORKS не сообщил ширину листа: заметку не разместить."));
     const double sheetWidth = values.at(5);
-    const Placement p = ComputePlacement(placementCode, sheetWidth, linePitch, input);
+    const Placement p = computePlacement(placementCode, sheetWidth, linePitch, input);
     annotation->PrepareAnnotation(0, 0, -1, -1, 0, 0);
     annotation->MoveAnnotation(p.x, p.y, 0);
 }

@@ -6,8 +6,15 @@
 #include <memory>
 
 // Where a written note goes on the sheet, measured from the sheet's right and
-// lower edges. The codes: 0 one requirements note, 1 its first of two, 2 its
-// second of two, 3 a characteristics note or its first of two, 4 its second.
+// lower edges.
+enum class PlacementCode : qint16 {
+    Single = 0,                 // one requirements note
+    FirstOfTwo = 1,             // the first of two requirements notes
+    SecondOfTwo = 2,            // the second of two requirements notes
+    Characteristics = 3,        // a characteristics note, or its first of two
+    CharacteristicsSecond = 4,  // the second of two characteristics notes
+};
+
 struct PlacementInput
 {
     qint16 modeFlag = 0;
@@ -25,8 +32,8 @@ struct Placement
 };
 
 // The position alone, in single precision as it is kept.
-Placement ComputePlacement(qint16 placementCode, double sheetWidth, double linePitch, const PlacementInput &input);
+Placement computePlacement(PlacementCode placementCode, double sheetWidth, double linePitch, const PlacementInput &input);
 
 // Moves note to its place through the host; does nothing at all for a
 // requirements note when align is off.
-void PlaceNote(cad::Document &document, cad::Note &note, qint16 placementCode, const PlacementInput &input);
+void PlaceNote(cad::Document &document, cad::Note &note, PlacementCode placementCode, const PlacementInput &input);

@@ -6,8 +6,6 @@
 
 namespace {
 
-const QString NoteKind = QStringLiteral("NOTE");
-
 class Reader
 {
     // A line of the note as it stands, and where it came from, for messages.
@@ -23,15 +21,14 @@ public:
 
     NoteReading read()
     {
-        r_.selection = document_.Selection();
-        r_.sheet = document_.GetCurrentSheet();
-        r_.sheetName = r_.sheet->SheetName();
+        found_.selection = document_.Selection();
+        found_.sheetName = document_.GetCurrentSheet()->SheetName();
 
         lookUp();
-        r_.noteAutoNum = NoteMarkup::HasAutomaticNumbering(r_.noteText);
+        r_.noteAutoNum = NoteMarkup::hasAutomaticNumbering(r_.noteText);
         r_.splitRow = 1;
 
-        if (r_.noteState == 1 || r_.noteState == 3) {
+        if (found_.noteState == NoteState::OneNote || found_.noteState == NoteState::TwoNotes) {
             splitIntoRawRows();
             fillRows();
         } else if (input_.mode.isRequirements()) {
@@ -41,26 +38,24 @@ public:
             r_.rows.append(Row());
 
         // Two parts keep their split even when the first holds a single row.
-        const bool split = r_.noteState == 3 && r_.splitRow >= 1 && r_.splitRow < r_.rows.size();
+        const bool split = found_.noteState == NoteState::TwoNotes && r_.splitRow >= 1 && r_.splitRow < r_.rows.size();
         const int markRow = split ? r_.splitRow - 1 : int(r_.rows.size()) - 1;
         r_.rows[markRow].splitMark = true;
         return r_;
     }
 
 private:
-    QString fullName(const QString &baseName) const { return baseName + QLatin1Char('@') + r_.sheetName; }
-
     std::shared_ptr<cad::Note> select(const QString &baseName)
     {
-        if (!document_.SelectByName(fullName(baseName), NoteKind))
+        if (!document_.SelectByName(cad::fullNoteName(baseName, found_.sheetName), cad::NoteKind))
             return nullptr;
-        return r_.selection->SelectedItem(1);
+        return found_.selection->SelectedItem(1);
     }
 
     void take(const QString &baseName, std::shared_ptr<cad::Note> note)
     {
-        r_.noteObj = std::move(note);
-        r_.noteBaseName = baseName;
+        found_.noteObj = std::move(note);
+        found_.noteBaseName = baseName;
     }
 
     void lookUp()
@@ -68,8 +63,8 @@ private:
         const QString word = input_.mode.modeWord;
         if (auto note = select(word)) {
             take(word, note);
-            r_.noteText = r_.noteObj->NoteText();
-            r_.noteState = 1;
+            r_.noteText = found_.noteObj->NoteText();
+            found_.noteState = NoteState::OneNote;
             return;
         }
         auto first = select(word + QLatin1Char('1'));
@@ -80,9 +75,9 @@ private:
         if (auto second = select(word + QLatin1Char('2'))) {
             take(word + QLatin1Char('2'), second);
             r_.noteText += second->NoteText();
-            r_.noteState = 3;
+            found_.noteState = NoteState::TwoNotes;
         } else {
-            r_.noteState = 1;
+            found_.noteState = NoteState::OneNote;
         }
     }
 
@@ -91,9 +86,9 @@ private:
     // break ends with an empty row.
     void splitPart(const QString &text, const QString &noteName)
     {
-        const QStringList lines = NoteMarkup::SplitLines(text);
+        const QStringList lines = NoteMarkup::splitLines(text);
         for (qsizetype i = 0; i < lines.size(); ++i) {
-            if (i + 1 < lines.size() && NoteMarkup::IsHeadingLine(lines.at(i))) {
+            if (i + 1 < lines.size() && NoteMarkup::isHeadingLine(lines.at(i))) {
                 r_.headingFound = true;
                 continue;
             }
@@ -103,8 +98,8 @@ private:
 
     void splitIntoRawRows()
     {
-        if (r_.noteState == 1) {
-            splitPart(r_.noteText, r_.noteBaseName);
+        if (found_.noteState == NoteState::OneNote) {
+            splitPart(r_.noteText, found_.noteBaseName);
         } else {
             const QString word = input_.mode.modeWord;
             for (int part = 1; part <= 2; ++part) {
@@ -114,7 +109,7 @@ private:
                 auto note = select(baseName);
                 if (!note)
                     throw ZarnError(QStringLiteral("Заметка «%1» пропала с листа «%2» во время чтения.")
-                                        .arg(baseName, r_.sheetName));
+                                        .arg(baseName, found_.sheetName));
                 take(baseName, note);
                 r_.noteText = note->NoteText();
                 splitPart(r_.noteText, baseName);
@@ -123,10 +118,10 @@ private:
         if (rawRows_.size() > MaxRows)
             throw ZarnError(QStringLiteral("В заметке «%1» на листе «%2» %3 строк, а Zarn умеет править не больше %4. "
                                            "Чертеж не изменен.")
-                                .arg(r_.noteState == 3 ? input_.mode.modeWord + QStringLiteral("1» и «") +
+                                .arg(found_.noteState == NoteState::TwoNotes ? input_.mode.modeWord + QStringLiteral("1» и «") +
                                                              input_.mode.modeWord + QLatin1Char('2')
-                                                       : r_.noteBaseName,
-                                     r_.sheetName)
+                                                       : found_.noteBaseName,
+                                     found_.sheetName)
                                 .arg(rawRows_.size())
                                 .arg(MaxRows));
     }
@@ -225,7 +220,7 @@ private:
                                            "Чертеж не изменен.")
                                 .arg(count)
                                 .arg(MaxRows));
-        r_.noteState = 2;
+        found_.noteState = NoteState::LegacyProperties;
         for (int k = 1; k <= count; ++k) {
             const QString text = document_.DocProperty(QStringLiteral("Zarn%1").arg(k));
             const QString label = document_.DocProperty(QStringLiteral("N%1").arg(k));
@@ -243,13 +238,14 @@ private:
     cad::Document &document_;
     const NoteReaderInput &input_;
     NoteReading r_;
+    NoteFound &found_ = r_.found;
     QVector<RawRow> rawRows_;
     NoteMarkup::ReadState state_;
 };
 
 } // namespace
 
-NoteReading ReadNoteFromDrawing(cad::Document &document, const NoteReaderInput &input)
+NoteReading readNoteFromDrawing(cad::Document &document, const NoteReaderInput &input)
 {
     return Reader(document, input).read();
 }

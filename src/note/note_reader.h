@@ -2,6 +2,7 @@
 
 #include "cad_host.h"
 #include "marker_list.h"
+#include "note_found.h"
 #include "note_mode.h"
 #include "row_table.h"
 
@@ -13,12 +14,7 @@
 // and the designate command need to know about the note they came from.
 struct NoteReading
 {
-    qint16 noteState = 0;  // 0 nothing, 1 one note, 2 legacy properties, 3 two notes
-    std::shared_ptr<cad::Selection> selection;
-    std::shared_ptr<cad::Sheet> sheet;
-    QString sheetName;
-    std::shared_ptr<cad::Note> noteObj;  // the note found (the second part of two); null when none
-    QString noteBaseName;                // the name noteObj was found under ("Zarn", "Zarn1" or "Zarn2")
+    NoteFound found;
     QString noteText;
     qint16 splitRow = 1;                 // last row (1-based) of the first part; 1 when there is no second part
     bool noteAutoNum = false;            // "number=on" somewhere in the text
@@ -39,4 +35,4 @@ struct NoteReaderInput
 // rows an older version kept in document properties) and takes it apart into
 // rows. Throws ZarnError on a failing host call, a malformed tag, a "RowQuantity"
 // that is not a number, or more lines than the table can hold.
-NoteReading ReadNoteFromDrawing(cad::Document &document, const NoteReaderInput &input);
+NoteReading readNoteFromDrawing(cad::Document &document, const NoteReaderInput &input);

@@ -7,8 +7,6 @@ namespace {
 
 using NoteMarkup::TagForm;
 
-const QString NoteKind = QStringLiteral("NOTE");
-
 } // namespace
 
 QString ComposeRowParagraph(const ComposeInput &input, int q, qint16 splitRow, bool &restartDone)
@@ -16,7 +14,7 @@ QString ComposeRowParagraph(const ComposeInput &input, int q, qint16 splitRow, b
     const int n = int(input.rows.size());
     const Row &row = input.rows.at(q - 1);
     const QString t = NoteMarkup::EncodeSymbols(row.text);
-    const NoteMarkup::Indents in = NoteMarkup::ComputeIndents(input.settings);
+    const NoteMarkup::Indents in = NoteMarkup::computeIndents(input.settings);
     const bool point = input.settings.periodAfterNumber();
     auto tag = [&](TagForm form, float indent, qint16 k = 0) {
         return NoteMarkup::ParagraphTag(form, point, indent, in.hangingGap, k, input.locale);
@@ -28,7 +26,7 @@ QString ComposeRowParagraph(const ComposeInput &input, int q, qint16 splitRow, b
         if (row.marker <= MarkerList::NoMarker)
             return tag(TagForm::Plain, in.baseIndent) + t;
         const qint16 k = MarkerList::markerNumber(input.markers->text(row.marker));
-        return tag(TagForm::Plain, in.baseIndent) + NoteMarkup::ManualNumberPrefix(k, point) + t;
+        return tag(TagForm::Plain, in.baseIndent) + NoteMarkup::manualNumberPrefix(k, point) + t;
     }
 
     const bool aboveTicked = q > 1 && input.rows.at(q - 2).numbered;
@@ -47,7 +45,7 @@ QString ComposeRowParagraph(const ComposeInput &input, int q, qint16 splitRow, b
     return aboveTicked ? tag(TagForm::Unnumbered, in.continuationIndent) + t : t;
 }
 
-ComposedNotes ComposeNotes(const ComposeInput &input)
+ComposedNotes composeNotes(const ComposeInput &input)
 {
     const int n = int(input.rows.size());
     ComposedNotes notes;
@@ -55,7 +53,7 @@ ComposedNotes ComposeNotes(const ComposeInput &input)
     bool restartDone = false;
     QString text;
     const QString heading = input.heading
-                                ? NoteMarkup::HeadingLine(input.mode, NoteMarkup::ComputeIndents(input.settings).baseIndent,
+                                ? NoteMarkup::HeadingLine(input.mode, NoteMarkup::computeIndents(input.settings).baseIndent,
                                                           input.locale)
                                 : QString();
     for (int q = 1; q <= n; ++q) {
@@ -84,17 +82,16 @@ enum class Written { Updated, Created };
 class Writer
 {
 public:
-    Writer(cad::Document &document, const ComposeInput &input, const WriteTarget &target, bool align)
-        : document_(document), input_(input), target_(target)
+    Writer(cad::Document &document, const ComposeInput &input, const NoteFound &found, bool align)
+        : document_(document), input_(input), found_(found)
     {
         outcome_.alignTicked = align;
-        outcome_.noteObj = target.noteObj;
     }
 
     WriteOutcome write()
     {
         removeLegacyProperties();
-        const ComposedNotes notes = ComposeNotes(input_);
+        const ComposedNotes notes = composeNotes(input_);
         placement_ = PlacementInput{input_.mode.modeFlag, outcome_.alignTicked, input_.heading,
                                     int(input_.rows.size()), notes.splitRow, input_.settings};
         if (notes.split) {
@@ -110,11 +107,11 @@ public:
 
 private:
     QString word() const { return input_.mode.modeWord; }
-    QString fullName(const QString &baseName) const { return baseName + QLatin1Char('@') + target_.sheetName; }
+    QString fullName(const QString &baseName) const { return cad::fullNoteName(baseName, found_.sheetName); }
     // The single note the reader found may carry the first part's name when
     // its second part is gone; the edit must reach that note, not a name that
     // is not on the sheet.
-    QString singleName() const { return target_.noteBaseName.isEmpty() ? word() : target_.noteBaseName; }
+    QString singleName() const { return found_.noteBaseName.isEmpty() ? word() : found_.noteBaseName; }
 
     void removeLegacyProperties()
     {
@@ -127,41 +124,41 @@ private:
 
     std::shared_ptr<cad::Selection> selection()
     {
-        if (!target_.selection)
-            target_.selection = document_.Selection();
-        return target_.selection;
+        if (!found_.selection)
+            found_.selection = document_.Selection();
+        return found_.selection;
     }
 
-    Written create(const QString &baseName, const QString &text)
+    Written CreateNote(const QString &baseName, const QString &text)
     {
         document_.ResetSelection(true);
         document_.EditSheet();
-        outcome_.noteObj = document_.AddNote(text);
-        outcome_.noteObj->RenameNote(baseName);
+        noteObj_ = document_.AddNote(text);
+        noteObj_->RenameNote(baseName);
         return Written::Created;
     }
 
     // A note that vanished from the sheet while Zarn was open is written anew
     // under its name rather than losing the edit.
-    Written update(const QString &baseName, const QString &text)
+    Written UpdateNamedNote(const QString &baseName, const QString &text)
     {
-        if (!document_.SelectByName(fullName(baseName), NoteKind))
-            return create(baseName, text);
-        outcome_.noteObj = selection()->SelectedItem(1);
-        outcome_.noteObj->ReplaceNoteText(text);
+        if (!document_.SelectByName(fullName(baseName), cad::NoteKind))
+            return CreateNote(baseName, text);
+        noteObj_ = selection()->SelectedItem(1);
+        noteObj_->ReplaceNoteText(text);
         return Written::Updated;
     }
 
-    void remove(const QString &baseName)
+    void DeleteNamedNote(const QString &baseName)
     {
-        if (document_.SelectByName(fullName(baseName), NoteKind))
+        if (document_.SelectByName(fullName(baseName), cad::NoteKind))
             document_.DeleteSelected();
     }
 
-    void place(qint16 code)
+    void place(PlacementCode code)
     {
         placement_.align = outcome_.alignTicked;
-        PlaceNote(document_, *outcome_.noteObj, code, placement_);
+        PlaceNote(document_, *noteObj_, code, placement_);
     }
 
     bool requirements() const { return input_.mode.isRequirements(); }
@@ -169,59 +166,60 @@ private:
     void writeSingle(const QString &text)
     {
         Written how;
-        if (target_.noteState == 1) {
-            how = update(singleName(), text);
+        if (found_.noteState == NoteState::OneNote) {
+            how = UpdateNamedNote(singleName(), text);
         } else {
-            if (target_.noteState == 3) {
-                remove(word() + QLatin1Char('1'));
-                remove(word() + QLatin1Char('2'));
+            if (found_.noteState == NoteState::TwoNotes) {
+                DeleteNamedNote(word() + QLatin1Char('1'));
+                DeleteNamedNote(word() + QLatin1Char('2'));
             }
-            how = create(word(), text);
+            how = CreateNote(word(), text);
         }
         if (requirements())
-            place(0);
+            place(PlacementCode::Single);
         else if (how == Written::Created)
-            place(3);
+            place(PlacementCode::Characteristics);
     }
 
     void writeFirstOfTwo(const QString &text)
     {
         Written how;
-        if (target_.noteState == 3) {
-            how = update(word() + QLatin1Char('1'), text);
+        if (found_.noteState == NoteState::TwoNotes) {
+            how = UpdateNamedNote(word() + QLatin1Char('1'), text);
             if (how == Written::Created)
                 outcome_.alignTicked = true;
         } else {
-            if (target_.noteState == 1)
-                remove(singleName());
-            how = create(word() + QLatin1Char('1'), text);
+            if (found_.noteState == NoteState::OneNote)
+                DeleteNamedNote(singleName());
+            how = CreateNote(word() + QLatin1Char('1'), text);
             outcome_.alignTicked = true;
         }
         if (requirements())
-            place(1);
+            place(PlacementCode::FirstOfTwo);
         else if (how == Written::Created)
-            place(3);
+            place(PlacementCode::Characteristics);
     }
 
     void writeSecondOfTwo(const QString &text)
     {
-        const Written how = target_.noteState == 3 ? update(word() + QLatin1Char('2'), text)
-                                                   : create(word() + QLatin1Char('2'), text);
+        const QString name = word() + QLatin1Char('2');
+        const Written how = found_.noteState == NoteState::TwoNotes ? UpdateNamedNote(name, text) : CreateNote(name, text);
         if (how == Written::Created)
-            place(requirements() ? 2 : 4);
+            place(requirements() ? PlacementCode::SecondOfTwo : PlacementCode::CharacteristicsSecond);
     }
 
     cad::Document &document_;
     const ComposeInput &input_;
-    WriteTarget target_;
+    NoteFound found_;
     WriteOutcome outcome_;
+    std::shared_ptr<cad::Note> noteObj_;  // the note written last, which a placement moves
     PlacementInput placement_;
 };
 
 } // namespace
 
-WriteOutcome WriteNotesToDrawing(cad::Document &document, const ComposeInput &input, const WriteTarget &target,
+WriteOutcome writeNotesToDrawing(cad::Document &document, const ComposeInput &input, const NoteFound &found,
                                  bool align)
 {
-    return Writer(document, input, target, align).write();
+    return Writer(document, input, found, align).write();
 }

@@ -2,6 +2,7 @@
 
 #include "cad_host.h"
 #include "marker_list.h"
+#include "note_found.h"
 #include "note_mode.h"
 #include "row_table.h"
 #include "settings_file.h"
@@ -34,26 +35,16 @@ struct ComposedNotes
 // symbols encoded. restartDone carries from row to row.
 QString ComposeRowParagraph(const ComposeInput &input, int q, qint16 splitRow, bool &restartDone);
 
-ComposedNotes ComposeNotes(const ComposeInput &input);
-
-// What the reader found, as the writer addresses it.
-struct WriteTarget
-{
-    qint16 noteState = 0;
-    QString sheetName;
-    QString noteBaseName;                       // the name the reader found a single note under
-    std::shared_ptr<cad::Selection> selection;  // the document's selection
-    std::shared_ptr<cad::Note> noteObj;         // the note the reader found
-};
+ComposedNotes composeNotes(const ComposeInput &input);
 
 struct WriteOutcome
 {
     bool alignTicked = false;   // the align option after writing (a created split list ticks it)
-    std::shared_ptr<cad::Note> noteObj;
 };
 
 // Everything the apply command asks of the drawing after the profiles are
-// saved: the legacy properties removed, the notes written by name and placed,
-// the selection reset and the edit finished. Host failures propagate.
-WriteOutcome WriteNotesToDrawing(cad::Document &document, const ComposeInput &input, const WriteTarget &target,
+// saved: the legacy properties removed, the notes written by name where the
+// reader found them and placed, the selection reset and the edit finished.
+// Host failures propagate.
+WriteOutcome writeNotesToDrawing(cad::Document &document, const ComposeInput &input, const NoteFound &found,
                                  bool align);

@@ -63,6 +63,11 @@ int RowTable::splitMarkRow() const
     return -1;
 }
 
+void RowTable::assign(const QVector<Row> &rows)
+{
+    rows_ = rows;
+}
+
 bool RowTable::checkEnabled(int) const
 {
     return autoNumbering_ && count() > 1;
@@ -103,7 +108,7 @@ void RowTable::ResetRows()
     rows_[0].marker = -1;
 }
 
-void RowTable::Exchange(int upper)
+void RowTable::exchange(int upper)
 {
     Row &a = rows_[upper];
     Row &b = rows_[upper + 1];
@@ -116,13 +121,13 @@ void RowTable::Exchange(int upper)
 
 int RowTable::MoveRowUp(int current)
 {
-    Exchange(current - 1);
+    exchange(current - 1);
     return current - 1;
 }
 
 int RowTable::MoveRowDown(int current)
 {
-    Exchange(current);
+    exchange(current);
     return current + 1;
 }
 

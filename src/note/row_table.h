@@ -34,6 +34,10 @@ public:
     void clearSplitMark();
     int splitMarkRow() const;                 // -1 when no row carries it
 
+    // All rows at once (1 to MaxRows), as they come; the numbering is left to
+    // the next SetAutoNumbering.
+    void assign(const QVector<Row> &rows);
+
     bool autoNumbering() const { return autoNumbering_; }
     // Enabled states of a row's check box and marker list follow from these.
     bool checkEnabled(int i) const;
@@ -44,7 +48,7 @@ public:
     void RemoveLastRow();               // count >= 2; hands the split mark up
     void ResetRows();                   // back to row 0 alone, its text emptied
 
-    void Exchange(int upper);           // upper and upper + 1; renumbers when automatic
+    void exchange(int upper);           // upper and upper + 1; renumbers when automatic
     int MoveRowUp(int current);
     int MoveRowDown(int current);
     int InsertRow(int current);

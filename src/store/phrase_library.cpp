@@ -1,51 +1,38 @@
 #include "phrase_library.h"
 
+#include "section_lines.h"
 #include "text_codec.h"
 #include "zarn_error.h"
 
-#include <QDir>
 #include <QFileInfo>
 
-namespace {
+using TextCodec::quotedPath;
 
-const QString CategoryPrefix = QStringLiteral("$$$");
-
-QString quoted(const QString &path)
-{
-    return QStringLiteral("«%1»").arg(QDir::toNativeSeparators(path));
-}
-
-} // namespace
-
-PhraseLibrary ReadPhraseLibrary(const QString &path)
+PhraseLibrary readPhraseLibrary(const QString &path)
 {
     if (!QFileInfo(path).isFile())
-        throw ZarnError(QStringLiteral("Не найден файл базы фраз %1.").arg(quoted(path)));
+        throw ZarnError(QStringLiteral("Не найден файл базы фраз %1.").arg(quotedPath(path)));
     const QStringList lines = TextCodec::splitFileLines(TextCodec::decodeUtf8Or1251(TextCodec::readFileBytes(path)));
+    const QVector<SectionLines::Section> sections = SectionLines::split(lines);
 
     PhraseLibrary library;
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const QString &line = lines[i];
-        if (line.startsWith(CategoryPrefix)) {
-            library.categoryNames << line.mid(CategoryPrefix.size());
-            library.phrases.append(QStringList());
-        } else if (library.categoryCount() > 0) {
-            // Categories beyond the limit may be listed, empty; phrases they cannot hold.
-            if (library.categoryCount() > MaxCategories)
-                throw ZarnError(QStringLiteral("Файл базы фраз %1, строка %2: фраза в категории %3, а категорий с фразами "
-                                               "может быть не больше %4.")
-                                    .arg(quoted(path), QString::number(i + 1), QString::number(library.categoryCount()),
-                                         QString::number(MaxCategories)));
-            QStringList &phrases = library.phrases.last();
-            if (phrases.size() == MaxPhrases)
-                throw ZarnError(QStringLiteral("Файл базы фраз %1, строка %2: в категории «%3» фраз больше %4.")
-                                    .arg(quoted(path), QString::number(i + 1), library.categoryNames.last(),
-                                         QString::number(MaxPhrases)));
-            phrases << line;
-        }
+    for (qsizetype c = 0; c < sections.size(); ++c) {
+        const SectionLines::Section &category = sections[c];
+        // Categories beyond the limit may be listed, empty; phrases they cannot hold.
+        if (c >= MaxCategories && !category.lines.isEmpty())
+            throw ZarnError(QStringLiteral("Файл базы фраз %1, строка %2: фраза в категории %3, а категорий с фразами "
+                                           "может быть не больше %4.")
+                                .arg(quotedPath(path), QString::number(category.lineNumber(0)), QString::number(c + 1),
+                                     QString::number(MaxCategories)));
+        if (category.lines.size() > MaxPhrases)
+            throw ZarnError(QStringLiteral("Файл базы фраз %1, строка %2: в категории «%3» фраз больше %4.")
+                                .arg(quotedPath(path), QString::number(category.lineNumber(MaxPhrases)), category.name,
+                                     QString::number(MaxPhrases)));
+        library.categoryNames << category.name;
+        library.phrases.append(category.lines);
     }
     if (library.categoryCount() == 0)
-        throw ZarnError(QStringLiteral("В файле базы фраз %1 нет ни одной категории (строки, начинающейся с «$$$»).")
-                            .arg(quoted(path)));
+        throw ZarnError(QStringLiteral("В файле базы фраз %1 нет ни одной категории (строки, начинающейся с «%2»).")
+                            .arg(quotedPath(path), SectionLines::HeaderPrefix));
     return library;
 }

@@ -27,4 +27,4 @@ struct PhraseLibrary
 // file is valid UTF-8 with a byte order mark or multi-byte sequences.
 // Throws ZarnError naming the file (and the line) when the file is missing,
 // holds no category, or goes beyond MaxCategories or MaxPhrases.
-PhraseLibrary ReadPhraseLibrary(const QString &path);
+PhraseLibrary readPhraseLibrary(const QString &path);

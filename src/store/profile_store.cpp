@@ -1,19 +1,14 @@
 #include "profile_store.h"
 
+#include "section_lines.h"
 #include "text_codec.h"
 #include "zarn_error.h"
 
-#include <QDir>
 #include <QFileInfo>
 
 namespace {
 
-const QString HeaderPrefix = QStringLiteral("$$$");
-
-QString quoted(const QString &path)
-{
-    return QStringLiteral("«%1»").arg(QDir::toNativeSeparators(path));
-}
+using TextCodec::quotedPath;
 
 bool hasLineBreak(const QString &text)
 {
@@ -34,40 +29,36 @@ QString ProfileStore::noneName()
     return QStringLiteral("Нет");
 }
 
-ProfileStore ProfileStore::Load(const QString &path)
+ProfileStore ProfileStore::load(const QString &path)
 {
     if (!QFileInfo(path).isFile())
-        throw ZarnError(QStringLiteral("Не найден файл профилей %1.").arg(quoted(path)));
+        throw ZarnError(QStringLiteral("Не найден файл профилей %1.").arg(quotedPath(path)));
     const QStringList lines = TextCodec::splitFileLines(TextCodec::decode1251(TextCodec::readFileBytes(path)));
 
     ProfileStore store;
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const QString &line = lines[i];
-        if (line.startsWith(HeaderPrefix)) {
-            store.names_ << line.mid(HeaderPrefix.size());
-            store.rows_.append(QStringList());
-            continue;
-        }
-        const int p = store.count();
-        if (p == 0)
-            continue;   // the system never writes rows above the first profile
-        if (p > MaxProfiles)
+    const QVector<SectionLines::Section> sections = SectionLines::split(lines);
+    for (qsizetype i = 0; i < sections.size(); ++i) {
+        const SectionLines::Section &profile = sections[i];
+        const int p = int(i + 1);
+        if (p > MaxProfiles && !profile.lines.isEmpty())
             throw ZarnError(QStringLiteral("Файл профилей %1, строка %2: профилей со строками больше %3.")
-                                .arg(quoted(path), QString::number(i + 1), QString::number(MaxProfiles)));
-        if (store.rows_[p].size() == MaxProfileRows)
+                                .arg(quotedPath(path), QString::number(profile.lineNumber(0)),
+                                     QString::number(MaxProfiles)));
+        if (profile.lines.size() > MaxProfileRows)
             throw ZarnError(QStringLiteral("Файл профилей %1, строка %2: в профиле «%3» строк больше %4.")
-                                .arg(quoted(path), QString::number(i + 1), store.names_[p],
-                                     QString::number(MaxProfileRows)));
-        store.rows_[p] << line;
+                                .arg(quotedPath(path), QString::number(profile.lineNumber(MaxProfileRows)),
+                                     profile.name, QString::number(MaxProfileRows)));
+        store.names_ << profile.name;
+        store.rows_.append(profile.lines);
     }
     return store;
 }
 
-void ProfileStore::Save(const QString &path) const
+void ProfileStore::SaveProfiles(const QString &path) const
 {
     QStringList lines;
     for (int p = 1; p <= count(); ++p)
-        lines << HeaderPrefix + names_[p] << rows_[p];
+        lines << SectionLines::header(names_[p]) << rows_[p];
     TextCodec::writeLines1251(path, lines);
 }
 
@@ -100,8 +91,8 @@ std::optional<QString> ProfileStore::StoreProfile(const QString &name, const QSt
         if (hasLineBreak(text))
             return QStringLiteral("%1 не сохранён: строка %2 содержит перевод строки.").arg(what, row);
         // In the file such a row would read back as the name of a new profile.
-        if (text.startsWith(HeaderPrefix))
-            return QStringLiteral("%1 не сохранён: строка %2 начинается с «%3».").arg(what, row, HeaderPrefix);
+        if (SectionLines::isHeader(text))
+            return QStringLiteral("%1 не сохранён: строка %2 начинается с «%3».").arg(what, row, SectionLines::HeaderPrefix);
     }
 
     int target = int(names_.lastIndexOf(name));

@@ -23,11 +23,11 @@ public:
     // line is the next row of the profile above; lines above the first profile
     // are ignored. Throws ZarnError naming the file (and the line) when the
     // file is missing or goes beyond MaxProfiles or MaxProfileRows.
-    static ProfileStore Load(const QString &path);
+    static ProfileStore load(const QString &path);
 
     // Replaces the file whole and atomically, Windows-1251, CR LF.
     // Throws ZarnError naming the file when it cannot be written.
-    void Save(const QString &path) const;
+    void SaveProfiles(const QString &path) const;
 
     int count() const { return int(names_.size()) - 1; }
     const QStringList &names() const { return names_; }   // index 0 is empty

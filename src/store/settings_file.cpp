@@ -4,25 +4,22 @@
 #include "text_codec.h"
 #include "zarn_error.h"
 
-#include <QDir>
 
 namespace SettingsFile {
 
 namespace {
 
 constexpr int ValueLines = 5;
+constexpr int AllLines = 6;
 
-QString quoted(const QString &path)
-{
-    return QStringLiteral("«%1»").arg(QDir::toNativeSeparators(path));
-}
+using TextCodec::quotedPath;
 
 QStringList readLines(const QString &path, int count)
 {
     const QStringList lines = TextCodec::splitFileLines(TextCodec::decode1251(TextCodec::readFileBytes(path)));
     if (lines.size() < count)
         throw ZarnError(QStringLiteral("Файл настроек %1 неполон: нет строки %2.")
-                            .arg(quoted(path), QString::number(lines.size() + 1)));
+                            .arg(quotedPath(path), QString::number(lines.size() + 1)));
     return lines;
 }
 
@@ -33,7 +30,7 @@ QString fileName()
     return QStringLiteral("Zarn.ini");
 }
 
-Settings Read(const QString &path, const QLocale &locale)
+Settings read(const QString &path, const QLocale &locale)
 {
     const QStringList lines = readLines(path, ValueLines);
     float values[ValueLines];
@@ -41,7 +38,7 @@ Settings Read(const QString &path, const QLocale &locale)
         const auto value = NumberText::parseSingle(lines.at(i), locale);
         if (!value)
             throw ZarnError(QStringLiteral("Файл настроек %1, строка %2: «%3» — не число.")
-                                .arg(quoted(path), QString::number(i + 1), lines.at(i)));
+                                .arg(quotedPath(path), QString::number(i + 1), lines.at(i)));
         values[i] = *value;
     }
     Settings settings;
@@ -53,12 +50,19 @@ Settings Read(const QString &path, const QLocale &locale)
     return settings;
 }
 
-QStringList ReadLines(const QString &path, int count)
+SettingsTexts readTexts(const QString &path)
 {
-    return readLines(path, count).mid(0, count);
+    const QStringList lines = readLines(path, AllLines);
+    SettingsTexts texts{lines.at(0), lines.at(1), lines.at(2), lines.at(3), lines.at(4) == QLatin1String("1"), 2};
+    const QString &preset = lines.at(5);
+    if (preset == QLatin1String("0"))
+        texts.preset = 0;
+    else if (preset == QLatin1String("1"))
+        texts.preset = 1;
+    return texts;
 }
 
-void Save(const QString &path, const SettingsTexts &texts)
+void SaveIni(const QString &path, const SettingsTexts &texts)
 {
     TextCodec::writeLines1251(path, {texts.x, texts.y, texts.paragraph, texts.indent,
                                      texts.numberPoint ? QStringLiteral("1") : QStringLiteral("0"),

@@ -16,8 +16,8 @@ struct Settings
     bool periodAfterNumber() const { return numberPoint == 1.0f; }
 };
 
-// What the settings dialog writes: the four boxes as typed, the period tick and
-// the preset (0 "По-новому", 1 "По-старому", 2 "По-своему").
+// What the settings dialog shows and writes: the four boxes as typed, the
+// period tick and the preset (0 "По-новому", 1 "По-старому", 2 "По-своему").
 struct SettingsTexts
 {
     QString x, y, paragraph, indent;
@@ -31,12 +31,15 @@ QString fileName();  // "Zarn.ini"
 
 // Lines 1 to 5 converted in the given locale. Throws ZarnError naming the file
 // and the line when the file is missing or short or a line is not a number.
-Settings Read(const QString &path, const QLocale &locale);
+Settings read(const QString &path, const QLocale &locale);
 
-// The first `count` lines as they stand, for the settings dialog.
-QStringList ReadLines(const QString &path, int count);
+// The six lines as the settings dialog shows them: the boxes as they stand,
+// the period ticked by exactly "1", the preset 0 or 1 by exactly "0" or "1"
+// and 2 by anything else. Throws ZarnError naming the file when it is missing
+// or short.
+SettingsTexts readTexts(const QString &path);
 
 // Replaces the file whole and atomically: six lines, CR LF, Windows-1251.
-void Save(const QString &path, const SettingsTexts &texts);
+void SaveIni(const QString &path, const SettingsTexts &texts);
 
 } // namespace SettingsFile

@@ -55,12 +55,12 @@ bool encodes(UConverter *conv, const QString &text, QByteArray *out)
     return true;
 }
 
-QString quoted(const QString &path)
+} // namespace
+
+QString quotedPath(const QString &path)
 {
     return QStringLiteral("«%1»").arg(QDir::toNativeSeparators(path));
 }
-
-} // namespace
 
 QString decode1251(const QByteArray &bytes)
 {
@@ -139,10 +139,10 @@ QByteArray readFileBytes(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw ZarnError(QStringLiteral("Не удалось открыть файл %1: %2.").arg(quoted(path), file.errorString()));
+        throw ZarnError(QStringLiteral("Не удалось открыть файл %1: %2.").arg(quotedPath(path), file.errorString()));
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        throw ZarnError(QStringLiteral("Не удалось прочитать файл %1: %2.").arg(quoted(path), file.errorString()));
+        throw ZarnError(QStringLiteral("Не удалось прочитать файл %1: %2.").arg(quotedPath(path), file.errorString()));
     return bytes;
 }
 
@@ -154,13 +154,13 @@ void writeLines1251(const QString &path, const QStringList &lines)
         const auto encoded = encode1251(lines.at(i), &bad);
         if (!encoded)
             throw ZarnError(QStringLiteral("Файл %1 не записан: символ «%2» в строке %3 нельзя записать в кодировке Windows-1251.")
-                                .arg(quoted(path), bad, QString::number(i + 1)));
+                                .arg(quotedPath(path), bad, QString::number(i + 1)));
         bytes += *encoded;
         bytes += "\r\n";
     }
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw ZarnError(QStringLiteral("Не удалось записать файл %1: %2.").arg(quoted(path), file.errorString()));
+        throw ZarnError(QStringLiteral("Не удалось записать файл %1: %2.").arg(quotedPath(path), file.errorString()));
 }
 
 } // namespace TextCodec

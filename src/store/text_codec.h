@@ -31,4 +31,7 @@ void writeLines1251(const QString &path, const QStringList &lines);
 // Reads a whole file as text; throws ZarnError naming the file when it cannot.
 QByteArray readFileBytes(const QString &path);
 
+// A file as the messages name it: «path», with the system's separators.
+QString quotedPath(const QString &path);
+
 } // namespace TextCodec

@@ -5,6 +5,7 @@
 #include "design_font.h"
 #include "message_box.h"
 #include "note_designate.h"
+#include "note_reader.h"
 #include "note_writer.h"
 #include "row_grid.h"
 #include "settings_dialog.h"
@@ -32,6 +33,11 @@
 namespace {
 
 constexpr int ProfileTimerInterval = 100;  // milliseconds
+
+// The rows' frame stands here in the client area; the window keeps these
+// margins to its right and below it, whatever its size.
+constexpr int RowFrameLeft = 120, RowFrameTop = 2160;
+constexpr int RowFrameRightMargin = 120, RowFrameBottomMargin = 150;
 
 const QChar DegreeSign(0x00B0);
 const QChar DiameterSign(0x00A4);  // the currency sign stands for the diameter in row texts
@@ -73,7 +79,7 @@ FrmMain::FrmMain(cad::Attach attach, QString appDir, QLocale locale, QWidget *pa
       attach_(std::move(attach)),
       appDir_(std::move(appDir)),
       locale_(std::move(locale)),
-      textEditor_(&OpenInTextEditor)
+      textEditor_(&openInTextEditor)
 {
     setObjectName(QStringLiteral("FrmMain"));
     setWindowTitle(QStringLiteral("Технические требования 2014 SP0.0"));
@@ -155,6 +161,8 @@ void FrmMain::buildControls()
 
     // The frame of the rows comes last, as it follows the profile list in the tab order.
     grid_ = new RowGrid(this, CboProfile);
+    grid_->move(twipsToPixels(RowFrameLeft), twipsToPixels(RowFrameTop));
+    fitToRows(grid_->size());
 
     buttonDisablers_ = {CmdOk, CmdCancel, CmdSet, ChkAlign, CboZarnType, ChkAutoN, ChkHead,
                         CmdEdit, CboProfile, CmdAddProfile, CmdDelProfile, OptZarn, OptTX};
@@ -162,39 +170,45 @@ void FrmMain::buildControls()
         widget->installEventFilter(this);
 }
 
+void FrmMain::fitToRows(QSize rowFrame)
+{
+    setFixedSize(twipsToPixels(RowFrameLeft + RowFrameRightMargin) + rowFrame.width(),
+                 twipsToPixels(RowFrameTop + RowFrameBottomMargin) + rowFrame.height());
+}
+
 void FrmMain::connectControls()
 {
     connect(OptZarn, &QRadioButton::toggled, this, [this](bool on) {
         if (on)
-            SelectMode(NoteMode::requirements());
+            selectMode(NoteMode::requirements());
     });
     connect(OptTX, &QRadioButton::toggled, this, [this](bool on) {
         if (on)
-            SelectMode(NoteMode::characteristics());
+            selectMode(NoteMode::characteristics());
     });
     connect(CmdCancel, &QPushButton::clicked, this, &QWidget::close);
     connect(CmdOk, &QPushButton::clicked, this, &FrmMain::ApplyChanges);
-    connect(CmdEdit, &QPushButton::clicked, this, &FrmMain::EditPhraseLibrary);
-    connect(CmdSet, &QPushButton::clicked, this, &FrmMain::DesignateSelectedNote);
+    connect(CmdEdit, &QPushButton::clicked, this, &FrmMain::editPhraseLibrary);
+    connect(CmdSet, &QPushButton::clicked, this, &FrmMain::designateSelectedNote);
     connect(CmdPref, &QPushButton::clicked, this, [this] {
         // Once the main window is gone there is no note left to write with new
         // settings: the dialog's OK then only saves the file.
-        FrmPref::Open(pref_, filePath(SettingsFile::fileName()), locale_, [this] {
+        FrmPref::open(pref_, filePath(SettingsFile::fileName()), locale_, [this] {
             if (activeDoc_)
                 Ini();
         }, this);
     });
-    connect(CboProfile, &QComboBox::activated, this, &FrmMain::ProfileChosen);
+    connect(CboProfile, &QComboBox::activated, this, &FrmMain::profileChosen);
     connect(TimerProf, &QTimer::timeout, this, &FrmMain::ApplyProfile);
     connect(CmdAddProfile, &QPushButton::clicked, this, &FrmMain::StoreProfile);
     connect(CmdDelProfile, &QPushButton::clicked, this, &FrmMain::DeleteProfile);
     connect(CboZarnType, &QComboBox::currentIndexChanged, this, &FrmMain::RefillPhraseLists);
     connect(ChkAutoN, &QCheckBox::toggled, this, &FrmMain::SetAutoNumbering);
 
-    connect(CmdUp, &QPushButton::clicked, this, [this] { RunRowCommand(&RowTable::MoveRowUp); });
-    connect(CmdDown, &QPushButton::clicked, this, [this] { RunRowCommand(&RowTable::MoveRowDown); });
-    connect(CmdAdd, &QPushButton::clicked, this, [this] { RunRowCommand(&RowTable::InsertRow); });
-    connect(CmdDel, &QPushButton::clicked, this, [this] { RunRowCommand(&RowTable::DeleteRow); });
+    connect(CmdUp, &QPushButton::clicked, this, [this] { runRowCommand(&RowTable::MoveRowUp); });
+    connect(CmdDown, &QPushButton::clicked, this, [this] { runRowCommand(&RowTable::MoveRowDown); });
+    connect(CmdAdd, &QPushButton::clicked, this, [this] { runRowCommand(&RowTable::InsertRow); });
+    connect(CmdDel, &QPushButton::clicked, this, [this] { runRowCommand(&RowTable::DeleteRow); });
     connect(CmdDeg, &QPushButton::clicked, this, [this] { InsertSymbol(DegreeSign); });
     connect(CmdDiam, &QPushButton::clicked, this, [this] { InsertSymbol(DiameterSign); });
     connect(CmdPM, &QPushButton::clicked, this, [this] { InsertSymbol(PlusMinusSign); });
@@ -205,7 +219,7 @@ void FrmMain::connectControls()
             // A pasted line break became a blank: the field shows what the row
             // holds, the caret where it stood in the text.
             caret = int(RowTable::singleLine(text.left(caret)).size());
-            ShowRows();
+            showRows();
             grid_->textField(row)->lineEdit()->setCursorPosition(caret);
         }
         lastCaretPos_ = qint16(caret);
@@ -216,27 +230,28 @@ void FrmMain::connectControls()
         rows_.setText(row, text);
         if (rows_.row(row).text != text) {
             const qint16 insertionPoint = lastCaretPos_;
-            ShowRows();
+            showRows();
             lastCaretPos_ = insertionPoint;
         }
     });
     connect(grid_, &RowGrid::markerPicked, this, [this](int row, int position) {
         rows_.setMarker(row, position);
-        ShowRows();
+        showRows();
     });
     // Only the user's click renumbers: the program's own settings of the boxes raise no click.
     connect(grid_, &RowGrid::checkClicked, this, [this](int row, bool checked) {
         rows_.setNumbered(row, checked);
         rows_.Renumber();
-        ShowRows();
+        showRows();
     });
     connect(grid_, &RowGrid::splitMarkClicked, this, [this](int row) {
         rows_.setSplitMark(row);
-        ShowRows();
+        showRows();
     });
-    connect(grid_, &RowGrid::textFocused, this, &FrmMain::EnableRowButtonsFor);
+    connect(grid_, &RowGrid::textFocused, this, &FrmMain::enableRowButtonsFor);
     connect(grid_, &RowGrid::textLeft, this, [this](int row) { currentRow_ = qint16(row); });
     connect(grid_, &RowGrid::sideFocused, this, &FrmMain::DisableRowButtons);
+    connect(grid_, &RowGrid::sizeChanged, this, &FrmMain::fitToRows);
 }
 
 bool FrmMain::Load()
@@ -265,7 +280,7 @@ bool FrmMain::Load()
         const QSignalBlocker tx(OptTX);
         OptZarn->setChecked(true);
     }
-    SelectMode(NoteMode::requirements());
+    selectMode(NoteMode::requirements());
     return true;
 }
 
@@ -276,10 +291,10 @@ QString FrmMain::filePath(const QString &name) const
 
 void FrmMain::Ini()
 {
-    settings_ = SettingsFile::Read(filePath(SettingsFile::fileName()), locale_);
+    settings_ = SettingsFile::read(filePath(SettingsFile::fileName()), locale_);
 }
 
-void FrmMain::SelectMode(const NoteMode &mode)
+void FrmMain::selectMode(const NoteMode &mode)
 {
     mode_ = mode;
     ChkAlign->setEnabled(mode.isRequirements());
@@ -290,49 +305,42 @@ void FrmMain::SelectMode(const NoteMode &mode)
 void FrmMain::ReadNote()
 {
     LoadPhraseLibrary();
-    reading_ = ReadNoteFromDrawing(*activeDoc_, {mode_, settings_.paragraphIndent, &markers_,
-                                                 settings_.periodAfterNumber(), locale_});
-    for (int r = 0; r < reading_.rows.size(); ++r) {
-        if (r > 0)
-            rows_.AppendRow();
-        rows_.setMarker(r, reading_.rows.at(r).marker);
-        rows_.setText(r, reading_.rows.at(r).text);
-        if (reading_.rows.at(r).splitMark)
-            rows_.setSplitMark(r);
-    }
-    reading_.rows.clear();
+    const NoteReading reading = readNoteFromDrawing(*activeDoc_, {mode_, settings_.paragraphIndent, &markers_,
+                                                                  settings_.periodAfterNumber(), locale_});
+    found_ = reading.found;
+    rows_.assign(reading.rows);
 
     DisableRowButtons();
     // The reading ticks the options it finds reason for and never clears them.
-    if (reading_.headingFound)
+    if (reading.headingFound)
         ChkHead->setChecked(true);
-    if (reading_.noteAutoNum || reading_.noteState == 0) {
+    if (reading.noteAutoNum || found_.noteState == NoteState::Nothing) {
         const QSignalBlocker blocker(ChkAutoN);
         ChkAutoN->setChecked(true);
     }
     SetAutoNumbering();
     show();
-    FocusRow(rows_.count() - 1);
+    focusRow(rows_.count() - 1);
     KeepOnTop();
 }
 
 void FrmMain::LoadPhraseLibrary()
 {
-    phrases_ = ReadPhraseLibrary(filePath(mode_.modeWord + QStringLiteral(".txt")));
-    ShowPhraseLibrary();
+    phrases_ = readPhraseLibrary(filePath(mode_.modeWord + QStringLiteral(".txt")));
+    showPhraseLibrary();
     rows_.ResetRows();
 }
 
 void FrmMain::LoadProfiles()
 {
-    profiles_ = ProfileStore::Load(filePath(ProfileStore::fileName()));
+    profiles_ = ProfileStore::load(filePath(ProfileStore::fileName()));
     CboProfile->clear();
     CboProfile->addItems(profiles_.listEntries());
     CboProfile->setCurrentIndex(0);
 }
 
 // The list entry the user chose; -1 once a name has been typed over it.
-int FrmMain::ChosenProfile() const
+int FrmMain::chosenProfile() const
 {
     const int index = CboProfile->currentIndex();
     return index >= 0 && CboProfile->itemText(index) == CboProfile->currentText() ? index : -1;
@@ -340,7 +348,7 @@ int FrmMain::ChosenProfile() const
 
 // The rows are replaced a moment later, once the list has finished with the
 // choice; a second choice within that moment is applied alone.
-void FrmMain::ProfileChosen()
+void FrmMain::profileChosen()
 {
     if (profilesReady_ == 1)
         TimerProf->start();
@@ -349,7 +357,7 @@ void FrmMain::ProfileChosen()
 void FrmMain::ApplyProfile()
 {
     TimerProf->stop();
-    const int p = ChosenProfile();
+    const int p = chosenProfile();
     if (p < 0)
         return;
     LoadPhraseLibrary();
@@ -391,7 +399,7 @@ void FrmMain::StoreProfile()
 void FrmMain::DeleteProfile()
 {
     // A profile named "Нет" by hand in the file is kept like the entry itself.
-    const int p = ChosenProfile();
+    const int p = chosenProfile();
     if (p <= 0 || CboProfile->currentText() == ProfileStore::noneName())
         return;
     profiles_.DeleteProfile(p);
@@ -400,19 +408,17 @@ void FrmMain::DeleteProfile()
         CboProfile->removeItem(p);
         CboProfile->setCurrentIndex(0);
     }
-    ProfileChosen();
+    profileChosen();
 }
 
 // The only writer of the drawing and of the profiles file; the window closes
 // when it is done.
 void FrmMain::ApplyChanges()
 {
-    profiles_.Save(filePath(ProfileStore::fileName()));
+    profiles_.SaveProfiles(filePath(ProfileStore::fileName()));
     const ComposeInput input{rows_.rows(), ChkAutoN->isChecked(), ChkHead->isChecked(), mode_, settings_,
                              &markers_, locale_};
-    const WriteTarget target{reading_.noteState, reading_.sheetName, reading_.noteBaseName, reading_.selection,
-                             reading_.noteObj};
-    const WriteOutcome outcome = WriteNotesToDrawing(*activeDoc_, input, target, ChkAlign->isChecked());
+    const WriteOutcome outcome = writeNotesToDrawing(*activeDoc_, input, found_, ChkAlign->isChecked());
     ChkAlign->setChecked(outcome.alignTicked);
     // Closed, not hidden first: the program ends when its last shown window closes.
     close();
@@ -423,23 +429,23 @@ void FrmMain::ApplyChanges()
 void FrmMain::closeEvent(QCloseEvent *event)
 {
     TimerProf->stop();
-    reading_ = NoteReading();
+    found_ = NoteFound();
     activeDoc_.reset();
     swApp_.reset();
     QWidget::closeEvent(event);
 }
 
 // The note selected in the drawing becomes the edited one, and is read.
-void FrmMain::DesignateSelectedNote()
+void FrmMain::designateSelectedNote()
 {
-    if (const auto message = DesignateNote(*activeDoc_, mode_, reading_.noteState, reading_.noteObj)) {
+    if (const auto message = DesignateNote(*activeDoc_, mode_, found_)) {
         MessageBox::show(this, *message);
         return;
     }
     ReadNote();
 }
 
-void FrmMain::EditPhraseLibrary()
+void FrmMain::editPhraseLibrary()
 {
     const QString path = filePath(mode_.modeWord + QStringLiteral(".txt"));
     // Zarn goes on without the editor: nothing is lost by telling the user.
@@ -448,7 +454,7 @@ void FrmMain::EditPhraseLibrary()
                                    .arg(QDir::toNativeSeparators(path)));
 }
 
-void FrmMain::ShowPhraseLibrary()
+void FrmMain::showPhraseLibrary()
 {
     {
         const QSignalBlocker blocker(CboZarnType);
@@ -464,12 +470,12 @@ void FrmMain::RefillPhraseLists()
     grid_->RefillPhraseLists(phrases_.phrasesOf(CboZarnType->currentIndex() + 1));
 }
 
-void FrmMain::ShowRows()
+void FrmMain::showRows()
 {
-    grid_->Show(rows_);
+    grid_->showTable(rows_);
 }
 
-void FrmMain::FocusRow(int row)
+void FrmMain::focusRow(int row)
 {
     currentRow_ = qint16(row);
     grid_->textField(row)->setFocus(Qt::OtherFocusReason);
@@ -481,7 +487,7 @@ void FrmMain::DisableRowButtons()
         button->setEnabled(false);
 }
 
-void FrmMain::EnableRowButtonsFor(int row)
+void FrmMain::enableRowButtonsFor(int row)
 {
     const int n = rows_.count();
     for (QPushButton *button : {CmdUp, CmdDown, CmdAdd, CmdDel, CmdDiam, CmdDeg, CmdPM})
@@ -505,17 +511,17 @@ void FrmMain::KeepOnTop()
         handle->setFlags(handle->flags() | Qt::WindowStaysOnTopHint);
 }
 
-void FrmMain::RunRowCommand(int (RowTable::*command)(int))
+void FrmMain::runRowCommand(int (RowTable::*command)(int))
 {
     const int focus = (rows_.*command)(currentRow_);
-    ShowRows();
-    FocusRow(focus);
+    showRows();
+    focusRow(focus);
 }
 
 void FrmMain::SetAutoNumbering()
 {
     rows_.SetAutoNumbering(ChkAutoN->isChecked());
-    ShowRows();
+    showRows();
 }
 
 void FrmMain::InsertSymbol(QChar symbol)
@@ -525,8 +531,8 @@ void FrmMain::InsertSymbol(QChar symbol)
     // A position recorded in a longer row puts the sign at the end of this one.
     const int at = int(std::min<qsizetype>(lastCaretPos_, text.size()));
     rows_.setText(row, text.left(at) + symbol + text.mid(at));
-    ShowRows();
-    FocusRow(row);
+    showRows();
+    focusRow(row);
     grid_->textField(row)->lineEdit()->setCursorPosition(at + 1);
     // The next sign goes where the caret now stands, just after this one.
     lastCaretPos_ = qint16(at + 1);

@@ -3,7 +3,7 @@
 #include "cad_host.h"
 #include "marker_list.h"
 #include "note_mode.h"
-#include "note_reader.h"
+#include "note_found.h"
 #include "phrase_library.h"
 #include "profile_store.h"
 #include "row_table.h"
@@ -48,17 +48,6 @@ public:
     using TextEditor = std::function<bool(const QString &path)>;
     void setTextEditor(TextEditor editor) { textEditor_ = std::move(editor); }
 
-    const RowTable &rows() const { return rows_; }
-    NoteMode mode() const { return mode_; }
-    const Settings &settings() const { return settings_; }
-    const MarkerList &markerList() const { return markers_; }
-    const PhraseLibrary &phraseLibrary() const { return phrases_; }
-    int currentRow() const { return currentRow_; }
-    int lastCaretPos() const { return lastCaretPos_; }
-    int profilesReady() const { return profilesReady_; }
-    const ProfileStore &profiles() const { return profiles_; }
-    // What the last reading of the sheet found (its rows are in rows()).
-    const NoteReading &reading() const { return reading_; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -67,31 +56,32 @@ protected:
 private:
     void buildControls();
     void connectControls();
+    void fitToRows(QSize rowFrame);
 
     QString filePath(const QString &name) const;
 
-    void SelectMode(const NoteMode &mode);
+    void selectMode(const NoteMode &mode);
     void ReadNote();
     void LoadPhraseLibrary();
     void LoadProfiles();
-    int ChosenProfile() const;
-    void ProfileChosen();
+    int chosenProfile() const;
+    void profileChosen();
     void ApplyProfile();
     void StoreProfile();
     void DeleteProfile();
     void ApplyChanges();
-    void DesignateSelectedNote();
-    void EditPhraseLibrary();
-    void ShowPhraseLibrary();
+    void designateSelectedNote();
+    void editPhraseLibrary();
+    void showPhraseLibrary();
     void RefillPhraseLists();
 
-    void ShowRows();
-    void FocusRow(int row);
+    void showRows();
+    void focusRow(int row);
     void DisableRowButtons();
-    void EnableRowButtonsFor(int row);
+    void enableRowButtonsFor(int row);
     void KeepOnTop();
 
-    void RunRowCommand(int (RowTable::*command)(int));
+    void runRowCommand(int (RowTable::*command)(int));
     void SetAutoNumbering();
     void InsertSymbol(QChar symbol);
 
@@ -106,7 +96,7 @@ private:
     MarkerList markers_;
     PhraseLibrary phrases_;
     ProfileStore profiles_;
-    NoteReading reading_;
+    NoteFound found_;  // where the last reading found the note
     RowTable rows_;
     TextEditor textEditor_;
     qint16 profilesReady_ = 0;

@@ -10,7 +10,6 @@
 #include <QCompleter>
 #include <QCoreApplication>
 #include <QEvent>
-#include <QFrame>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -26,7 +25,6 @@ constexpr int MarkerLeft = 480, MarkerWidth = 735;
 constexpr int TextLeft = 1320, TextWidth = 6735;
 constexpr int SplitLeft = 8100, SplitWidth = 195;
 constexpr int ScrollLeft = 8520, ScrollWidth = 255;
-constexpr int FrameLeft = 120, FrameTop = 2160;
 
 QString indexed(const char *name, int row)
 {
@@ -35,20 +33,18 @@ QString indexed(const char *name, int row)
 
 } // namespace
 
-RowGrid::RowGrid(QWidget *window, QWidget *tabBefore)
-    : QObject(window),
-      window_(window),
-      frame_(new QFrame(window)),
-      scroll_(new QScrollBar(Qt::Vertical, frame_)),
+RowGrid::RowGrid(QWidget *parent, QWidget *tabBefore)
+    : QFrame(parent),
+      scroll_(new QScrollBar(Qt::Vertical, this)),
       splitGroup_(new QButtonGroup(this)),
       checkGroup_(new QButtonGroup(this)),
       markerModel_(new QStringListModel(this)),
       phraseModel_(new QStringListModel(this)),
       noCompletion_(new QCompleter(this))
 {
-    frame_->setObjectName(QStringLiteral("FrmZarn"));
-    frame_->setFrameShape(QFrame::Box);
-    frame_->setFrameShadow(QFrame::Sunken);
+    setObjectName(QStringLiteral("FrmZarn"));
+    setFrameShape(QFrame::Box);
+    setFrameShadow(QFrame::Sunken);
 
     scroll_->setObjectName(QStringLiteral("VScroll1"));
     scroll_->setRange(0, 0);
@@ -67,7 +63,7 @@ RowGrid::RowGrid(QWidget *window, QWidget *tabBefore)
     // Ungrouped, a check box being cleared searches all its siblings (every
     // control of every row) for an exclusive partner; a group of its own spares that.
     checkGroup_->setExclusive(false);
-    frame_->installEventFilter(this);
+    installEventFilter(this);
 
     AppendRow();
 }
@@ -90,13 +86,13 @@ void RowGrid::AppendRow()
     QWidget *previous = n == 0 ? static_cast<QWidget *>(scroll_) : rows_.last().text;
     RowControls controls;
 
-    controls.check = new QCheckBox(frame_);
+    controls.check = new QCheckBox(this);
     controls.check->setObjectName(indexed("ChkN", n));
     checkGroup_->addButton(controls.check, n);
     connect(controls.check, &QCheckBox::clicked, this, [this, n](bool checked) { emit checkClicked(n, checked); });
 
     // All rows share one list of markers: the entries never change while the window lives.
-    controls.marker = new QComboBox(frame_);
+    controls.marker = new QComboBox(this);
     controls.marker->setObjectName(indexed("CboN", n));
     controls.marker->setModel(markerModel_);
     controls.marker->setCurrentIndex(-1);
@@ -104,7 +100,7 @@ void RowGrid::AppendRow()
 
     // All rows share one phrase list, so a change of category refreshes one model.
     // The row's text lives in its line edit, never as an index into that list.
-    controls.text = new QComboBox(frame_);
+    controls.text = new QComboBox(this);
     controls.text->setObjectName(indexed("CboZarn", n));
     // A line edit that already has a completer spares the combo box building
     // its own over the phrase list, only to have it removed: a tenth of a
@@ -122,7 +118,7 @@ void RowGrid::AppendRow()
     });
     connect(text, &QComboBox::activated, this, [this, n, text] { emit phrasePicked(n, text->lineEdit()->text()); });
 
-    controls.split = new QRadioButton(frame_);
+    controls.split = new QRadioButton(this);
     controls.split->setObjectName(indexed("OptSep", n));
     splitGroup_->addButton(controls.split, n);
     connect(controls.split, &QRadioButton::clicked, this, [this, n] { emit splitMarkClicked(n); });
@@ -141,7 +137,7 @@ void RowGrid::AppendRow()
     for (QWidget *widget : {static_cast<QWidget *>(controls.check), static_cast<QWidget *>(controls.marker),
                             static_cast<QWidget *>(controls.text), static_cast<QWidget *>(controls.split)})
         widget->show();
-    Resize();
+    resizeToRows();
 }
 
 void RowGrid::RemoveLastRow()
@@ -153,7 +149,7 @@ void RowGrid::RemoveLastRow()
     delete controls.text;
     delete controls.check;
     delete controls.split;
-    Resize();
+    resizeToRows();
 }
 
 void RowGrid::ResetRows()
@@ -195,23 +191,20 @@ void RowGrid::PlaceRows()
         placeRow(i, position);
 }
 
-void RowGrid::Resize()
+void RowGrid::resizeToRows()
 {
     const int n = count();
     const int grown = (std::min<int>(n, VisibleRows) - 1) * RowPitch;
     const bool scrolled = n > VisibleRows;
-    const int outerWidth = scrolled ? WideOuterWidth : NarrowOuterWidth;
-    window_->setFixedSize(twipsToPixels(outerWidth - BorderAllowance),
-                          twipsToPixels(OneRowClientHeight + grown));
-    setGeometryTwips(frame_, FrameLeft, FrameTop, scrolled ? WideFrameWidth : NarrowFrameWidth,
-                     OneRowFrameHeight + grown);
+    resize(twipsToPixels(scrolled ? WideFrameWidth : NarrowFrameWidth), twipsToPixels(OneRowFrameHeight + grown));
     setGeometryTwips(scroll_, ScrollLeft, RowGap, ScrollWidth, OneRowScrollHeight + grown);
     // Lowering the maximum pulls a position beyond it down, which places the rows again.
     scroll_->setMaximum(std::max<int>(0, n - VisibleRows));
     scroll_->setVisible(scrolled);
+    emit sizeChanged(size());
 }
 
-void RowGrid::Show(const RowTable &table)
+void RowGrid::showTable(const RowTable &table)
 {
     while (count() < table.count())
         AppendRow();

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QObject>
+#include <QFrame>
+#include <QSize>
 #include <QStringList>
 #include <QVector>
 
@@ -10,42 +11,39 @@ class QButtonGroup;
 class QCheckBox;
 class QComboBox;
 class QCompleter;
-class QFrame;
 class QRadioButton;
 class QScrollBar;
 class QStringListModel;
 class QWidget;
 
-// Window geometry that follows the rows, in twips. The outer width of the window
-// is its client width plus a border allowance of 75 twips: the design's outer
-// width 8730 against its client width 8655.
+// The grid's geometry, in twips: the frame grows by one row pitch a row up to
+// VisibleRows rows, and widens for the scroll bar beyond them.
 namespace RowGeometry {
-constexpr int BorderAllowance = 75;
-constexpr int NarrowOuterWidth = 8730;   // up to VisibleRows rows
-constexpr int WideOuterWidth = 9210;     // with the scroll bar
-constexpr int OneRowClientHeight = 3045;
-constexpr int NarrowFrameWidth = 8415;
-constexpr int WideFrameWidth = 8895;
+constexpr qint16 VisibleRows = 10;
+constexpr int ControlHeight = 315;
+constexpr qint16 RowGap = 240;
+constexpr int RowPitch = ControlHeight + RowGap;
+constexpr int NarrowFrameWidth = 8415;   // up to VisibleRows rows
+constexpr int WideFrameWidth = 8895;     // with the scroll bar
 constexpr int OneRowFrameHeight = 735;
 constexpr int OneRowScrollHeight = 345;
-constexpr int ControlHeight = 315;
-constexpr int RowPitch = 555;            // ControlHeight + RowGap
 }
 
-// The rows' controls inside the frame FrmZarn: per row i the check box ChkN(i),
+// The frame FrmZarn and the rows' controls in it: per row i the check box ChkN(i),
 // the marker list CboN(i), the text field CboZarn(i) and the split mark OptSep(i).
 // The grid only shows a RowTable and reports what the user did to a row; it
-// keeps no row data of its own beyond what its controls display.
-class RowGrid : public QObject
+// keeps no row data of its own beyond what its controls display. It sizes
+// itself to its rows; where it stands and what that does to the window around
+// it is its owner's business.
+class RowGrid : public QFrame
 {
     Q_OBJECT
 
 public:
-    // Creates FrmZarn and VScroll1 in window and row 0; the rows' controls follow
-    // tabBefore (when given) in the tab order.
-    RowGrid(QWidget *window, QWidget *tabBefore);
+    // Creates VScroll1 and row 0; the rows' controls follow tabBefore (when
+    // given) in the tab order.
+    RowGrid(QWidget *parent, QWidget *tabBefore);
 
-    QFrame *frame() const { return frame_; }
     QScrollBar *scrollBar() const { return scroll_; }
     int count() const { return int(rows_.size()); }
     QComboBox *textField(int row) const;
@@ -62,9 +60,10 @@ public:
 
     // One refresh of every row's four controls from the table; rows are created
     // or removed at the end until the counts agree.
-    void Show(const RowTable &table);
+    void showTable(const RowTable &table);
 
 signals:
+    void sizeChanged(QSize size);  // pixels, after a row came or went
     void textEdited(int row, const QString &text, int caret);  // typing
     void textSet(int row, int caret);                          // the program set the text
     void phrasePicked(int row, const QString &text);           // chosen from the list
@@ -87,11 +86,9 @@ private:
         QRadioButton *split = nullptr;
     };
 
-    void Resize();
+    void resizeToRows();
     void placeRow(int row, int scrollPosition);
 
-    QWidget *window_;
-    QFrame *frame_;
     QScrollBar *scroll_;
     QButtonGroup *splitGroup_;
     QButtonGroup *checkGroup_;

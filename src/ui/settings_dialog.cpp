@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr int SettingsLines = 6;
-
 // What each option puts into the list parameters; the third keeps the user's own.
 struct Preset
 {
@@ -69,10 +67,10 @@ FrmPref::FrmPref(QString settingsPath, QLocale locale, std::function<void()> rel
     setFixedSize(twipsToPixels(3840), twipsToPixels(4335));
     buildControls();
     connectControls();
-    Load(mainWindow);
+    load(mainWindow);
 }
 
-FrmPref *FrmPref::Open(QPointer<FrmPref> &current, const QString &settingsPath, const QLocale &locale,
+FrmPref *FrmPref::open(QPointer<FrmPref> &current, const QString &settingsPath, const QLocale &locale,
                        std::function<void()> reloadSettings, const QWidget *mainWindow)
 {
     if (!current)
@@ -126,43 +124,42 @@ void FrmPref::connectControls()
     // Selected by a click or by the program alike, an option brings its preset.
     connect(Option1, &QRadioButton::toggled, this, [this](bool on) {
         if (on)
-            ApplyPreset(0);
+            applyPreset(0);
     });
     connect(Option2, &QRadioButton::toggled, this, [this](bool on) {
         if (on)
-            ApplyPreset(1);
+            applyPreset(1);
     });
     connect(Option3, &QRadioButton::toggled, this, [this](bool on) {
         if (on)
-            ApplyPreset(2);
+            applyPreset(2);
     });
-    connect(CmdOk, &QPushButton::clicked, this, &FrmPref::SaveAndReload);
+    connect(CmdOk, &QPushButton::clicked, this, &FrmPref::saveAndReload);
     connect(CmdCancel, &QPushButton::clicked, this, &QWidget::close);
 }
 
-void FrmPref::Load(const QWidget *mainWindow)
+void FrmPref::load(const QWidget *mainWindow)
 {
     if (mainWindow) {
         const QRect main = mainWindow->frameGeometry();
         move(main.left() + main.width(), main.top());
     }
 
-    const QStringList lines = SettingsFile::ReadLines(settingsPath_, SettingsLines);
-    TxtX->setText(lines.at(0));
-    TxtY->setText(lines.at(1));
-    TxtRed->setText(lines.at(2));
-    TxtFin->setText(lines.at(3));
-    ChkPoint->setChecked(lines.at(4) == QLatin1String("1"));
-    const QString &preset = lines.at(5);
-    if (preset == QLatin1String("0"))
+    const SettingsTexts texts = SettingsFile::readTexts(settingsPath_);
+    TxtX->setText(texts.x);
+    TxtY->setText(texts.y);
+    TxtRed->setText(texts.paragraph);
+    TxtFin->setText(texts.indent);
+    ChkPoint->setChecked(texts.numberPoint);
+    if (texts.preset == 0)
         Option1->setChecked(true);
-    else if (preset == QLatin1String("1"))
+    else if (texts.preset == 1)
         Option2->setChecked(true);
     else
         Option3->setChecked(true);
 }
 
-void FrmPref::ApplyPreset(int preset)
+void FrmPref::applyPreset(int preset)
 {
     const bool own = preset == 2;
     if (!own) {
@@ -203,11 +200,11 @@ bool FrmPref::numbersValid()
     return true;
 }
 
-void FrmPref::SaveAndReload()
+void FrmPref::saveAndReload()
 {
     if (!numbersValid())
         return;
-    SettingsFile::Save(settingsPath_, {TxtX->text(), TxtY->text(), TxtRed->text(), TxtFin->text(),
+    SettingsFile::SaveIni(settingsPath_, {TxtX->text(), TxtY->text(), TxtRed->text(), TxtFin->text(),
                                        ChkPoint->isChecked(), selectedPreset()});
     // The dialog is gone before the main window reads the file: a failure in
     // the reading stops the program with the dialog already closed.

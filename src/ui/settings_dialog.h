@@ -22,7 +22,7 @@ class QRadioButton;
 // deletes itself, so every opening reads the file afresh.
 //
 // The main window keeps a QPointer<FrmPref> and opens the dialog through
-// Open(): while the pointer is alive the open dialog is brought forward and not
+// open(): while the pointer is alive the open dialog is brought forward and not
 // loaded again; once it closes the pointer turns null by itself.
 class FrmPref : public QWidget
 {
@@ -39,17 +39,17 @@ public:
 
     // The CmdPref command: shows a new dialog and keeps it in current, or brings
     // the one in current forward. Returns the dialog shown.
-    static FrmPref *Open(QPointer<FrmPref> &current, const QString &settingsPath, const QLocale &locale,
+    static FrmPref *open(QPointer<FrmPref> &current, const QString &settingsPath, const QLocale &locale,
                          std::function<void()> reloadSettings, const QWidget *mainWindow);
 
 private:
     void buildControls();
     void connectControls();
-    void Load(const QWidget *mainWindow);
-    void ApplyPreset(int preset);
+    void load(const QWidget *mainWindow);
+    void applyPreset(int preset);
     int selectedPreset() const;
     bool numbersValid();
-    void SaveAndReload();
+    void saveAndReload();
 
     QString settingsPath_;
     QLocale locale_;

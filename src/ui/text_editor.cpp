@@ -4,7 +4,7 @@
 #include <QProcess>
 #include <QUrl>
 
-bool OpenInTextEditor(const QString &path)
+bool openInTextEditor(const QString &path)
 {
 #ifdef Q_OS_WIN
     return QProcess::startDetached(QStringLiteral("notepad.exe"), {path});

@@ -5,4 +5,4 @@
 // Opens a file in the system's text editor as a separate program, without
 // waiting for it. The path goes to the editor as one argument, never through a
 // command line that a shell would take apart. False when it could not start.
-bool OpenInTextEditor(const QString &path);
+bool openInTextEditor(const QString &path);

@@ -3,6 +3,7 @@
 #include "main_window.h"
 #include "message_box.h"
 #include "text_codec.h"
+#include "window_controls.h"
 #include "zarn_application.h"
 
 #include <QFile>
@@ -81,7 +82,7 @@ class TestApplyFailure : public QObject
 
     QStringList drawnProperties() const { return readJson(drawingPath_)["properties"].toObject().keys(); }
 
-    void clickApply() { QTest::mouseClick(window_->findChild<QPushButton *>("CmdOk"), Qt::LeftButton); }
+    void clickApply() { QTest::mouseClick(findControl<QPushButton>(window_.get(), "CmdOk"), Qt::LeftButton); }
 
 private Q_SLOTS:
     void initTestCase()
@@ -107,51 +108,48 @@ private Q_SLOTS:
         MessageBox::takeRecorded();
     }
 
+    // The fixture as the failure cases start from it, applied without a failure.
+    void applyWithoutAFailure()
+    {
+        start();
+        if (QTest::currentTestFailed())
+            return;
+        clickApply();
+        QVERIFY(!window_->isVisible());
+        QCOMPARE(drawnProperties(), QStringList());
+        QCOMPARE(MessageBox::takeRecorded(), QStringList());
+        QCOMPARE(drawnNote()["text"].toString(),
+                 QStringLiteral("<PARA  indent=15 findent=0>Первый\r<PARA  indent=15 findent=0>Второй"));
+    }
+
     void failureStopsTheApply_data()
     {
-        // Calls counted from the start of the apply; 0 and below count back from its last call.
-        QTest::addColumn<int>("failAt");
         QTest::addColumn<QString>("operation");
+        QTest::addColumn<int>("occurrence");
         QTest::addColumn<QStringList>("propertiesLeft");
         QTest::addColumn<QString>("noteText");
 
         const QString composed = QStringLiteral("<PARA  indent=15 findent=0>Первый\r<PARA  indent=15 findent=0>Второй");
-        // Call 101 is the removal of "Zarn50". The removals are not waited for,
-        // so the host goes on with the rest and the next call reports the failure:
-        // only "Zarn50" is left, and no note was touched.
-        QTest::newRow("legacy removal") << 101 << "RemoveDocProperty" << QStringList{"Zarn50"}
-                                        << "Первый\rВторой";
-        // After the 201 removals the note is selected by name, taken, and given its text.
-        QTest::newRow("replacing the text") << 201 + 3 << "ReplaceNoteText" << QStringList() << "Первый\rВторой";
-        // The last three calls move the note, reset the selection and finish the edit.
-        QTest::newRow("placing the written note") << -2 << "MoveAnnotation" << QStringList() << composed;
+        // The 101st removal is the one of "Zarn50" (after "RowQuantity" come "N1",
+        // "Zarn1", "N2", ...). The removals are not waited for, so the host goes on
+        // with the rest and the next call reports the failure: only "Zarn50" is
+        // left, and no note was touched.
+        QTest::newRow("legacy removal") << "RemoveDocProperty" << 101 << QStringList{"Zarn50"} << "Первый\rВторой";
+        QTest::newRow("replacing the text") << "ReplaceNoteText" << 1 << QStringList() << "Первый\rВторой";
+        QTest::newRow("placing the written note") << "MoveAnnotation" << 1 << QStringList() << composed;
     }
 
     void failureStopsTheApply()
     {
-        QFETCH(int, failAt);
         QFETCH(QString, operation);
+        QFETCH(int, occurrence);
         QFETCH(QStringList, propertiesLeft);
         QFETCH(QString, noteText);
 
-        // A whole apply first, to learn how many calls it makes.
         start();
         if (QTest::currentTestFailed())
             return;
-        const int beforeApply = host_->callCount();
-        clickApply();
-        QVERIFY(!window_->isVisible());
-        const int applyCalls = host_->callCount() - beforeApply;
-        QVERIFY2(applyCalls > 201 + 3, qPrintable(QString::number(applyCalls)));
-        QCOMPARE(drawnProperties(), QStringList());
-        QCOMPARE(MessageBox::takeRecorded(), QStringList());
-        cleanup();
-        init();
-
-        start();
-        if (QTest::currentTestFailed())
-            return;
-        host_->failCall(failAt > 0 ? failAt : applyCalls + failAt);
+        host_->failOn(operation, occurrence);
         QTimer::singleShot(0, window_.get(), [this] { clickApply(); });
         QTimer watchdog;
         watchdog.setSingleShot(true);

@@ -98,7 +98,7 @@ private slots:
         const MarkerList markers(settings.periodAfterNumber());
         const ComposeInput input{autoRows(texts, unticked, splitAfter), true, true, NoteMode::requirements(),
                                  settings, &markers, QLocale(QLocale::Russian, QLocale::Russia)};
-        const ComposedNotes notes = ComposeNotes(input);
+        const ComposedNotes notes = composeNotes(input);
         QCOMPARE(drawnLines(notes.first), first);
         QCOMPARE(drawnLines(notes.second), second);
     }

@@ -372,7 +372,7 @@ private slots:
     {
         QVERIFY(!nameRegistered());
         try {
-            AttachDBusHost();
+            DBusCadHost::attach();
             QFAIL("attached with no host on the bus");
         } catch (const ZarnError &error) {
             QVERIFY2(error.message().contains(QStringLiteral("SOLIDWORKS")), qPrintable(error.message()));
@@ -507,6 +507,43 @@ private slots:
         QCOMPARE(host->callCount(), int(sequence.size()) + 1);
         QCOMPARE(host->model().revision(), revision + 1);
         QCOMPARE(host->model().sheets.first().notes.size(), 1);
+    }
+
+    void failOn_data()
+    {
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<int>("occurrence");
+        QTest::addColumn<int>("failingCall");
+        QTest::newRow("its next call") << QStringLiteral("SheetName") << 1 << 2;
+        QTest::newRow("its second call") << QStringLiteral("SheetName") << 2 << 4;
+        QTest::newRow("an operation never called") << QStringLiteral("AddNote") << 1 << -1;
+    }
+
+    // The calls alternate between two operations; only the named one's
+    // occurrence fails, and only once.
+    void failOn()
+    {
+        QFETCH(QString, operation);
+        QFETCH(int, occurrence);
+        QFETCH(int, failingCall);
+        std::unique_ptr<InProcessHost> host = InProcessHost::fromJson(R"({"documentKind": 3, "currentSheet": "S",
+            "sheets": [{"name": "S", "width": 0.42, "height": 0.297}]})");
+        const std::shared_ptr<cad::Document> doc = host->CurrentDocument();
+        const std::shared_ptr<cad::Sheet> sheet = doc->GetCurrentSheet();
+        host->failOn(operation, occurrence);
+        QList<int> failed;
+        for (int call = 1; call <= 6; ++call) {
+            try {
+                if (call % 2 == 1)
+                    doc->DocumentKind();
+                else
+                    sheet->SheetName();
+            } catch (const ZarnError &error) {
+                failed << call;
+                QCOMPARE(error.message(), QStringLiteral("SOLIDWORKS не выполнил операцию %1.").arg(operation));
+            }
+        }
+        QCOMPARE(failed, failingCall > 0 ? QList<int>{failingCall} : QList<int>());
     }
 };
 

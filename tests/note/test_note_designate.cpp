@@ -29,7 +29,7 @@ struct Sheet
     NoteReading read(int modeFlag)
     {
         NoteReaderInput input{modeOf(modeFlag), 15.f, &markers, true, QLocale(QLocale::Russian, QLocale::Russia)};
-        return ReadNoteFromDrawing(*document, input);
+        return readNoteFromDrawing(*document, input);
     }
 
     // What the user selected in the host after the window read the sheet.
@@ -113,12 +113,12 @@ private Q_SLOTS:
 
         Sheet sheet(notes);
         const NoteReading before = sheet.read(modeFlag);
-        QCOMPARE(int(before.noteState), stateBefore);
+        QCOMPARE(int(before.found.noteState), stateBefore);
         sheet.select(selection);
 
         int drawn = 0;
         const std::optional<QString> result =
-            DesignateNote(*sheet.document, modeOf(modeFlag), before.noteState, before.noteObj, [&] {
+            DesignateNote(*sheet.document, modeOf(modeFlag), before.found, [&] {
                 ++drawn;
                 return Temporary;
             });
@@ -129,7 +129,7 @@ private Q_SLOTS:
         QCOMPARE(drawn, draws);
         if (!result) {
             const NoteReading after = sheet.read(modeFlag);
-            QCOMPARE(int(after.noteState), 1);
+            QCOMPARE(int(after.found.noteState), 1);
             QCOMPARE(after.noteText, textRead);
         }
     }
@@ -159,7 +159,7 @@ private Q_SLOTS:
         sheet.host->failCall(failAt);
 
         QVERIFY_THROWS_EXCEPTION(ZarnError, DesignateNote(*sheet.document, NoteMode::requirements(),
-                                                          before.noteState, before.noteObj,
+                                                          before.found,
                                                           [] { return Temporary; }));
         QCOMPARE(sheet.noteNames(), namesAfter);
     }
@@ -171,7 +171,7 @@ private Q_SLOTS:
         sheet.select({"Note1@Лист1"});
         const int callsBefore = sheet.host->callCount();
 
-        QVERIFY(!DesignateNote(*sheet.document, NoteMode::requirements(), before.noteState, before.noteObj,
+        QVERIFY(!DesignateNote(*sheet.document, NoteMode::requirements(), before.found,
                                [] { return Temporary; }));
         QCOMPARE(sheet.host->callCount() - callsBefore, 6);
     }
@@ -198,10 +198,10 @@ private Q_SLOTS:
         QFETCH(float, fraction);
         QFETCH(QString, name);
 
-        QCOMPARE(TemporaryNoteName(fraction), name);
+        QCOMPARE(temporaryNoteName(fraction), name);
         // A comma as the decimal separator of the regional settings changes nothing.
         QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
-        QCOMPARE(TemporaryNoteName(fraction), name);
+        QCOMPARE(temporaryNoteName(fraction), name);
     }
 
     void drawnTemporaryNames()
@@ -209,7 +209,7 @@ private Q_SLOTS:
         static const QRegularExpression shape(QStringLiteral("^NN(0|[1-9]\\d?(\\.\\d+)?|\\.\\d+)$"));
         QSet<QString> names;
         for (int draw = 0; draw < 200; ++draw) {
-            const QString name = DrawTemporaryNoteName();
+            const QString name = drawTemporaryNoteName();
             QVERIFY2(shape.match(name).hasMatch(), qPrintable(name));
             const QString number = name.mid(2);
             int digits = 0;

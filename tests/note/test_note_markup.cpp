@@ -100,7 +100,7 @@ private Q_SLOTS:
     {
         QFETCH(float, paragraph);
         QFETCH(float, indent);
-        const Indents result = ComputeIndents(settingsOf(paragraph, indent));
+        const Indents result = computeIndents(settingsOf(paragraph, indent));
         QTEST(FormatMarkupNumber(result.numberedIndent, cLocale), "numbered");
         QTEST(FormatMarkupNumber(result.hangingGap, cLocale), "gap");
         QTEST(FormatMarkupNumber(result.baseIndent, cLocale), "base");
@@ -202,7 +202,7 @@ private Q_SLOTS:
         QFETCH(int, k);
         QFETCH(QString, locale);
 
-        const Indents in = ComputeIndents(settingsOf(paragraph, indent));
+        const Indents in = computeIndents(settingsOf(paragraph, indent));
         const float value = role == QLatin1String("numbered") ? in.numberedIndent
                           : role == QLatin1String("continuation") ? in.continuationIndent
                                                                    : in.baseIndent;
@@ -211,7 +211,7 @@ private Q_SLOTS:
             actual = HeadingLine(k == 0 ? NoteMode::requirements() : NoteMode::characteristics(), value,
                                  localeNamed(locale));
         else if (piece == QLatin1String("prefix"))
-            actual = ManualNumberPrefix(qint16(k), numberPoint);
+            actual = manualNumberPrefix(qint16(k), numberPoint);
         else
             actual = ParagraphTag(form, numberPoint, value, in.hangingGap, qint16(k), localeNamed(locale));
         QTEST(actual, "expected");
@@ -402,7 +402,7 @@ private Q_SLOTS:
         QFETCH(bool, numberPoint);
         QFETCH(QString, locale);
         const QLocale loc = localeNamed(locale);
-        const Indents in = ComputeIndents(settingsOf(paragraph, indent));
+        const Indents in = computeIndents(settingsOf(paragraph, indent));
         const auto whole = [](float v) { return qint16(std::nearbyint(v)); };
         const QString rowText = QStringLiteral("Ø ¤12±0,1 > 20°");
 
@@ -438,7 +438,7 @@ private Q_SLOTS:
             QString heading = HeadingLine(mode, in.baseIndent, loc);
             QVERIFY(heading.endsWith(LineBreak));
             heading.chop(1);
-            QVERIFY(IsHeadingLine(heading));
+            QVERIFY(isHeadingLine(heading));
             ReadState state{NumberingState::Numbered, false};
             const ParsedLine parsed = ParseParagraphTag(heading, paragraph, state, loc);
             QCOMPARE(parsed.numberingState, NumberingState::Unnumbered);
@@ -466,7 +466,7 @@ private Q_SLOTS:
     void splitLines()
     {
         QFETCH(QString, text);
-        QTEST(SplitLines(text), "lines");
+        QTEST(NoteMarkup::splitLines(text), "lines");
     }
 
     void noteWideTests_data()
@@ -486,8 +486,8 @@ private Q_SLOTS:
     void noteWideTests()
     {
         QFETCH(QString, text);
-        QTEST(IsHeadingLine(text), "heading");
-        QTEST(HasAutomaticNumbering(text), "automatic");
+        QTEST(isHeadingLine(text), "heading");
+        QTEST(hasAutomaticNumbering(text), "automatic");
     }
 };
 

@@ -35,7 +35,7 @@ Run readDrawing(const QByteArray &json, qint16 modeFlag, bool markersWithPoint, 
     run.markers = MarkerList(markersWithPoint);
     NoteReaderInput input{modeFlag == 0 ? NoteMode::requirements() : NoteMode::characteristics(), paragraphIndent,
                           &run.markers, numberPoint, QLocale(QLocale::Russian, QLocale::Russia)};
-    run.reading = ReadNoteFromDrawing(*run.document, input);
+    run.reading = readNoteFromDrawing(*run.document, input);
     return run;
 }
 
@@ -161,22 +161,22 @@ private Q_SLOTS:
         const Run run = readDrawing(drawingJson(notes, properties), qint16(modeFlag), markersWithPoint, numberPoint,
                                     paragraphIndent);
         QCOMPARE(describe(run.reading, run.markers), rows);
-        QCOMPARE(int(run.reading.noteState), noteState);
+        QCOMPARE(int(run.reading.found.noteState), noteState);
         QCOMPARE(int(run.reading.splitRow), splitRow);
         QCOMPARE(run.reading.headingFound, heading);
         QCOMPARE(run.reading.noteAutoNum, autoNum);
-        QCOMPARE(run.reading.sheetName, QStringLiteral("Лист1"));
-        QCOMPARE(bool(run.reading.noteObj), noteState == 1 || noteState == 3);
+        QCOMPARE(run.reading.found.sheetName, QStringLiteral("Лист1"));
+        QCOMPARE(bool(run.reading.found.noteObj), noteState == 1 || noteState == 3);
     }
 
     void theNoteFoundIsKept()
     {
         const Run run = readDrawing(drawingJson({{"Zarn1", "x"}}), 0, true, true, 15.f);
-        QCOMPARE(run.reading.noteBaseName, QStringLiteral("Zarn1"));
-        QCOMPARE(run.reading.noteObj->NoteText(), QStringLiteral("x"));
+        QCOMPARE(run.reading.found.noteBaseName, QStringLiteral("Zarn1"));
+        QCOMPARE(run.reading.found.noteObj->NoteText(), QStringLiteral("x"));
 
         const Run split = readDrawing(drawingJson({{"Zarn1", "a"}, {"Zarn2", "b"}}), 0, true, true, 15.f);
-        QCOMPARE(split.reading.noteBaseName, QStringLiteral("Zarn2"));
+        QCOMPARE(split.reading.found.noteBaseName, QStringLiteral("Zarn2"));
         QCOMPARE(split.reading.noteText, QStringLiteral("b"));
     }
 

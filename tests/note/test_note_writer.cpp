@@ -49,13 +49,13 @@ QVector<Row> autoRows(const QStringList &texts, const QList<int> &unticked = {},
 }
 
 // What the reader left for the writer when it found no note, or one note under baseName.
-WriteTarget foundOnSheet(qint16 noteState, const QString &baseName = QString())
+NoteFound foundOnSheet(NoteState noteState, const QString &baseName = QString())
 {
-    WriteTarget target;
-    target.noteState = noteState;
-    target.sheetName = QStringLiteral("Лист1");
-    target.noteBaseName = baseName;
-    return target;
+    NoteFound found;
+    found.noteState = noteState;
+    found.sheetName = QStringLiteral("Лист1");
+    found.noteBaseName = baseName;
+    return found;
 }
 
 ComposeInput input(const QVector<Row> &rows, bool autoNumbering, bool heading, const Settings &settings,
@@ -113,16 +113,14 @@ class TestNoteWriter : public QObject
         auto document = host->CurrentDocument();
         const NoteMode mode = modeFlag == 0 ? NoteMode::requirements() : NoteMode::characteristics();
         const MarkerList markers(false);
-        const NoteReading reading = ReadNoteFromDrawing(*document, {mode, 15, &markers, false, russian});
+        const NoteReading reading = readNoteFromDrawing(*document, {mode, 15, &markers, false, russian});
 
         QVector<Row> rows(3);
         for (int i = 0; i < 3; ++i)
             rows[i].text = QString(QChar('a' + i));
         rows[splitMark].splitMark = true;
-        const WriteTarget target{reading.noteState, reading.sheetName, reading.noteBaseName, reading.selection,
-                                 reading.noteObj};
         const WriteOutcome outcome =
-            WriteNotesToDrawing(*document, input(rows, false, false, newStyle(), markers, mode), target, align);
+            writeNotesToDrawing(*document, input(rows, false, false, newStyle(), markers, mode), reading.found, align);
         QCOMPARE(notesOf(path), after);
         QCOMPARE(outcome.alignTicked, alignAfter);
     }
@@ -157,10 +155,10 @@ private Q_SLOTS:
         ComposedNotes notes;
         if (example == 1) {
             const MarkerList markers(true);
-            notes = ComposeNotes(input(autoRows({"R1", QStringLiteral("R±2"), "R3"}), true, true, oldStyle(), markers));
+            notes = composeNotes(input(autoRows({"R1", QStringLiteral("R±2"), "R3"}), true, true, oldStyle(), markers));
         } else if (example == 2) {
             const MarkerList markers(true);
-            notes = ComposeNotes(input(autoRows({"R1", "R2", "R3", "R4", "R5"}, {}, 2), true, true, oldStyle(), markers));
+            notes = composeNotes(input(autoRows({"R1", "R2", "R3", "R4", "R5"}, {}, 2), true, true, oldStyle(), markers));
         } else {
             const MarkerList markers(false);
             QVector<Row> rows(4);
@@ -171,7 +169,7 @@ private Q_SLOTS:
                 rows[i].marker = markerPositions[i];
             }
             rows[3].splitMark = true;
-            notes = ComposeNotes(input(rows, false, false, newStyle(), markers));
+            notes = composeNotes(input(rows, false, false, newStyle(), markers));
         }
         QCOMPARE(notes.first, first);
         QCOMPARE(notes.second, second);
@@ -221,7 +219,7 @@ private Q_SLOTS:
         QFETCH(QString, first);
         QFETCH(QString, second);
         const MarkerList markers(false);
-        const ComposedNotes notes = ComposeNotes(input(autoRows(texts, unticked, splitMark), true, heading, newStyle(), markers));
+        const ComposedNotes notes = composeNotes(input(autoRows(texts, unticked, splitMark), true, heading, newStyle(), markers));
         QCOMPARE(notes.first, first);
         QCOMPARE(notes.second, second);
     }
@@ -245,13 +243,13 @@ private Q_SLOTS:
         rows[0] = {"A", MarkerList::positionOfNumber(9), false, false};
         rows[1] = {"B", MarkerList::positionOfNumber(10), false, false};
         rows[2] = {"C", MarkerList::Continuation, false, true};
-        QCOMPARE(ComposeNotes(input(rows, false, false, settings, markers)).first, text);
+        QCOMPARE(composeNotes(input(rows, false, false, settings, markers)).first, text);
     }
 
     void characteristicsHeading()
     {
         const MarkerList markers(false);
-        const ComposedNotes notes = ComposeNotes(
+        const ComposedNotes notes = composeNotes(
             input(autoRows({"A"}), true, true, newStyle(), markers, NoteMode::characteristics()));
         QVERIFY(notes.first.startsWith(Tag + "15 findent=0 number=off>Техническая характеристика\r"));
     }
@@ -290,7 +288,7 @@ private Q_SLOTS:
         in.splitRow = 2;
         in.settings.insertOffsetX = offsetX;
         in.settings.insertOffsetY = offsetY;
-        const Placement p = ComputePlacement(qint16(code), 0.42, 0.005, in);
+        const Placement p = computePlacement(PlacementCode(code), 0.42, 0.005, in);
         QVERIFY2(qAbs(p.x - x) < 1e-6f, qPrintable(QString::number(p.x, 'g', 9)));
         QVERIFY2(qAbs(p.y - y) < 1e-6f, qPrintable(QString::number(p.y, 'g', 9)));
     }
@@ -306,11 +304,11 @@ private Q_SLOTS:
         // Unticked align in the requirements mode: not a single host call.
         in.align = false;
         const int before = host->callCount();
-        PlaceNote(*document, *note, 0, in);
+        PlaceNote(*document, *note, PlacementCode::Single, in);
         QCOMPARE(host->callCount(), before);
 
         in.align = true;
-        PlaceNote(*document, *note, 0, in);
+        PlaceNote(*document, *note, PlacementCode::Single, in);
         const DrawingNote &moved = host->model().sheets.at(0).notes.at(0);
         QVERIFY(qAbs(moved.x - 0.235) < 1e-6);
         QVERIFY(qAbs(moved.y - 0.112) < 1e-6);  // 5 rows of 0.0035 + 0.0015, plus the heading
@@ -427,7 +425,7 @@ private Q_SLOTS:
             auto document = host->CurrentDocument();
             const MarkerList markers(true);
             const QVector<Row> rows(1);
-            WriteNotesToDrawing(*document, input(rows, false, false, newStyle(), markers, mode), foundOnSheet(0), false);
+            writeNotesToDrawing(*document, input(rows, false, false, newStyle(), markers, mode), foundOnSheet(NoteState::Nothing), false);
             for (const char *name : {"RowQuantity", "Zarn1", "N1", "Zarn100"})
                 QCOMPARE(document->DocProperty(QString::fromLatin1(name)), QString());
             QCOMPARE(document->DocProperty(QStringLiteral("Keep")), QStringLiteral("k"));
@@ -439,14 +437,14 @@ private Q_SLOTS:
         auto host = InProcessHost::fromJson(drawingJson({{"Zarn", "old"}}));
         auto document = host->CurrentDocument();
         const MarkerList markers(false);
-        const NoteReading reading = ReadNoteFromDrawing(*document, {NoteMode::requirements(), 15, &markers, false, russian});
+        const NoteReading reading = readNoteFromDrawing(*document, {NoteMode::requirements(), 15, &markers, false, russian});
         QVERIFY(document->SelectByName(QStringLiteral("Zarn@Лист1"), QStringLiteral("NOTE")));
         document->DeleteSelected();
 
         QVector<Row> rows(1);
         rows[0] = {"new", MarkerList::NoMarker, false, true};
-        WriteNotesToDrawing(*document, input(rows, false, false, newStyle(), markers),
-                            {reading.noteState, reading.sheetName, reading.noteBaseName, reading.selection, reading.noteObj}, true);
+        writeNotesToDrawing(*document, input(rows, false, false, newStyle(), markers),
+                            reading.found, true);
         QVERIFY(document->SelectByName(QStringLiteral("Zarn@Лист1"), QStringLiteral("NOTE")));
         QCOMPARE(document->Selection()->SelectedItem(1)->NoteText(), Tag + "15 findent=0>new");
         const DrawingNote &note = host->model().sheets.at(0).notes.last();
@@ -458,7 +456,7 @@ private Q_SLOTS:
         auto host = InProcessHost::fromJson(drawingJson({{"Zarn1", "old 1"}, {"Zarn2", "old 2"}}));
         auto document = host->CurrentDocument();
         const MarkerList markers(false);
-        const NoteReading reading = ReadNoteFromDrawing(*document, {NoteMode::requirements(), 15, &markers, false, russian});
+        const NoteReading reading = readNoteFromDrawing(*document, {NoteMode::requirements(), 15, &markers, false, russian});
         QVERIFY(document->SelectByName(QStringLiteral("Zarn1@Лист1"), QStringLiteral("NOTE")));
         document->DeleteSelected();
 
@@ -466,9 +464,9 @@ private Q_SLOTS:
         for (int i = 0; i < 3; ++i)
             rows[i].text = QString(QChar('a' + i));
         rows[1].splitMark = true;
-        const WriteOutcome outcome = WriteNotesToDrawing(
+        const WriteOutcome outcome = writeNotesToDrawing(
             *document, input(rows, false, false, newStyle(), markers),
-            {reading.noteState, reading.sheetName, reading.noteBaseName, reading.selection, reading.noteObj}, false);
+            reading.found, false);
         QVERIFY(outcome.alignTicked);
         const QVector<DrawingNote> &notes = host->model().sheets.at(0).notes;
         QCOMPARE(notes.size(), 2);
@@ -485,9 +483,9 @@ private Q_SLOTS:
         auto document = host->CurrentDocument();
         const MarkerList markers(false);
         const QVector<Row> rows(1);
-        host->failCall(150);  // in the middle of the legacy clean-up
-        QVERIFY_THROWS_EXCEPTION(ZarnError, WriteNotesToDrawing(*document, input(rows, false, false, newStyle(), markers),
-                                                                foundOnSheet(1, QStringLiteral("Zarn")), true));
+        host->failOn(QStringLiteral("RemoveDocProperty"), 150);  // in the middle of the legacy clean-up
+        QVERIFY_THROWS_EXCEPTION(ZarnError, writeNotesToDrawing(*document, input(rows, false, false, newStyle(), markers),
+                                                                foundOnSheet(NoteState::OneNote, QStringLiteral("Zarn")), true));
         QVERIFY(document->SelectByName(QStringLiteral("Zarn@Лист1"), QStringLiteral("NOTE")));
         QCOMPARE(document->Selection()->SelectedItem(1)->NoteText(), QStringLiteral("old"));
     }

@@ -128,6 +128,7 @@ private slots:
     }
 
     void newTable();
+    void assignTakesTheRowsWhole();
     void commands_data();
     void commands();
     void markerEntries_data();
@@ -146,6 +147,28 @@ void TestRowTable::newTable()
     QVERIFY(!table.autoNumbering());
     QCOMPARE(table.splitMarkRow(), -1);
     QCOMPARE(enabledState(table), QStringLiteral("-m"));
+}
+
+// The reader's rows go in at once, the earlier rows and their split mark
+// gone; the numbering is the next SetAutoNumbering's business.
+void TestRowTable::assignTakesTheRowsWhole()
+{
+    RowTable table;
+    table.SetAutoNumbering(true);
+    table.AppendRow();
+    table.AppendRow();
+    table.setSplitMark(2);
+    QVector<Row> read(2);
+    read[0].text = QStringLiteral("a");
+    read[0].marker = MarkerList::NoMarker;
+    read[1].text = QStringLiteral("b");
+    read[1].marker = MarkerList::Continuation;
+    read[1].splitMark = true;
+    table.assign(read);
+    QCOMPARE(describe(table), (QStringList{"a||0", "b|->|0|*"}));
+    QVERIFY(table.autoNumbering());
+    table.SetAutoNumbering(true);
+    QCOMPARE(describe(table), (QStringList{"a|#1|1", "b|->|0|*"}));
 }
 
 void TestRowTable::commands_data()

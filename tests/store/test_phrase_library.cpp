@@ -18,7 +18,7 @@ QString writeFile(const QTemporaryDir &dir, const QByteArray &bytes)
 QString errorOf(const QString &path)
 {
     try {
-        ReadPhraseLibrary(path);
+        readPhraseLibrary(path);
     } catch (const ZarnError &e) {
         return e.message();
     }
@@ -92,7 +92,7 @@ void TestPhraseLibrary::read()
 
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    const PhraseLibrary library = ReadPhraseLibrary(writeFile(dir, cp1251Lines(lines)));
+    const PhraseLibrary library = readPhraseLibrary(writeFile(dir, cp1251Lines(lines)));
     QCOMPARE(library.categoryNames, categories);
     QCOMPARE(library.categoryCount(), int(categories.size()));
     QCOMPARE(library.phrases, phrases);
@@ -125,7 +125,7 @@ void TestPhraseLibrary::unicodeFiles()
 
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    const PhraseLibrary library = ReadPhraseLibrary(writeFile(dir, bytes));
+    const PhraseLibrary library = readPhraseLibrary(writeFile(dir, bytes));
     QCOMPARE(library.categoryNames, categories);
     QCOMPARE(library.phrasesOf(1), phrases);
 }
@@ -154,7 +154,7 @@ void TestPhraseLibrary::limits()
 
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    const PhraseLibrary library = ReadPhraseLibrary(writeFile(dir, cp1251Lines(lines)));
+    const PhraseLibrary library = readPhraseLibrary(writeFile(dir, cp1251Lines(lines)));
     QCOMPARE(library.categoryCount(), categories);
     QCOMPARE(int(library.phrasesOf(categories).size()), lastCount);
 }

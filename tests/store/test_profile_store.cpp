@@ -117,7 +117,7 @@ void TestProfileStore::load()
 
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    const ProfileStore store = ProfileStore::Load(writeFile(dir, cp1251Lines(lines)));
+    const ProfileStore store = ProfileStore::load(writeFile(dir, cp1251Lines(lines)));
     QCOMPARE(describe(store), entries);
     QCOMPARE(store.count(), int(entries.size()) - 1);
     QCOMPARE(store.listEntries().first(), QStringLiteral("Нет"));
@@ -145,7 +145,7 @@ void TestProfileStore::loadRefusals()
     QVERIFY(dir.isValid());
     const QString path = writeFile(dir, cp1251Lines(lines));
     try {
-        ProfileStore::Load(path);
+        ProfileStore::load(path);
         QFAIL("a file beyond the limits was read");
     } catch (const ZarnError &e) {
         QVERIFY2(e.message().contains(QDir::toNativeSeparators(path)), qPrintable(e.message()));
@@ -154,7 +154,7 @@ void TestProfileStore::loadRefusals()
 
     const QString missing = dir.filePath(QStringLiteral("нет такого.txt"));
     try {
-        ProfileStore::Load(missing);
+        ProfileStore::load(missing);
         QFAIL("a missing file was read");
     } catch (const ZarnError &e) {
         QVERIFY2(e.message().contains(QDir::toNativeSeparators(missing)), qPrintable(e.message()));
@@ -240,7 +240,7 @@ void TestProfileStore::operations()
 
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    ProfileStore store = ProfileStore::Load(writeFile(dir, cp1251Lines(lines)));
+    ProfileStore store = ProfileStore::load(writeFile(dir, cp1251Lines(lines)));
     std::optional<QString> refused;
     for (const QString &op : ops) {
         if (op.startsWith(QLatin1String("store "))) {
@@ -275,13 +275,13 @@ void TestProfileStore::saveAndLoad()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString path = dir.filePath(ProfileStore::fileName());
-    store.Save(path);
+    store.SaveProfiles(path);
 
     const QByteArray expected = cp1251Lines({"$$$Корпус", "Сталь 45 ±0,5.", "", "Нагреть до 850°.", "¤20",
                                              "$$$ Пробел ", "", "$$$Вал", "a", "b"});
     QCOMPARE(readBytes(path), expected);
 
-    const ProfileStore again = ProfileStore::Load(path);
+    const ProfileStore again = ProfileStore::load(path);
     QCOMPARE(again.names(), store.names());
     QCOMPARE(again.count(), 3);
     for (int p = 1; p <= store.count(); ++p)
@@ -292,7 +292,7 @@ void TestProfileStore::saveAndLoad()
     // Saving again replaces the file as a whole.
     store.DeleteProfile(1);
     store.DeleteProfile(1);
-    store.Save(path);
+    store.SaveProfiles(path);
     QCOMPARE(readBytes(path), cp1251Lines({"$$$Вал", "a", "b"}));
 }
 
@@ -304,7 +304,7 @@ void TestProfileStore::saveFailure()
     ProfileStore store;
     QVERIFY(!store.StoreProfile(QStringLiteral("A"), {"a"}));
     try {
-        store.Save(path);
+        store.SaveProfiles(path);
         QFAIL("a file in a missing folder was written");
     } catch (const ZarnError &e) {
         QVERIFY2(e.message().contains(QDir::toNativeSeparators(path)), qPrintable(e.message()));

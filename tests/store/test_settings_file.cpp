@@ -20,6 +20,12 @@ class TestSettingsFile : public QObject
         file.write(bytes);
     }
 
+    // The file's lines as they stand, read past the store.
+    QStringList rawLines() const
+    {
+        return TextCodec::splitFileLines(TextCodec::decode1251(TextCodec::readFileBytes(path())));
+    }
+
 private Q_SLOTS:
     void reading_data()
     {
@@ -51,7 +57,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, content);
         QFETCH(QString, locale);
         writeRaw(content);
-        const Settings s = SettingsFile::Read(path(), QLocale(locale));
+        const Settings s = SettingsFile::read(path(), QLocale(locale));
         QFETCH(float, x);
         QFETCH(float, y);
         QFETCH(float, paragraph);
@@ -86,7 +92,7 @@ private Q_SLOTS:
         QFETCH(QString, mentioned);
         writeRaw(content);
         try {
-            SettingsFile::Read(path(), QLocale(locale));
+            SettingsFile::read(path(), QLocale(locale));
             QFAIL("a bad settings file was accepted");
         } catch (const ZarnError &e) {
             QVERIFY2(e.message().contains(QStringLiteral("Zarn.ini")), qPrintable(e.message()));
@@ -97,37 +103,80 @@ private Q_SLOTS:
     void missingFile()
     {
         QFile::remove(path());
-        QVERIFY_THROWS_EXCEPTION(ZarnError, SettingsFile::Read(path(), QLocale::c()));
+        QVERIFY_THROWS_EXCEPTION(ZarnError, SettingsFile::read(path(), QLocale::c()));
+        QVERIFY_THROWS_EXCEPTION(ZarnError, SettingsFile::readTexts(path()));
+    }
+
+    void textsForTheDialog_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QStringList>("boxes");
+        QTest::addColumn<bool>("numberPoint");
+        QTest::addColumn<int>("preset");
+        QTest::newRow("new style") << QByteArray(" -10 \r\n5\r\n15\r\n6\r\n0\r\n0\r\n")
+                                   << QStringList{" -10 ", "5", "15", "6"} << false << 0;
+        QTest::newRow("old style, period") << QByteArray("0\r\n0\r\n-7\r\n7\r\n1\r\n1\r\n")
+                                           << QStringList{"0", "0", "-7", "7"} << true << 1;
+        QTest::newRow("own values, not numbers")
+            << QByteArray("0\r\n0\r\nabc\r\n\r\n0\r\n2\r\n") << QStringList{"0", "0", "abc", ""} << false << 2;
+        QTest::newRow("any other preset text") << QByteArray("0\r\n0\r\n3\r\n4\r\n0\r\n 0\r\n")
+                                               << QStringList{"0", "0", "3", "4"} << false << 2;
+        QTest::newRow("a period only by exactly 1") << QByteArray("0\r\n0\r\n3\r\n4\r\n01\r\nx\r\n")
+                                                    << QStringList{"0", "0", "3", "4"} << false << 2;
+    }
+
+    void textsForTheDialog()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QStringList, boxes);
+        QFETCH(bool, numberPoint);
+        QFETCH(int, preset);
+        writeRaw(file);
+        const SettingsTexts texts = SettingsFile::readTexts(path());
+        QCOMPARE((QStringList{texts.x, texts.y, texts.paragraph, texts.indent}), boxes);
+        QCOMPARE(texts.numberPoint, numberPoint);
+        QCOMPARE(texts.preset, preset);
+    }
+
+    void textsNeedSixLines()
+    {
+        writeRaw("0\r\n0\r\n15\r\n6\r\n0\r\n");
+        try {
+            SettingsFile::readTexts(path());
+            QFAIL("five lines were taken for six");
+        } catch (const ZarnError &error) {
+            QVERIFY2(error.message().contains(QStringLiteral("нет строки 6")), qPrintable(error.message()));
+        }
     }
 
     void savingReplacesTheWholeFile()
     {
         writeRaw("1\r\n2\r\n3\r\n4\r\n1\r\n2\r\nseventh line\r\n");
-        SettingsFile::Save(path(), {QStringLiteral(" 12 "), QStringLiteral("-3,5"), QStringLiteral("15"), QStringLiteral("6"), false, 0});
+        SettingsFile::SaveIni(path(), {QStringLiteral(" 12 "), QStringLiteral("-3,5"), QStringLiteral("15"), QStringLiteral("6"), false, 0});
         QFile file(path());
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), QByteArray(" 12 \r\n-3,5\r\n15\r\n6\r\n0\r\n0\r\n"));
         file.close();
 
-        const Settings s = SettingsFile::Read(path(), QLocale(QStringLiteral("ru_RU")));
+        const Settings s = SettingsFile::read(path(), QLocale(QStringLiteral("ru_RU")));
         QCOMPARE(s.insertOffsetX, 0.012f);
         QCOMPARE(s.insertOffsetY, -0.0035f);
-        QCOMPARE(SettingsFile::ReadLines(path(), 6).at(0), QStringLiteral(" 12 "));
+        QCOMPARE(SettingsFile::readTexts(path()).x, QStringLiteral(" 12 "));
     }
 
     void savingThePresetAndPeriod()
     {
-        SettingsFile::Save(path(), {QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("-7"), QStringLiteral("7"), true, 1});
-        QCOMPARE(SettingsFile::ReadLines(path(), 6).mid(4), (QStringList{QStringLiteral("1"), QStringLiteral("1")}));
-        SettingsFile::Save(path(), {QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"), false, 2});
-        QCOMPARE(SettingsFile::ReadLines(path(), 6).mid(4), (QStringList{QStringLiteral("0"), QStringLiteral("2")}));
+        SettingsFile::SaveIni(path(), {QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("-7"), QStringLiteral("7"), true, 1});
+        QCOMPARE(rawLines().mid(4), (QStringList{QStringLiteral("1"), QStringLiteral("1")}));
+        SettingsFile::SaveIni(path(), {QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"), false, 2});
+        QCOMPARE(rawLines().mid(4), (QStringList{QStringLiteral("0"), QStringLiteral("2")}));
     }
 
     void savingRefusesWhatTheCodePageCannotHold()
     {
         writeRaw("0\r\n0\r\n15\r\n6\r\n0\r\n0\r\n");
-        QVERIFY_THROWS_EXCEPTION(ZarnError, SettingsFile::Save(path(), {QStringLiteral("1α2"), QStringLiteral("0"), QStringLiteral("15"), QStringLiteral("6"), false, 0}));
-        QCOMPARE(SettingsFile::ReadLines(path(), 6).at(0), QStringLiteral("0"));
+        QVERIFY_THROWS_EXCEPTION(ZarnError, SettingsFile::SaveIni(path(), {QStringLiteral("1α2"), QStringLiteral("0"), QStringLiteral("15"), QStringLiteral("6"), false, 0}));
+        QCOMPARE(rawLines().at(0), QStringLiteral("0"));
     }
 };
 

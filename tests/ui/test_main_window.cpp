@@ -125,8 +125,8 @@ class TestMainWindow : public QObject, protected WindowControls
 
     void addRowsUpTo(int count)
     {
-        while (window_->rows().count() < count) {
-            clickText(window_->rows().count() - 1);
+        while (rowCount() < count) {
+            clickText(rowCount() - 1);
             click("CmdAdd");
         }
     }
@@ -141,17 +141,9 @@ class TestMainWindow : public QObject, protected WindowControls
         return enabled;
     }
 
-    QStringList rowTexts() const
-    {
-        QStringList texts;
-        for (int i = 0; i < window_->rows().count(); ++i)
-            texts << text(i)->lineEdit()->text();
-        return texts;
-    }
-
     int focusedRow() const
     {
-        for (int i = 0; i < window_->rows().count(); ++i) {
+        for (int i = 0; i < rowCount(); ++i) {
             if (QApplication::focusWidget() == text(i))
                 return i;
         }
@@ -234,13 +226,13 @@ private Q_SLOTS:
         QStringList expected = {"", "->"};
         for (int k = 1; k <= 100; ++k)
             expected << QString::number(k) + suffix;
-        QCOMPARE(window_->markerList().entries(), expected);
         // Every row offers exactly those entries.
         addRowsUpTo(2);
         for (int row : {0, 1}) {
-            QCOMPARE(marker(row)->count(), 102);
-            QCOMPARE(marker(row)->itemText(2), "1" + suffix);
-            QCOMPARE(marker(row)->itemText(101), "100" + suffix);
+            QStringList offered;
+            for (int i = 0; i < marker(row)->count(); ++i)
+                offered << marker(row)->itemText(i);
+            QCOMPARE(offered, expected);
         }
     }
 
@@ -248,8 +240,7 @@ private Q_SLOTS:
     {
         start();
         QVERIFY(window_->isVisible());
-        QCOMPARE(window_->rows().count(), 1);
-        QCOMPARE(window_->profilesReady(), 1);
+        QCOMPARE(rowCount(), 1);
         QCOMPARE(find<QTimer>("TimerProf")->interval(), 100);
         QVERIFY(!find<QTimer>("TimerProf")->isActive());
         QVERIFY(find<QCheckBox>("ChkAutoN")->isChecked());
@@ -264,28 +255,35 @@ private Q_SLOTS:
         QCOMPARE(focusedRow(), 0);
         QVERIFY(window_->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
         QVERIFY(window_->windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint));
+        // The profiles are ready once the start is done: a choice sets the timer going.
+        emit find<QComboBox>("CboProfile")->activated(0);
+        QVERIFY(find<QTimer>("TimerProf")->isActive());
     }
 
     void modeSelection()
     {
         start();
         auto *align = find<QCheckBox>("ChkAlign");
-        QCOMPARE(window_->mode().modeFlag, 0);
-        QCOMPARE(window_->mode().modeWord, "Zarn");
+        auto *category = find<QComboBox>("CboZarnType");
+        QVERIFY(find<QRadioButton>("OptZarn")->isChecked());
+        QCOMPARE(category->currentText(), "Общие");
         QVERIFY(align->isEnabled());
         QVERIFY(align->isChecked());
 
         type(0, "потеряется");
         click("OptTX");
-        QCOMPARE(window_->mode().modeFlag, 1);
-        QCOMPARE(window_->mode().modeWord, "TX");
+        QVERIFY(find<QRadioButton>("OptTX")->isChecked());
+        // The characteristics' own library.
+        QCOMPARE(category->count(), 1);
+        QCOMPARE(category->currentText(), "Параметры");
         QVERIFY(!align->isEnabled());
         QVERIFY(!align->isChecked());
         QCOMPARE(rowTexts(), QStringList{""});
 
         click("OptZarn");
-        QCOMPARE(window_->mode().modeFlag, 0);
-        QCOMPARE(window_->mode().modeWord, "Zarn");
+        QVERIFY(!find<QRadioButton>("OptTX")->isChecked());
+        QCOMPARE(category->count(), 3);
+        QCOMPARE(category->currentText(), "Общие");
         QVERIFY(align->isEnabled());
         QVERIFY(align->isChecked());
     }
@@ -449,7 +447,7 @@ private Q_SLOTS:
         QFETCH(QStringList, enabled);
         start();
         addRowsUpTo(rows);
-        QCOMPARE(window_->rows().count(), rows);
+        QCOMPARE(rowCount(), rows);
         click("ChkHead");
         QCOMPARE(enabledRowButtons(), QStringList());
         clickText(row);
@@ -464,7 +462,7 @@ private Q_SLOTS:
         QCOMPARE(enabledRowButtons(), RowButtons);
         // A mode change reads again and ends with the focus in the last row.
         click("OptTX");
-        QCOMPARE(window_->rows().count(), 1);
+        QCOMPARE(rowCount(), 1);
         QCOMPARE(focusedRow(), 0);
         QCOMPARE(enabledRowButtons(), QStringList({"CmdAdd", "CmdDiam", "CmdDeg", "CmdPM"}));
     }
@@ -517,8 +515,9 @@ private Q_SLOTS:
         click("CmdPref");
         QCOMPARE(QApplication::focusWidget(), find("CmdPref"));
         QCOMPARE(enabledRowButtons(), before);
-        // The row left for the click is the current row.
-        QCOMPARE(window_->currentRow(), 2);
+        // The row left for the click is the current row: a sign goes there.
+        click("CmdPM");
+        QCOMPARE(rowTexts(), (QStringList{"", "", QString(QChar(0x00B1))}));
     }
 
     // The dialog has no icon of its own: it shows the program's, as the main window does.
@@ -583,7 +582,7 @@ private Q_SLOTS:
         // Removing the eleventh row while scrolled puts every row back from the top.
         clickText(10);
         click("CmdDel");
-        QCOMPARE(window_->rows().count(), 10);
+        QCOMPARE(rowCount(), 10);
         QVERIFY(!scrollBar()->isVisible());
         QCOMPARE(scrollBar()->maximum(), 0);
         QCOMPARE(scrollBar()->value(), 0);
@@ -629,7 +628,7 @@ private Q_SLOTS:
         const QSize oneRow = window_->size();
         addRowsUpTo(4);
         QCOMPARE(window_->height(), oneRow.height() + px(3 * 555));
-        while (window_->rows().count() > 1) {
+        while (rowCount() > 1) {
             clickText(0);
             click("CmdDel");
         }
@@ -666,14 +665,12 @@ private Q_SLOTS:
         click(command);
         QCOMPARE(rowTexts(), texts);
         QCOMPARE(focusedRow(), focus);
-        QCOMPARE(window_->currentRow(), focus);
         // Automatic numbering follows every command.
         QStringList markers;
         QStringList expectedMarkers;
         for (int i = 0; i < texts.size(); ++i) {
             markers << marker(i)->currentText();
             expectedMarkers << QString::number(i + 1) + " ";
-            QCOMPARE(window_->rows().row(i).text, texts.at(i));
         }
         QCOMPARE(markers, expectedMarkers);
     }
@@ -683,23 +680,24 @@ private Q_SLOTS:
         start();
         addRowsUpTo(2);
         click("ChkAutoN");
-        QVERIFY(!window_->rows().autoNumbering());
+        QVERIFY(!find<QCheckBox>("ChkAutoN")->isChecked());
+        QVERIFY(marker(0)->isEnabled());
         marker(0)->setFocus();
-        const int before = window_->rows().row(0).marker;
+        const int before = marker(0)->currentIndex();
         QTest::keyClick(marker(0), Qt::Key_Down);
         QTest::keyClick(marker(0), Qt::Key_Down);
-        QCOMPARE(window_->rows().row(0).marker, before + 2);
         QCOMPARE(marker(0)->currentIndex(), before + 2);
 
         QVERIFY(split(1)->isChecked());
         QTest::mouseClick(split(0), Qt::LeftButton);
-        QCOMPARE(window_->rows().splitMarkRow(), 0);
+        // The pick is kept: the click showed the rows afresh.
+        QCOMPARE(marker(0)->currentIndex(), before + 2);
         QVERIFY(split(0)->isChecked());
         QVERIFY(!split(1)->isChecked());
         // Clicking the marked row again keeps its mark.
         QTest::mouseClick(split(0), Qt::LeftButton);
         QVERIFY(split(0)->isChecked());
-        QCOMPARE(window_->rows().splitMarkRow(), 0);
+        QVERIFY(!split(1)->isChecked());
     }
 
     void onlyAUserClickRenumbers()
@@ -710,11 +708,10 @@ private Q_SLOTS:
         check(1)->setChecked(false);
         QCOMPARE(marker(1)->currentText(), "2 ");
         QCOMPARE(marker(2)->currentText(), "3 ");
-        QVERIFY(window_->rows().row(1).numbered);
         check(1)->setChecked(true);
 
         QTest::mouseClick(check(1), Qt::LeftButton);
-        QVERIFY(!window_->rows().row(1).numbered);
+        QVERIFY(!check(1)->isChecked());
         QCOMPARE(marker(1)->currentText(), "->");
         QCOMPARE(marker(2)->currentText(), "2 ");
     }
@@ -761,11 +758,9 @@ private Q_SLOTS:
         start();
         addRowsUpTo(2);
         typeWithPosition(1, typed, position);
-        QCOMPARE(window_->lastCaretPos(), position);
         QCOMPARE(text(1)->lineEdit()->text(), typed);
         click(button);
         QCOMPARE(text(1)->lineEdit()->text(), result);
-        QCOMPARE(window_->rows().row(1).text, result);
         QCOMPARE(focusedRow(), 1);
         QCOMPARE(text(1)->lineEdit()->cursorPosition(), caret);
         QVERIFY(!text(1)->lineEdit()->hasSelectedText());
@@ -780,17 +775,17 @@ private Q_SLOTS:
         type(0, "A");
         QGuiApplication::clipboard()->setText(QStringLiteral("x\r\ny"));
         QTest::keyClick(text(0)->lineEdit(), Qt::Key_V, Qt::ControlModifier);
-        QCOMPARE(text(0)->lineEdit()->text(), "Ax y");
-        QCOMPARE(window_->rows().row(0).text, "Ax y");
+        QCOMPARE(rowText(0), "Ax y");
         QCOMPARE(text(0)->lineEdit()->cursorPosition(), 4);
-        QCOMPARE(window_->lastCaretPos(), 4);
+        // The insertion point is where the caret stands after the paste.
+        click("CmdDeg");
+        QCOMPARE(rowText(0), QString("Ax y\u00B0"));
 
         QGuiApplication::clipboard()->setText(QStringLiteral("z\n"));
         QTest::keyClick(text(0)->lineEdit(), Qt::Key_V, Qt::ControlModifier);
-        QCOMPARE(window_->rows().row(0).text, "Ax yz ");
+        QCOMPARE(rowText(0), QString("Ax y\u00B0z "));
         click("CmdPM");
-        QCOMPARE(window_->rows().row(0).text, QString("Ax yz \u00B1"));
-        QCOMPARE(rowTexts(), (QStringList{QString("Ax yz \u00B1"), QString()}));
+        QCOMPARE(rowTexts(), (QStringList{QString("Ax y\u00B0z \u00B1"), QString()}));
     }
 
     void twoSignsInARowStandWhereTheCaretWas()
@@ -799,9 +794,8 @@ private Q_SLOTS:
         typeWithPosition(0, "abcdef", 2);
         click("CmdDiam");
         click("CmdPM");
-        QCOMPARE(window_->rows().row(0).text, QString("ab\u00A4\u00B1cdef"));
+        QCOMPARE(rowText(0), QString("ab\u00A4\u00B1cdef"));
         QCOMPARE(text(0)->lineEdit()->cursorPosition(), 4);
-        QCOMPARE(window_->lastCaretPos(), 4);
     }
 
     void positionFromALongerRowAppends()
@@ -810,7 +804,6 @@ private Q_SLOTS:
         addRowsUpTo(2);
         type(1, "ab");
         type(0, "abcdefgh");
-        QCOMPARE(window_->lastCaretPos(), 8);
         clickText(1);
         click("CmdDeg");
         QCOMPARE(text(1)->lineEdit()->text(), QString("ab\u00B0"));
@@ -822,12 +815,9 @@ private Q_SLOTS:
     {
         start();
         type(0, "ab");
-        QCOMPARE(window_->lastCaretPos(), 2);
         // Down in the text field picks the next phrase of the list.
         QTest::keyClick(text(0)->lineEdit(), Qt::Key_Down);
         QCOMPARE(text(0)->lineEdit()->text(), "Размеры для справок");
-        QCOMPARE(window_->rows().row(0).text, "Размеры для справок");
-        QCOMPARE(window_->lastCaretPos(), 2);
         click("CmdPM");
         QCOMPARE(text(0)->lineEdit()->text(), QString("Ра\u00B1змеры для справок"));
     }
@@ -850,7 +840,6 @@ private Q_SLOTS:
         for (int row = 0; row < 3; ++row) {
             QCOMPARE(text(row)->count(), 2);
             QCOMPARE(text(row)->itemText(1), "Эмаль ПФ-115");
-            QCOMPARE(window_->rows().row(row).text, before.at(row));
         }
 
         QTest::keyClick(category, Qt::Key_Down);

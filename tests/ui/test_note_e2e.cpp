@@ -81,7 +81,7 @@ class TestNoteE2E : public QObject, protected WindowControls
         QVERIFY(writeBytes(fixture, drawing));
         cadsim_ = std::make_unique<CadsimProcess>(fixture);
         QVERIFY2(cadsim_->ready(), qPrintable(cadsim_->failure()));
-        window_ = std::make_unique<FrmMain>([] { return AttachDBusHost(); }, appDir_.path(),
+        window_ = std::make_unique<FrmMain>(&DBusCadHost::attach, appDir_.path(),
                                             QLocale(QLocale::Russian, QLocale::Russia));
         QVERIFY(window_->Load());
         window_->activateWindow();
@@ -100,26 +100,12 @@ class TestNoteE2E : public QObject, protected WindowControls
     QString shownRows() const
     {
         QStringList rows;
-        for (int i = 0; findChildRow(i); ++i)
+        for (int i = 0; i < rowCount(); ++i)
             rows << marker(i)->currentText() + '|' + text(i)->lineEdit()->text() + '|'
                         + (check(i)->isChecked() ? "1" : "0") + '|' + (split(i)->isChecked() ? "*" : "");
         return rows.join(" / ");
     }
 
-    // The same description from the window's table, which the apply command writes.
-    QString tableRows() const
-    {
-        QStringList rows;
-        for (const Row &row : window_->rows().rows())
-            rows << window_->markerList().text(row.marker) + '|' + row.text + '|' + (row.numbered ? "1" : "0") + '|'
-                        + (row.splitMark ? "*" : "");
-        return rows.join(" / ");
-    }
-
-    bool findChildRow(int row) const
-    {
-        return window_->findChild<QComboBox *>(QStringLiteral("CboZarn(%1)").arg(row)) != nullptr;
-    }
 
     // A phrase chosen from the row's drop-down list with the mouse, as a person does.
     void pickPhrase(int row, const QString &phrase)
@@ -164,10 +150,10 @@ private Q_SLOTS:
         QTest::addColumn<bool>("numberPoint");
         QTest::addColumn<QStringList>("clicks");
         QTest::addColumn<QString>("rows");
-        QTest::addColumn<int>("noteState");
-        QTest::addColumn<int>("splitRow");
         QTest::addColumn<bool>("heading");
         QTest::addColumn<bool>("autoNum");
+        // Where the reading found the note shows in what the apply writes to.
+        QTest::addColumn<QStringList>("notesAfterApply");
 
         const auto note = [](const Notes &notes, const Properties &properties = {}) {
             return drawingJson(notes, properties);
@@ -176,57 +162,62 @@ private Q_SLOTS:
 
         QTest::newRow("heading and two manual numbers")
             << note({{"Zarn", HeadingTag + Heading + "\r1.   Слово\r2.   Другое"}}) << true << QStringList()
-            << "1. |Слово|0| / 2. |Другое|0|*" << 1 << 1 << true << false;
+            << "1. |Слово|0| / 2. |Другое|0|*" << true << false << QStringList{"Zarn"};
         QTest::newRow("split note of three and two lines")
             << note({{"Zarn1", numbered + "Первое\rВторое\rТретье"},
                      {"Zarn2", "<PARA  indent=21 findent=-6 number=on ntype=1 nformat=$$. nstartNum=4>Четвёртое\rПятое"}})
             << true << QStringList() << "1. |Первое|1| / 2. |Второе|1| / 3. |Третье|1|* / 4. |Четвёртое|1| / 5. |Пятое|1|"
-            << 3 << 3 << false << true;
+            << false << true << QStringList{"Zarn1", "Zarn2"};
         QTest::newRow("only the second part")
-            << note({{"Zarn2", "Четвёртое\rПятое"}}) << true << QStringList() << "||0|*" << 0 << 1 << false << true;
+            << note({{"Zarn2", "Четвёртое\rПятое"}}) << true << QStringList() << "||0|*" << false << true
+            << QStringList{"Zarn2", "Zarn"};
         QTest::newRow("only the first part")
-            << note({{"Zarn1", "Первое\rВторое"}}) << true << QStringList() << "|Первое|0| / |Второе|0|*" << 1 << 1
-            << false << false;
+            << note({{"Zarn1", "Первое\rВторое"}}) << true << QStringList() << "|Первое|0| / |Второе|0|*" << false << false
+            << QStringList{"Zarn1"};
         // Lines tagged numbered or restart are ticked and take the running numbers.
         QTest::newRow("number=on in one line")
             << note({{"Zarn", numbered + "Первое\rВторое\r<PARA  indent=15 findent=0 number=off>Пояснение\r"
                                          "<PARA  indent=21 findent=-6 number=restart>Третье\rЧетвёртое"}})
             << true << QStringList() << "1. |Первое|1| / 2. |Второе|1| / ->|Пояснение|0| / 3. |Третье|1| / 4. |Четвёртое|1|*"
-            << 1 << 1 << false << true;
+            << false << true << QStringList{"Zarn"};
         QTest::newRow("mixed line breaks")
             << note({{"Zarn", "а\r\n\r\nб\rв\nг\n\rд"}}) << true << QStringList()
-            << "|а|0| / ||0| / |б|0| / |в|0| / |г|0| / |д|0|*" << 1 << 1 << false << false;
+            << "|а|0| / ||0| / |б|0| / |в|0| / |г|0| / |д|0|*" << false << false << QStringList{"Zarn"};
         QTest::newRow("number 7 under numberPoint 0")
-            << note({{"Zarn", "7. Текст"}}) << false << QStringList() << "7 |Текст|0|*" << 1 << 1 << false << false;
+            << note({{"Zarn", "7. Текст"}}) << false << QStringList() << "7 |Текст|0|*" << false << false
+            << QStringList{"Zarn"};
         QTest::newRow("100. not recognised")
-            << note({{"Zarn", "100. Текст"}}) << true << QStringList() << "|100. Текст|0|*" << 1 << 1 << false << false;
+            << note({{"Zarn", "100. Текст"}}) << true << QStringList() << "|100. Текст|0|*" << false << false
+            << QStringList{"Zarn"};
         QTest::newRow("two letters and a blank")
-            << note({{"Zarn", "На складе хранить"}}) << true << QStringList() << "|На складе хранить|0|*" << 1 << 1
-            << false << false;
+            << note({{"Zarn", "На складе хранить"}}) << true << QStringList() << "|На складе хранить|0|*" << false << false
+            << QStringList{"Zarn"};
         QTest::newRow("one leading blank before 12.")
-            << note({{"Zarn", " 12. Текст"}}) << true << QStringList() << "12. |Текст|0|*" << 1 << 1 << false << false;
+            << note({{"Zarn", " 12. Текст"}}) << true << QStringList() << "12. |Текст|0|*" << false << false
+            << QStringList{"Zarn"};
         QTest::newRow("three leading blanks")
             << note({{"Zarn", "1.   Первый\r   продолжение"}}) << true << QStringList()
-            << "1. |Первый|0| / ->|продолжение|0|*" << 1 << 1 << false << false;
+            << "1. |Первый|0| / ->|продолжение|0|*" << false << false << QStringList{"Zarn"};
         QTest::newRow("continuation line starting with a one-letter word")
             << note({{"Zarn", "<PARA  indent=15 findent=0>1.   Узел\r<PARA  indent=0 findent=0>в сборе\r"
                               "<PARA  indent=0 findent=0>окрасить"}})
-            << true << QStringList() << "1. |Узел|0| / |в сборе|0| / ->|окрасить|0|*" << 1 << 1 << false << false;
+            << true << QStringList() << "1. |Узел|0| / |в сборе|0| / ->|окрасить|0|*" << false << false
+            << QStringList{"Zarn"};
         QTest::newRow("older storage")
             << note({}, {{"RowQuantity", ""}, {"Zarn1", "Первая"}, {"N1", "1. "}, {"Zarn2", "Вторая"}, {"N2", "   "},
                          {"Zarn3", ""}, {"N3", "3. "}})
-            << true << QStringList() << "1. |Первая|0| / ->|Вторая|0|*" << 2 << 1 << false << false;
+            << true << QStringList() << "1. |Первая|0| / ->|Вторая|0|*" << false << false << QStringList{"Zarn"};
         // The heading ticked by the first reading stays; the properties belong to the requirements.
         QTest::newRow("characteristics mode with no note")
             << note({{"Zarn", HeadingTag + Heading + "\rТекст"}}, {{"Zarn1", "Первая"}, {"N1", "1. "}}) << true
-            << QStringList{"OptTX"} << "||0|*" << 0 << 1 << true << true;
+            << QStringList{"OptTX"} << "||0|*" << true << true << QStringList{"Zarn", "TX"};
 
         const QString sample = "1 |" + SampleRow1 + "|1| / 2 |" + SampleRow2 + "|1| / 3 |" + SampleRow3 + "|1|*";
-        QTest::newRow("sample drawing") << sourceData("sample_drawing.json") << false << QStringList() << sample << 1
-                                        << 1 << true << true;
+        QTest::newRow("sample drawing") << sourceData("sample_drawing.json") << false << QStringList() << sample << true
+                                        << true << QStringList{"Zarn"};
         QTest::newRow("sample drawing, to ТХ and back")
-            << sourceData("sample_drawing.json") << false << QStringList{"OptTX", "OptZarn"} << sample << 1 << 1 << true
-            << true;
+            << sourceData("sample_drawing.json") << false << QStringList{"OptTX", "OptZarn"} << sample << true
+            << true << QStringList{"Zarn"};
     }
 
     void reading()
@@ -235,10 +226,9 @@ private Q_SLOTS:
         QFETCH(bool, numberPoint);
         QFETCH(QStringList, clicks);
         QFETCH(QString, rows);
-        QFETCH(int, noteState);
-        QFETCH(int, splitRow);
         QFETCH(bool, heading);
         QFETCH(bool, autoNum);
+        QFETCH(QStringList, notesAfterApply);
 
         startOn(drawing, numberPoint);
         if (QTest::currentTestFailed())
@@ -247,11 +237,15 @@ private Q_SLOTS:
             click(name);
         QVERIFY(window_->isVisible());
         QCOMPARE(shownRows(), rows);
-        QCOMPARE(tableRows(), rows);
-        QCOMPARE(window_->reading().noteState, noteState);
-        QCOMPARE(window_->reading().splitRow, splitRow);
         QCOMPARE(option("ChkHead")->isChecked(), heading);
         QCOMPARE(option("ChkAutoN")->isChecked(), autoNum);
+
+        click("CmdOk");
+        QVERIFY(!window_->isVisible());
+        QStringList names;
+        for (const QJsonValue &note : drawnNotes())
+            names << note["name"].toString();
+        QCOMPARE(names, notesAfterApply);
     }
 
     void applyWritesTheNote_data()
@@ -297,13 +291,12 @@ private Q_SLOTS:
 
         clickText(1);
         click("CmdAdd");
-        QCOMPARE(window_->rows().count(), 4);
+        QCOMPARE(rowCount(), 4);
         QCOMPARE(QApplication::focusWidget(), text(2));
         pickPhrase(2, PickedPhrase);
         if (splitAt >= 0)
             QTest::mouseClick(split(splitAt), Qt::LeftButton);
-        QCOMPARE(tableRows(), rows);
-        QCOMPARE(shownRows(), tableRows());
+        QCOMPARE(shownRows(), rows);
 
         click("CmdOk");
         QVERIFY(!window_->isVisible());
@@ -325,11 +318,10 @@ private Q_SLOTS:
         QCOMPARE(readBytes(appDir_.filePath("Zarn_Prof.txt")), profiles);
 
         // The next start reads back what was written, split mark included.
-        window_ = std::make_unique<FrmMain>([] { return AttachDBusHost(); }, appDir_.path(),
+        window_ = std::make_unique<FrmMain>(&DBusCadHost::attach, appDir_.path(),
                                             QLocale(QLocale::Russian, QLocale::Russia));
         QVERIFY(window_->Load());
         QCOMPARE(shownRows(), rows);
-        QCOMPARE(window_->reading().noteState, splitAt >= 0 ? 3 : 1);
     }
 
     void editOpensTheModesLibrary_data()

@@ -1,3 +1,4 @@
+#include "window_controls.h"
 #include "inprocess_host.h"
 #include "main_window.h"
 #include "message_box.h"
@@ -30,30 +31,40 @@ const QStringList Profiles = {"$$$Три", "A", "", "C", "$$$Пустой", "$$$
 
 // The profile list: choosing fills the rows a moment later, numbered; storing
 // and deleting change the list and the store, never the file.
-class TestProfilesPanel : public QObject
+class TestProfilesPanel : public QObject, protected WindowControls
 {
     Q_OBJECT
 
     QTemporaryDir dir_;
     std::unique_ptr<FrmMain> window_;
 
-    template<typename T = QWidget>
-    T *find(const QString &name) const
-    {
-        return window_->findChild<T *>(name);
-    }
+    QWidget *windowUnderTest() const override { return window_.get(); }
     QComboBox *profileList() const { return find<QComboBox>("CboProfile"); }
 
-    // "marker|text" per row and "*" after the split mark.
+    // "marker|text" per row and "*" after the split mark, as the rows show them.
     QString rows() const
     {
         QStringList described;
-        const RowTable &table = window_->rows();
-        for (int i = 0; i < table.count(); ++i) {
-            const Row &row = table.row(i);
-            described << window_->markerList().text(row.marker) + '|' + row.text + (row.splitMark ? "*" : "");
-        }
+        for (int i = 0; i < rowCount(); ++i)
+            described << marker(i)->currentText() + '|' + rowText(i) + (split(i)->isChecked() ? "*" : "");
         return described.join(" / ");
+    }
+
+    QStringList listEntries() const
+    {
+        QStringList entries;
+        for (int i = 0; i < profileList()->count(); ++i)
+            entries << profileList()->itemText(i);
+        return entries;
+    }
+
+    // The rows the fixture's note fills the window with, as a profile of them shows.
+    static QString eightRows()
+    {
+        QStringList described;
+        for (int i = 0; i < 8; ++i)
+            described << QStringLiteral("%1. |%2").arg(i + 1).arg(QChar('a' + i));
+        return described.join(" / ") + "*";
     }
 
     // A choice from the open list, as the keyboard makes it.
@@ -94,7 +105,7 @@ private Q_SLOTS:
         QVERIFY(window_->Load());
         window_->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(window_.get()));
-        QCOMPARE(window_->rows().count(), 8);
+        QCOMPARE(rowCount(), 8);
     }
 
     void cleanup()
@@ -105,10 +116,7 @@ private Q_SLOTS:
 
     void theListMirrorsTheFileAndAppliesNothingAtStart()
     {
-        QStringList entries;
-        for (int i = 0; i < profileList()->count(); ++i)
-            entries << profileList()->itemText(i);
-        QCOMPARE(entries, (QStringList{"Нет", "Три", "Пустой", "Два"}));
+        QCOMPARE(listEntries(), (QStringList{"Нет", "Три", "Пустой", "Два"}));
         QCOMPARE(profileList()->currentIndex(), 0);
         QVERIFY(!find<QTimer>("TimerProf")->isActive());
     }
@@ -133,7 +141,7 @@ private Q_SLOTS:
         choose(entry);
         // Nothing happens at once; the timer applies the choice.
         QVERIFY(find<QTimer>("TimerProf")->isActive());
-        QCOMPARE(window_->rows().count(), 8);
+        QCOMPARE(rowCount(), 8);
         QTRY_COMPARE(this->rows(), rows);
         QVERIFY(!find<QTimer>("TimerProf")->isActive());
         QVERIFY(find<QCheckBox>("ChkAutoN")->isChecked());
@@ -154,10 +162,14 @@ private Q_SLOTS:
         QCOMPARE(profileList()->count(), 5);
         QCOMPARE(profileList()->itemText(4), QStringLiteral("Новый"));
         QCOMPARE(profileList()->currentText(), QStringLiteral("Новый"));
-        QCOMPARE(window_->profiles().rows(4), (QStringList{"a", "b", "c", "d", "e", "f", "g", "h"}));
-        QCOMPARE(window_->rows().count(), 8);
+        QCOMPARE(rowCount(), 8);
         QVERIFY(!find<QTimer>("TimerProf")->isActive());
         QCOMPARE(TextCodec::readFileBytes(dir_.filePath("Zarn_Prof.txt")).count("$$$"), 3);
+        // The new profile holds the rows: choosing another and then it brings them back.
+        choose(1);
+        QTRY_COMPARE(rows(), QStringLiteral("1. |A / 2. | / 3. |C*"));
+        choose(4);
+        QTRY_COMPARE(rows(), eightRows());
     }
 
     void storingAnExistingNameReplacesItsRows()
@@ -165,7 +177,8 @@ private Q_SLOTS:
         typeName("Два");
         QTest::mouseClick(find("CmdAddProfile"), Qt::LeftButton);
         QCOMPARE(profileList()->count(), 4);
-        QCOMPARE(window_->profiles().rows(3).size(), 8);
+        choose(3);
+        QTRY_COMPARE(rows(), eightRows());
     }
 
     void storingUnderTheNoneEntryDoesNothing()
@@ -173,7 +186,10 @@ private Q_SLOTS:
         typeName("Нет");
         QTest::mouseClick(find("CmdAddProfile"), Qt::LeftButton);
         QCOMPARE(profileList()->count(), 4);
-        QVERIFY(window_->profiles().rows(0).isEmpty());
+        choose(1);
+        QTRY_VERIFY(!find<QTimer>("TimerProf")->isActive());
+        choose(0);
+        QTRY_COMPARE(rows(), QStringLiteral("|*"));
     }
 
     void aRefusedStoreSaysWhyAndKeepsTheStore()
@@ -188,8 +204,7 @@ private Q_SLOTS:
         const QStringList said = MessageBox::takeRecorded();
         QCOMPARE(said.size(), 1);
         QVERIFY2(said.at(0).contains("3"), qPrintable(said.at(0)));
-        QCOMPARE(profileList()->count(), 4);
-        QCOMPARE(window_->profiles().count(), 3);
+        QCOMPARE(listEntries(), (QStringList{"Нет", "Три", "Пустой", "Два"}));
     }
 
     // Typing a name, even one the list holds, chooses nothing: the rows and
@@ -223,10 +238,11 @@ private Q_SLOTS:
         QTest::qWait(250);
         QVERIFY(!find<QTimer>("TimerProf")->isActive());
         QCOMPARE(rows(), before);
-        QCOMPARE(window_->profiles().count(), profiles);
-        QCOMPARE(window_->profiles().rows(1), (QStringList{"A", "", "C"}));
+        QCOMPARE(profileList()->count(), profiles + 1);
         if (profiles == 4)
-            QCOMPARE(window_->profiles().name(4), typed);
+            QCOMPARE(profileList()->itemText(4), typed);
+        choose(1);
+        QTRY_COMPARE(rows(), QStringLiteral("1. |A / 2. | / 3. |C*"));
     }
 
     void aProfileAppliedUnderTheCaretLeavesNoButtonForAVanishedRow()
@@ -235,10 +251,9 @@ private Q_SLOTS:
         auto *text = find<QComboBox>("CboZarn(7)");
         QTest::mouseClick(text->lineEdit(), Qt::LeftButton);
         QVERIFY(find("CmdUp")->isEnabled());
-        QTRY_COMPARE(window_->rows().count(), 3);
+        QTRY_COMPARE(rowCount(), 3);
         for (const char *name : {"CmdUp", "CmdDown", "CmdAdd", "CmdDel", "CmdDiam", "CmdDeg", "CmdPM"})
             QVERIFY2(!find(name)->isEnabled(), name);
-        QVERIFY(window_->currentRow() < 3);
     }
 
     // Only a pick from the open list is a choice: nothing on the closed box
@@ -291,21 +306,21 @@ private Q_SLOTS:
         choose(2);
         QTRY_COMPARE(rows(), QStringLiteral("1. |B / 2. |C*"));
         QTest::mouseClick(find("CmdDelProfile"), Qt::LeftButton);
-        QCOMPARE(profileList()->count(), 3);
-        QCOMPARE(window_->profiles().names().mid(1), (QStringList{"Три", "Нет"}));
+        QCOMPARE(listEntries(), (QStringList{"Нет", "Три", "Нет"}));
         QCOMPARE(rows(), QStringLiteral("1. |B / 2. |C*"));
     }
 
     void deletingResetsTheRows()
     {
         choose(1);
-        QTRY_COMPARE(window_->rows().count(), 3);
+        QTRY_COMPARE(rowCount(), 3);
         QTest::mouseClick(find("CmdDelProfile"), Qt::LeftButton);
-        QCOMPARE(profileList()->count(), 3);
-        QCOMPARE(profileList()->itemText(1), QStringLiteral("Пустой"));
+        QCOMPARE(listEntries(), (QStringList{"Нет", "Пустой", "Два"}));
         QCOMPARE(profileList()->currentIndex(), 0);
         QTRY_COMPARE(rows(), QStringLiteral("|*"));
-        QCOMPARE(window_->profiles().names().mid(1), (QStringList{"Пустой", "Два"}));
+        // The later profiles moved up with their rows.
+        choose(2);
+        QTRY_COMPARE(rows(), QStringLiteral("1. |D / 2. |E*"));
     }
 
     void deletingATypedNameOrTheNoneEntryDoesNothing()
@@ -319,8 +334,7 @@ private Q_SLOTS:
         choose(0);
         QTRY_VERIFY(!find<QTimer>("TimerProf")->isActive());
         QTest::mouseClick(find("CmdDelProfile"), Qt::LeftButton);
-        QCOMPARE(profileList()->count(), 4);
-        QCOMPARE(window_->profiles().count(), 3);
+        QCOMPARE(listEntries(), (QStringList{"Нет", "Три", "Пустой", "Два"}));
     }
 
     void theApplyWritesTheStore()

@@ -1,6 +1,7 @@
 #include "marker_list.h"
 #include "row_grid.h"
 #include "row_table.h"
+#include "window_controls.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -21,21 +22,24 @@ class TestRowGrid : public QObject
         QWidget window;
         RowGrid grid{&window, nullptr};
         RowTable table;
+        QSize windowSize;
 
         Fixture(int rows)
         {
+            window.resize(100, 100);
+            windowSize = window.size();
             grid.setMarkerList(MarkerList(false));
             grid.RefillPhraseLists({"Сталь 45", "Размеры для справок"});
             while (table.count() < rows)
                 table.AppendRow();
-            grid.Show(table);
+            grid.showTable(table);
             window.show();
         }
 
         template<typename T>
         T *find(const char *name, int row)
         {
-            return window.findChild<T *>(QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(row));
+            return window.findChild<T *>(rowControl(name, row));
         }
     };
 
@@ -46,14 +50,14 @@ private Q_SLOTS:
         f.table.setText(1, "вторая");
         f.table.setMarker(2, MarkerList::positionOfNumber(7));
         f.table.setSplitMark(2);
-        f.grid.Show(f.table);
+        f.grid.showTable(f.table);
         QCOMPARE(f.find<QComboBox>("CboZarn", 1)->lineEdit()->text(), "вторая");
         QCOMPARE(f.find<QComboBox>("CboN", 2)->currentText(), "7 ");
         QCOMPARE(f.find<QComboBox>("CboN", 0)->currentIndex(), -1);
         QVERIFY(f.find<QRadioButton>("OptSep", 2)->isChecked());
 
         f.table.RemoveLastRow();
-        f.grid.Show(f.table);
+        f.grid.showTable(f.table);
         QCOMPARE(f.grid.count(), 2);
         QVERIFY(!f.find<QComboBox>("CboZarn", 2));
         QVERIFY(f.find<QRadioButton>("OptSep", 1)->isChecked());
@@ -63,9 +67,9 @@ private Q_SLOTS:
     {
         Fixture f(3);
         f.table.setSplitMark(1);
-        f.grid.Show(f.table);
+        f.grid.showTable(f.table);
         f.table.clearSplitMark();
-        f.grid.Show(f.table);
+        f.grid.showTable(f.table);
         for (int row = 0; row < 3; ++row)
             QVERIFY(!f.find<QRadioButton>("OptSep", row)->isChecked());
         // The marks stay one exclusive group afterwards.
@@ -88,17 +92,43 @@ private Q_SLOTS:
         QCOMPARE(edited.last(), QVariantList({1, QString("ab"), 2}));
 
         f.table.setText(1, "abc");
-        f.grid.Show(f.table);
+        f.grid.showTable(f.table);
         QCOMPARE(set.size(), 1);
         QCOMPARE(set.last(), QVariantList({1, 3}));
         // Nothing changed: nothing to set, nothing reported.
-        f.grid.Show(f.table);
+        f.grid.showTable(f.table);
         QCOMPARE(set.size(), 1);
 
         QTest::keyClick(field->lineEdit(), Qt::Key_Down);
         QCOMPARE(picked.size(), 1);
         QCOMPARE(picked.last(), QVariantList({1, QString("Размеры для справок")}));
         QCOMPARE(edited.size(), 2);
+    }
+
+    void reportsItsSize_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("two rows") << 2 << QSize(8415 / 15, (735 + 555) / 15);
+        QTest::newRow("ten rows") << 10 << QSize(8415 / 15, (735 + 9 * 555) / 15);
+        QTest::newRow("eleven rows, wider for the bar") << 11 << QSize(8895 / 15, (735 + 9 * 555) / 15);
+    }
+
+    void reportsItsSize()
+    {
+        QFETCH(int, rows);
+        QFETCH(QSize, size);
+        Fixture f(1);
+        QCOMPARE(f.grid.size(), QSize(8415 / 15, 735 / 15));
+        QSignalSpy sized(&f.grid, &RowGrid::sizeChanged);
+        while (f.table.count() < rows)
+            f.table.AppendRow();
+        f.grid.showTable(f.table);
+        QCOMPARE(sized.size(), rows - 1);
+        QCOMPARE(sized.last().at(0).toSize(), size);
+        QCOMPARE(f.grid.size(), size);
+        // The window around the grid is left to its owner.
+        QCOMPARE(f.window.size(), f.windowSize);
     }
 
     void wheelScrollsTheRowsNotTheTexts()

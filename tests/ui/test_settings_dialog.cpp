@@ -1,5 +1,6 @@
 #include "message_box.h"
 #include "settings_dialog.h"
+#include "window_controls.h"
 #include "zarn_error.h"
 
 #include <QApplication>
@@ -92,10 +93,7 @@ class TestSettingsDialog : public QObject
     template<typename T = QWidget>
     T *find(const QString &name) const
     {
-        T *found = dialog_ ? dialog_->findChild<T *>(name) : nullptr;
-        if (!found)
-            qWarning("no control %s", qPrintable(name));
-        return found;
+        return findControl<T>(dialog_.data(), name);
     }
 
     void click(const QString &name) { QTest::mouseClick(find(name), Qt::LeftButton); }
@@ -483,19 +481,19 @@ private slots:
     {
         QPointer<FrmPref> current;
         writeIni(iniBytes({"0", "0", "15", "6", "0", "0"}));
-        FrmPref *first = FrmPref::Open(current, iniPath(), locale_, recordingReload(), nullptr);
+        FrmPref *first = FrmPref::open(current, iniPath(), locale_, recordingReload(), nullptr);
         dialog_ = first;
         QVERIFY(QTest::qWaitForWindowExposed(first));
         type("TxtX", "9");
 
         writeIni(iniBytes({"1", "1", "-3", "9", "1", "2"}));
-        QCOMPARE(FrmPref::Open(current, iniPath(), locale_, recordingReload(), nullptr), first);
+        QCOMPARE(FrmPref::open(current, iniPath(), locale_, recordingReload(), nullptr), first);
         QCOMPARE(find<QLineEdit>("TxtX")->text(), "9");
         QVERIFY(find<QRadioButton>("Option1")->isChecked());
 
         click("CmdCancel");
         QTRY_VERIFY(current.isNull());
-        FrmPref *second = FrmPref::Open(current, iniPath(), locale_, recordingReload(), nullptr);
+        FrmPref *second = FrmPref::open(current, iniPath(), locale_, recordingReload(), nullptr);
         dialog_ = second;
         QVERIFY(second->isVisible());
         QCOMPARE(find<QLineEdit>("TxtX")->text(), "1");

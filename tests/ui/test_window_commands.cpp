@@ -4,6 +4,7 @@
 #include "settings_dialog.h"
 #include "message_box.h"
 #include "text_codec.h"
+#include "window_controls.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -53,17 +54,20 @@ private Q_SLOTS:
         QFETCH(QStringList, rows);
         auto *host = InProcessHost::fromJson(drawingJson({{"Zarn", "a"}, {"Другая", "b1\rb2"}})).release();
         std::unique_ptr<cad::Application> owned(host);
+        // The apply lets go of the host; a document of it keeps the drawing to read.
+        const std::shared_ptr<cad::Document> keep = host->CurrentDocument();
+        const DrawingModel &drawing = host->model();
         FrmMain window([&owned] { return std::move(owned); }, dir_.path(), QLocale::c());
         QVERIFY(window.Load());
         // The reading leaves its note selected; then the user selects in the drawing.
         QCOMPARE(host->model().selection, QStringList{"Zarn@Лист1"});
         host->model().selection = selected;
 
-        QTest::mouseClick(window.findChild<QPushButton *>("CmdSet"), Qt::LeftButton);
+        QTest::mouseClick(findControl<QPushButton>(&window, "CmdSet"), Qt::LeftButton);
         QCOMPARE(MessageBox::takeRecorded(), said);
         QStringList texts;
-        for (const Row &row : window.rows().rows())
-            texts << row.text;
+        for (int i = 0; i < shownRowCount(&window); ++i)
+            texts << findControl<QComboBox>(&window, rowControl("CboZarn", i))->lineEdit()->text();
         QCOMPARE(texts, rows);
 
         QStringList names;
@@ -72,7 +76,12 @@ private Q_SLOTS:
         if (said.isEmpty()) {
             QCOMPARE(names.at(1), QStringLiteral("Zarn"));
             QVERIFY2(names.at(0).startsWith("NN"), qPrintable(names.at(0)));
-            QCOMPARE(window.reading().noteState, qint16(1));
+            // The designated note is the one read: the apply writes into it and adds none.
+            QTest::mouseClick(findControl<QPushButton>(&window, "CmdOk"), Qt::LeftButton);
+            const QVector<DrawingNote> &written = drawing.sheets.at(0).notes;
+            QCOMPARE(written.size(), 2);
+            QCOMPARE(written.at(1).name, QStringLiteral("Zarn"));
+            QCOMPARE(written.at(1).text, QStringLiteral("<PARA  indent=15 findent=0>b1\r<PARA  indent=15 findent=0>b2"));
         } else {
             QCOMPARE(names, (QStringList{"Zarn", "Другая"}));
         }
@@ -91,9 +100,15 @@ private Q_SLOTS:
     void settingsDialogOpensOnceAndReloadsOnOk()
     {
         TextCodec::writeLines1251(dir_.filePath("Zarn.ini"), {"0", "0", "15", "6", "0", "2"});
-        FrmMain window([] { return InProcessHost::fromJson(drawingJson({})); }, dir_.path(), QLocale::c());
+        const QString numbered = QStringLiteral("<PARA  indent=21 findent=-6 number=on ntype=1 nformat=$$>");
+        auto *host = InProcessHost::fromJson(drawingJson({{"Zarn", numbered + "a\rb"}})).release();
+        std::unique_ptr<cad::Application> owned(host);
+        // The apply lets go of the host; a document of it keeps the drawing to read.
+        const std::shared_ptr<cad::Document> keep = host->CurrentDocument();
+        const DrawingModel &drawing = host->model();
+        FrmMain window([&owned] { return std::move(owned); }, dir_.path(), QLocale::c());
         QVERIFY(window.Load());
-        auto *pref = window.findChild<QPushButton *>("CmdPref");
+        auto *pref = findControl<QPushButton>(&window, "CmdPref");
         QTest::mouseClick(pref, Qt::LeftButton);
         QTest::mouseClick(pref, Qt::LeftButton);
         // A window of its own, not the main window's child.
@@ -103,18 +118,20 @@ private Q_SLOTS:
         FrmPref *dialog = dialogs.first();
         QVERIFY(dialog->isVisible());
         // The main window goes on working while the dialog is open.
-        QVERIFY(window.findChild<QCheckBox *>("ChkHead")->isEnabled());
+        QVERIFY(findControl<QCheckBox>(&window, "ChkHead")->isEnabled());
 
-        auto *paragraph = dialog->findChild<QLineEdit *>("TxtRed");
+        auto *paragraph = findControl<QLineEdit>(dialog, "TxtRed");
         paragraph->setText("-7");
-        dialog->findChild<QCheckBox *>("ChkPoint")->setChecked(true);
-        QCOMPARE(window.settings().paragraphIndent, 15.f);
-        QTest::mouseClick(dialog->findChild<QPushButton *>("CmdOk"), Qt::LeftButton);
-        QCOMPARE(window.settings().paragraphIndent, -7.f);
-        QVERIFY(window.settings().periodAfterNumber());
+        findControl<QCheckBox>(dialog, "ChkPoint")->setChecked(true);
+        QTest::mouseClick(findControl<QPushButton>(dialog, "CmdOk"), Qt::LeftButton);
         // The marker labels keep the form of the start.
-        QCOMPARE(window.markerList().text(2), QStringLiteral("1 "));
+        QCOMPARE(findControl<QComboBox>(&window, "CboN(0)")->itemText(2), QStringLiteral("1 "));
         QTRY_VERIFY(settingsDialogs().isEmpty());
+        // The apply composes with the settings read again: paragraph -7 puts the
+        // numbers at the indent alone, and a period follows each number.
+        QTest::mouseClick(findControl<QPushButton>(&window, "CmdOk"), Qt::LeftButton);
+        QCOMPARE(drawing.sheets.at(0).notes.at(0).text,
+                 QStringLiteral("<PARA  indent=6 findent=-6 number=on ntype=1 nformat=$$.>a\rb"));
         TextCodec::writeLines1251(dir_.filePath("Zarn.ini"), {"0", "0", "15", "6", "0", "0"});
     }
 
@@ -133,7 +150,7 @@ private Q_SLOTS:
         {
             FrmMain window([drawing] { return InProcessHost::fromFile(drawing); }, dir_.path(), QLocale::c());
             QVERIFY(window.Load());
-            QTest::mouseClick(window.findChild<QPushButton *>("CmdCancel"), Qt::LeftButton);
+            QTest::mouseClick(findControl<QPushButton>(&window, "CmdCancel"), Qt::LeftButton);
             QVERIFY(!window.isVisible());
         }
         QCOMPARE(TextCodec::readFileBytes(drawing), drawingBefore);
@@ -149,10 +166,21 @@ private Q_SLOTS:
         FrmMain window([] { return InProcessHost::fromJson(drawingJson({{"Zarn", "первая\rвторая строка"}})); },
                        dir_.path(), QLocale::c());
         QVERIFY(window.Load());
-        auto *categories = window.findChild<QComboBox *>("CboZarnType");
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QLineEdit *first = findControl<QComboBox>(&window, "CboZarn(0)")->lineEdit();
+        QLineEdit *second = findControl<QComboBox>(&window, "CboZarn(1)")->lineEdit();
+        // Typing at the end of the first row records position 7.
+        first->setFocus();
+        first->end(false);
+        QTest::keyClick(first, Qt::Key_X);
+        auto *categories = findControl<QComboBox>(&window, "CboZarnType");
         categories->setCurrentIndex(1);
-        QCOMPARE(window.lastCaretPos(), int(QStringLiteral("вторая строка").size()));
-        QCOMPARE(window.rows().row(0).text, QStringLiteral("первая"));
+        // The second row was set last, so the sign goes at its end, not at 7.
+        QTest::mouseClick(second, Qt::LeftButton);
+        QTest::mouseClick(findControl<QPushButton>(&window, "CmdPM"), Qt::LeftButton);
+        QCOMPARE(second->text(), QStringLiteral("вторая строка") + QChar(0x00B1));
+        QCOMPARE(first->text(), QStringLiteral("перваяx"));
         TextCodec::writeLines1251(dir_.filePath("Zarn.txt"), {"$$$Общие", "Фраза"});
     }
 };
