@@ -2,27 +2,12 @@
 // the lines the sheet view draws: "number@numberIndent textIndent: text" for a
 // numbered line, "textIndent: text" for an unnumbered one, indents in mm.
 
+#include "drawn_lines.h"
 #include "note_layout.h"
 
 #include <QtTest>
 
 namespace {
-
-QStringList drawnLines(const QString &markup)
-{
-    QStringList lines;
-    for (const NoteLine &line : LayOutNoteText(markup)) {
-        if (line.number.isEmpty())
-            lines.append(QStringLiteral("%1: %2").arg(line.textIndentMm).arg(line.text));
-        else
-            lines.append(QStringLiteral("%1@%2 %3: %4")
-                             .arg(line.number)
-                             .arg(line.numberIndentMm)
-                             .arg(line.textIndentMm)
-                             .arg(line.text));
-    }
-    return lines;
-}
 
 const QString Heading15 = QStringLiteral("<PARA  indent=15 findent=0 number=off>Технические требования");
 const QString NumberedPoint = QStringLiteral("<PARA  indent=21 findent=-6 number=on ntype=1 nformat=$$.>");

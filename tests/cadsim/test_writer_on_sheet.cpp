@@ -3,53 +3,14 @@
 // settings ask for, in one note or across the two of a split list. The two
 // sides are written apart, so a fault in either shows here.
 
+#include "auto_rows.h"
+#include "drawn_lines.h"
 #include "marker_list.h"
 #include "note_layout.h"
 #include "note_writer.h"
 #include "row_table.h"
 
 #include <QtTest>
-
-namespace {
-
-QStringList drawnLines(const QString &markup)
-{
-    QStringList lines;
-    for (const NoteLine &line : LayOutNoteText(markup)) {
-        if (line.number.isEmpty())
-            lines.append(QStringLiteral("%1: %2").arg(line.textIndentMm).arg(line.text));
-        else
-            lines.append(QStringLiteral("%1@%2 %3: %4")
-                             .arg(line.number)
-                             .arg(line.numberIndentMm)
-                             .arg(line.textIndentMm)
-                             .arg(line.text));
-    }
-    return lines;
-}
-
-// Rows under automatic numbering as the window leaves them, the unticked ones
-// without a number; splitAfter < 0 leaves the list in one note.
-QVector<Row> autoRows(const QStringList &texts, const QList<int> &unticked, int splitAfter)
-{
-    RowTable table;
-    table.SetAutoNumbering(true);
-    for (int i = 0; i < texts.size(); ++i) {
-        if (i > 0)
-            table.AppendRow();
-        table.setText(i, texts.at(i));
-    }
-    table.Renumber();
-    for (int i : unticked)
-        table.setNumbered(i, false);
-    if (splitAfter < 0)
-        table.clearSplitMark();
-    else
-        table.setSplitMark(splitAfter);
-    return table.rows();
-}
-
-} // namespace
 
 class TestWriterOnSheet : public QObject
 {
@@ -96,7 +57,7 @@ private slots:
 
         const Settings settings = oldPreset ? Settings{0, 0, -7, 7, 1} : Settings{0, 0, 15, 6, 0};
         const MarkerList markers(settings.periodAfterNumber());
-        const ComposeInput input{autoRows(texts, unticked, splitAfter), true, true, NoteMode::requirements(),
+        const ComposeInput input{autoRows(texts, unticked, splitAfter < 0 ? NoSplitMark : splitAfter), true, true, NoteMode::requirements(),
                                  settings, &markers, QLocale(QLocale::Russian, QLocale::Russia)};
         const ComposedNotes notes = composeNotes(input);
         QCOMPARE(drawnLines(notes.first), first);

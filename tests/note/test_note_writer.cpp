@@ -1,3 +1,4 @@
+#include "auto_rows.h"
 #include "cadsim_process.h"
 #include "dbus_cad_host.h"
 #include "drawing_fixture.h"
@@ -24,29 +25,6 @@ const QString Tag = QStringLiteral("<PARA  indent=");
 
 Settings oldStyle() { return Settings{0, 0, -7, 7, 1}; }
 Settings newStyle() { return Settings{0, 0, 15, 6, 0}; }
-
-constexpr int NoSplitMark = -2;
-
-// Rows under automatic numbering, as the window leaves them: ticked rows
-// carry their running numbers.
-QVector<Row> autoRows(const QStringList &texts, const QList<int> &unticked = {}, int splitMark = -1)
-{
-    RowTable table;
-    table.SetAutoNumbering(true);
-    for (int i = 0; i < texts.size(); ++i) {
-        if (i > 0)
-            table.AppendRow();
-        table.setText(i, texts.at(i));
-    }
-    table.Renumber();
-    for (int i : unticked)
-        table.setNumbered(i, false);
-    if (splitMark == NoSplitMark)
-        table.clearSplitMark();
-    else
-        table.setSplitMark(splitMark < 0 ? table.count() - 1 : splitMark);
-    return table.rows();
-}
 
 // What the reader left for the writer when it found no note, or one note under baseName.
 NoteFound foundOnSheet(NoteState noteState, const QString &baseName = QString())
