@@ -326,7 +326,7 @@ void FrmMain::ReadNote()
 
 void FrmMain::LoadPhraseLibrary()
 {
-    phrases_ = readPhraseLibrary(filePath(mode_.modeWord + QStringLiteral(".txt")));
+    phrases_ = libraries_.library(filePath(mode_.modeWord + QStringLiteral(".txt")));
     showPhraseLibrary();
     rows_.ResetRows();
 }
