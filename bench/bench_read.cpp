@@ -66,7 +66,8 @@ void printBreakdown(const QString &section, const QString &appDir, const QByteAr
     QWidget window;
     RowGrid grid(&window, nullptr);
     grid.setMarkerList(markers);
-    grid.RefillPhraseLists(readPhraseLibrary(libraryPath).phrasesOf(1));
+    grid.setPhraseLibrary(readPhraseLibrary(libraryPath));
+    grid.RefillPhraseLists(1);
     RowTable one;
     RowTable full;
     while (full.count() < NoteRows)
