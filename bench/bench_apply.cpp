@@ -43,12 +43,28 @@ private:
     std::shared_ptr<DBusCadHost> host_;
 };
 
+constexpr int PipelinedCalls = 1 + 2 * MaxRows;
+
 struct ApplyRun
 {
     double ms = 0;
     int hostCalls = 0;
-    double cleanupMs = 0;  // the apply's legacy clean-up made again on its own
+    double cleanupMs = 0;    // the apply's legacy clean-up made again on its own
+    double roundTripMs = 0;  // one call that waits for its answer
 };
+
+// The median of calls that each wait for the host's answer and change nothing.
+double roundTrip(cad::Document &document)
+{
+    Timing calls;
+    for (int i = 0; i < Repeats; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        document.DocProperty(QStringLiteral("RowQuantity"));
+        calls.runs << double(timer.nsecsElapsed()) / 1e6;
+    }
+    return calls.median();
+}
 
 // The 201 calls that every apply spends on the properties of the older row
 // storage: almost all of its host calls, and one more call that waits for them.
@@ -110,7 +126,9 @@ bool applyOnce(const QString &section, const QString &appDir, const QString &dra
                                .arg(expectedLines));
         return false;
     }
-    run.cleanupMs = legacyCleanup(*host->CurrentDocument());
+    const std::shared_ptr<cad::Document> document = host->CurrentDocument();
+    run.cleanupMs = legacyCleanup(*document);
+    run.roundTripMs = roundTrip(*document);
     return true;
 }
 
@@ -130,6 +148,7 @@ void measure(const QString &section, const QString &what, const QString &appDir,
 
     Timing timing;
     Timing cleanup;
+    Timing trip;
     QList<int> calls;
     for (int i = 0; i < CadsimRuns; ++i) {
         ApplyRun run;
@@ -137,6 +156,7 @@ void measure(const QString &section, const QString &what, const QString &appDir,
             return;
         timing.runs << run.ms;
         cleanup.runs << run.cleanupMs;
+        trip.runs << run.roundTripMs;
         calls << run.hostCalls;
     }
     print(section, what, timing);
@@ -145,6 +165,15 @@ void measure(const QString &section, const QString &what, const QString &appDir,
                            .arg(calls.first())
                            .arg(calls.first() == calls.last() ? QString() : QStringLiteral(" to %1").arg(calls.last())));
     print(section, QStringLiteral("  of which: the 201 calls of the legacy clean-up"), cleanup);
+    print(section, QStringLiteral("  one round trip"), trip);
+    // The floor: every call that waits, one round trip each, and the pipelined
+    // clean-up without the one call that waits for it.
+    const int blocking = calls.first() - PipelinedCalls;
+    const double floor = blocking * trip.median() + cleanup.median() - trip.median();
+    printNote(section, QStringLiteral("%1 %2 ms")
+                           .arg(QStringLiteral("  floor: %1 round trips + the %2 pipelined calls").arg(blocking).arg(PipelinedCalls), -52)
+                           .arg(floor, 14, 'f', 3));
+    printRatio(section, QStringLiteral("  apply / floor"), timing.median(), floor);
 }
 
 } // namespace

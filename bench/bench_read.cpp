@@ -14,9 +14,14 @@
 #include "settings_file.h"
 #include "zarn_error.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QCoreApplication>
+#include <QFrame>
+#include <QLineEdit>
 #include <QLocale>
 #include <QRadioButton>
+#include <QStringListModel>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -35,9 +40,74 @@ cad::Attach readyHost(const QByteArray &drawing)
     return [host] { return std::move(*host); };
 }
 
-bool filled(const FrmMain &window)
+bool filled(const FrmMain &window, int rows = NoteRows)
 {
-    return window.isVisible() && shownRowCount(&window) == NoteRows;
+    return window.isVisible() && shownRowCount(&window) == rows;
+}
+
+// The floor of a reading: 100 rows of four plain controls that stand already,
+// placed as the grid places them (ten in sight), each given a new value, text or state.
+Timing refreshFloor(const MarkerList &markers)
+{
+    QWidget window;
+    auto *frame = new QFrame(&window);
+    frame->setGeometry(8, 144, 8415 / 15, (735 + 9 * 555) / 15);
+    QStringListModel markerModel(markers.entries());
+    struct Controls
+    {
+        QCheckBox *check;
+        QComboBox *marker;
+        QLineEdit *text;
+        QRadioButton *split;
+    };
+    QList<Controls> rows;
+    for (int i = 0; i < NoteRows; ++i) {
+        Controls row{new QCheckBox(frame), new QComboBox(frame), new QLineEdit(frame), new QRadioButton(frame)};
+        const int top = (240 + i * 555) / 15;
+        row.check->setGeometry(8, top, 17, 21);
+        row.marker->setGeometry(32, top, 49, 21);
+        row.text->setGeometry(88, top, 449, 21);
+        row.split->setGeometry(540, top, 13, 21);
+        row.marker->setModel(&markerModel);
+        row.split->setAutoExclusive(false);
+        rows << row;
+    }
+    window.show();
+    QCoreApplication::processEvents();
+    Timing refresh;
+    for (int run = 0; run < Repeats; ++run) {
+        const bool odd = run % 2 == 1;
+        refresh.runs << timed([&] {
+            for (int i = 0; i < NoteRows; ++i) {
+                rows[i].check->setChecked(odd);
+                rows[i].marker->setCurrentIndex(odd ? i + 2 : 1);
+                rows[i].text->setText(odd ? QStringLiteral("Размеры для справок, строка %1").arg(i)
+                                          : QStringLiteral("Острые кромки притупить, строка %1").arg(i));
+                rows[i].split->setChecked(odd);
+            }
+        });
+    }
+    return refresh;
+}
+
+// Re-reading a note of `rows` rows by OptZarn after OptTX.
+bool rereading(const QString &section, const QString &appDir, int rows, Timing &reread)
+{
+    const QByteArray drawing = drawingJson({{QStringLiteral("Zarn"), requirementsNote(rows)}});
+    FrmMain window(readyHost(drawing), appDir, QLocale::c());
+    window.Load();
+    auto *requirements = window.findChild<QRadioButton *>(QStringLiteral("OptZarn"));
+    auto *characteristics = window.findChild<QRadioButton *>(QStringLiteral("OptTX"));
+    for (int i = 0; i < Repeats; ++i) {
+        characteristics->click();
+        QCoreApplication::processEvents();
+        reread.runs << timed([&] { requirements->click(); });
+        if (!filled(window, rows)) {
+            printNote(section, QStringLiteral("OptZarn did not show the %1 rows; no figure").arg(rows));
+            return false;
+        }
+    }
+    return true;
 }
 
 // The three parts of a reading that cost the most, each alone, so that a slow
@@ -66,7 +136,8 @@ void printBreakdown(const QString &section, const QString &appDir, const QByteAr
     QWidget window;
     RowGrid grid(&window, nullptr);
     grid.setMarkerList(markers);
-    grid.RefillPhraseLists(readPhraseLibrary(libraryPath).phrasesOf(1));
+    grid.setPhraseLibrary(readPhraseLibrary(libraryPath));
+    grid.RefillPhraseLists(1);
     RowTable one;
     RowTable full;
     while (full.count() < NoteRows)
@@ -108,21 +179,22 @@ void readSection()
         }
         print(section, QStringLiteral("Load() to the shown window"), load);
 
-        FrmMain window(readyHost(drawing), dir.path(), QLocale::c());
-        window.Load();
-        auto *requirements = window.findChild<QRadioButton *>(QStringLiteral("OptZarn"));
-        auto *characteristics = window.findChild<QRadioButton *>(QStringLiteral("OptTX"));
         Timing reread;
-        for (int i = 0; i < Repeats; ++i) {
-            characteristics->click();
-            QCoreApplication::processEvents();
-            reread.runs << timed([&] { requirements->click(); });
-            if (!filled(window)) {
-                printNote(section, QStringLiteral("OptZarn did not show the %1 rows; no figure").arg(NoteRows));
-                return;
-            }
-        }
+        if (!rereading(section, dir.path(), NoteRows, reread))
+            return;
         print(section, QStringLiteral("re-reading by OptZarn after OptTX"), reread);
+        const Timing floor = refreshFloor(MarkerList(true));
+        print(section, QStringLiteral("  floor: new values into 400 standing controls"), floor);
+        printRatio(section, QStringLiteral("  re-reading / floor"), reread.median(), floor.median());
+
+        // Rows cost what is seen: beyond ten rows a reading should grow no more.
+        Timing few, half;
+        if (!rereading(section, dir.path(), 10, few) || !rereading(section, dir.path(), 50, half))
+            return;
+        print(section, QStringLiteral("re-reading a 10-row note"), few);
+        print(section, QStringLiteral("re-reading a 50-row note"), half);
+        printRatio(section, QStringLiteral("  re-reading, 50 rows / 10 rows"), half.median(), few.median());
+        printRatio(section, QStringLiteral("  re-reading, 100 rows / 10 rows"), reread.median(), few.median());
 
         printBreakdown(section, dir.path(), drawing);
     } catch (const ZarnError &error) {

@@ -56,6 +56,11 @@ void printNote(const QString &section, const QString &what)
     std::printf("%-8s %s\n", qPrintable(section), qPrintable(what));
 }
 
+void printRatio(const QString &section, const QString &what, double value, double floor)
+{
+    std::printf("%-8s %-52s ratio  %6.2f\n", qPrintable(section), qPrintable(what), floor > 0 ? value / floor : 0.0);
+}
+
 namespace {
 
 const QStringList ProgramSettings = {"0", "0", "15", "6", "1", "0"};

@@ -29,6 +29,8 @@ void print(const QString &section, const QString &what, const Timing &timing);
 void printHeader(const QString &section, const QString &what);
 // A line that is no figure: a count, or why a figure is missing.
 void printNote(const QString &section, const QString &what);
+// A figure over its floor, both measured in the same run.
+void printRatio(const QString &section, const QString &what, double value, double floor);
 
 // The files beside the program: the settings (paragraph 15 mm, indent 6 mm,
 // a period after each number), no profiles, and for both modes a library of
@@ -46,5 +48,6 @@ QString requirementsNote(int rows, int splitRow = 0, QString *second = nullptr);
 void windowSection();
 void readSection();
 void applySection();
+void startSection();
 
 } // namespace Bench

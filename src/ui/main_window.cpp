@@ -326,7 +326,7 @@ void FrmMain::ReadNote()
 
 void FrmMain::LoadPhraseLibrary()
 {
-    phrases_ = readPhraseLibrary(filePath(mode_.modeWord + QStringLiteral(".txt")));
+    phrases_ = libraries_.library(filePath(mode_.modeWord + QStringLiteral(".txt")));
     showPhraseLibrary();
     rows_.ResetRows();
 }
@@ -456,6 +456,7 @@ void FrmMain::editPhraseLibrary()
 
 void FrmMain::showPhraseLibrary()
 {
+    grid_->setPhraseLibrary(phrases_);
     {
         const QSignalBlocker blocker(CboZarnType);
         CboZarnType->clear();
@@ -467,7 +468,7 @@ void FrmMain::showPhraseLibrary()
 
 void FrmMain::RefillPhraseLists()
 {
-    grid_->RefillPhraseLists(phrases_.phrasesOf(CboZarnType->currentIndex() + 1));
+    grid_->RefillPhraseLists(CboZarnType->currentIndex() + 1);
 }
 
 void FrmMain::showRows()
@@ -478,7 +479,7 @@ void FrmMain::showRows()
 void FrmMain::focusRow(int row)
 {
     currentRow_ = qint16(row);
-    grid_->textField(row)->setFocus(Qt::OtherFocusReason);
+    grid_->focusText(row);
 }
 
 void FrmMain::DisableRowButtons()

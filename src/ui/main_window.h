@@ -5,6 +5,7 @@
 #include "note_mode.h"
 #include "note_found.h"
 #include "phrase_library.h"
+#include "phrase_library_cache.h"
 #include "profile_store.h"
 #include "row_table.h"
 #include "settings_file.h"
@@ -94,6 +95,7 @@ private:
     NoteMode mode_;
     Settings settings_;
     MarkerList markers_;
+    PhraseLibraryCache libraries_;
     PhraseLibrary phrases_;
     ProfileStore profiles_;
     NoteFound found_;  // where the last reading found the note

@@ -1,16 +1,19 @@
 #pragma once
 
+#include "row_table.h"
+
 #include <QFrame>
 #include <QSize>
-#include <QStringList>
 #include <QVector>
 
 class MarkerList;
-class RowTable;
+class PhraseModel;
+struct PhraseLibrary;
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
 class QCompleter;
+class QLineEdit;
 class QRadioButton;
 class QScrollBar;
 class QStringListModel;
@@ -31,10 +34,15 @@ constexpr int OneRowScrollHeight = 345;
 
 // The frame FrmZarn and the rows' controls in it: per row i the check box ChkN(i),
 // the marker list CboN(i), the text field CboZarn(i) and the split mark OptSep(i).
-// The grid only shows a RowTable and reports what the user did to a row; it
-// keeps no row data of its own beyond what its controls display. It sizes
-// itself to its rows; where it stands and what that does to the window around
-// it is its owner's business.
+// The grid shows a RowTable and reports what the user did to a row; it keeps
+// no row data beyond the table it was last shown.
+//
+// Only the rows in sight stand as controls: one set of four for each of the
+// VisibleRows rows the scroll position shows, and one more for the row just
+// beyond them (the one that the next scroll step brings in), or for the row
+// that holds the focus while it is out of sight. A set takes the name of the
+// row it shows; a row without a set has no controls. Sizing follows the
+// table's row count; where the grid stands in the window is its owner's business.
 class RowGrid : public QFrame
 {
     Q_OBJECT
@@ -45,21 +53,24 @@ public:
     RowGrid(QWidget *parent, QWidget *tabBefore);
 
     QScrollBar *scrollBar() const { return scroll_; }
-    int count() const { return int(rows_.size()); }
+    int count() const { return shown_.count(); }
+    // The text field of a row, null while the row has no controls.
     QComboBox *textField(int row) const;
+    // Gives the focus to a row's text field; a row out of sight keeps the
+    // spare controls for as long as it has the focus.
+    QLineEdit *focusText(int row);
 
     // Every row's marker list offers these entries; built once at start.
     void setMarkerList(const MarkerList &markers);
-
-    void AppendRow();
-    void RemoveLastRow();
-    void ResetRows();
-    // Every row's drop-down list offers these phrases; every row keeps its text.
-    void RefillPhraseLists(const QStringList &phrases);
+    // The library whose categories the drop-down lists offer.
+    void setPhraseLibrary(const PhraseLibrary &library);
+    // Every row's drop-down list offers the phrases of category number c
+    // (from 1; none for 0); every row keeps its text.
+    void RefillPhraseLists(int category);
     void PlaceRows();
 
-    // One refresh of every row's four controls from the table; rows are created
-    // or removed at the end until the counts agree.
+    // Shows the table: the count sets the size and the scroll range, the rows
+    // in sight get their controls' values.
     void showTable(const RowTable &table);
 
 signals:
@@ -78,22 +89,34 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // One set of a row's four controls, showing the row `row` (-1: none).
     struct RowControls
     {
         QCheckBox *check = nullptr;
         QComboBox *marker = nullptr;
         QComboBox *text = nullptr;
         QRadioButton *split = nullptr;
+        int row = -1;
     };
 
-    void resizeToRows();
-    void placeRow(int row, int scrollPosition);
+    void addControls();
+    // Which rows get controls, and which set shows which; `spare` names a row
+    // out of sight that keeps controls of its own (-1: the row after the sight).
+    void mapRows(int spare = -1);
+    void showRow(RowControls &controls, bool renamed);
+    void placeRow(const RowControls &controls, int scrollPosition);
+    void resizeToRows(int previousCount);
+    int focusedRow() const;
+    int controlsOf(const QObject *widget) const;
 
     QScrollBar *scroll_;
+    QWidget *tabBefore_;
     QButtonGroup *splitGroup_;
     QButtonGroup *checkGroup_;
     QStringListModel *markerModel_;
-    QStringListModel *phraseModel_;
+    PhraseModel *phraseModel_;
     QCompleter *noCompletion_;  // lent to each new text field while it is set up
-    QVector<RowControls> rows_;
+    int category_ = 0;
+    RowTable shown_;
+    QVector<RowControls> controls_;
 };

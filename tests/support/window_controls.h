@@ -4,10 +4,13 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
 #include <QtGlobal>
+
+#include <algorithm>
 
 // A window's control by its design name; a row control's name carries its
 // row: rowControl("CboZarn", 3) is "CboZarn(3)". Null, with a warning, when
@@ -26,9 +29,14 @@ inline QString rowControl(const char *kind, int row)
     return QStringLiteral("%1(%2)").arg(QLatin1String(kind)).arg(row);
 }
 
-// How many rows a window shows: its text fields CboZarn(0), CboZarn(1), ...
+// How many rows a window holds. Only the rows in sight stand as controls:
+// up to ten rows they are all there, CboZarn(0), CboZarn(1), ...; beyond ten
+// the scroll bar VScroll1 is shown and its range is the count less ten.
 inline int shownRowCount(const QWidget *window)
 {
+    const auto *bar = window->findChild<QScrollBar *>(QStringLiteral("VScroll1"));
+    if (bar && !bar->isHidden())
+        return bar->maximum() + 10;
     int rows = 0;
     while (window->findChild<QComboBox *>(rowControl("CboZarn", rows)))
         ++rows;
@@ -48,10 +56,23 @@ protected:
         return findControl<T>(windowUnderTest(), name);
     }
 
-    QComboBox *text(int row) const { return find<QComboBox>(rowControl("CboZarn", row)); }
-    QComboBox *marker(int row) const { return find<QComboBox>(rowControl("CboN", row)); }
-    QCheckBox *check(int row) const { return find<QCheckBox>(rowControl("ChkN", row)); }
-    QRadioButton *split(int row) const { return find<QRadioButton>(rowControl("OptSep", row)); }
+    // A row's controls; a row out of sight is first scrolled into it through
+    // VScroll1, as a person would, since only the rows in sight have controls.
+    QComboBox *text(int row) const { return rowFind<QComboBox>("CboZarn", row); }
+    QComboBox *marker(int row) const { return rowFind<QComboBox>("CboN", row); }
+    QCheckBox *check(int row) const { return rowFind<QCheckBox>("ChkN", row); }
+    QRadioButton *split(int row) const { return rowFind<QRadioButton>("OptSep", row); }
+
+    template<typename T>
+    T *rowFind(const char *kind, int row) const
+    {
+        const QWidget *window = windowUnderTest();
+        if (window && !window->findChild<T *>(rowControl(kind, row))) {
+            if (auto *bar = window->findChild<QScrollBar *>(QStringLiteral("VScroll1")); bar && !bar->isHidden())
+                bar->setValue(std::min(row, bar->maximum()));
+        }
+        return find<T>(rowControl(kind, row));
+    }
 
     int rowCount() const { return shownRowCount(windowUnderTest()); }
     QString rowText(int row) const { return text(row)->lineEdit()->text(); }

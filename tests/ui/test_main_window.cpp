@@ -601,8 +601,11 @@ private Q_SLOTS:
         scrollBar()->setSliderPosition(2);
         QCOMPARE(text(0)->y(), px(240));
         scrollBar()->setSliderDown(false);
-        QCOMPARE(text(0)->y(), px(240 - 2 * 555));
         QCOMPARE(text(2)->y(), px(240));
+        QCOMPARE(text(11)->y(), px(240 + 9 * 555));
+        // Row 0 is out of sight above the one just above the sight.
+        QCOMPARE(text(1)->y(), px(240 - 555));
+        QVERIFY(!window_->findChild<QWidget *>("CboZarn(0)"));
     }
 
     // Rows beyond the tenth are reached from the keyboard: Tab into the
@@ -616,7 +619,7 @@ private Q_SLOTS:
         QCOMPARE(QApplication::focusWidget(), scrollBar());
         QTest::keyClick(scrollBar(), Qt::Key_Down);
         QCOMPARE(scrollBar()->value(), 1);
-        QCOMPARE(text(0)->y(), px(240 - 555));
+        QCOMPARE(text(1)->y(), px(240));
         QTest::keyClick(scrollBar(), Qt::Key_End);
         QCOMPARE(scrollBar()->value(), 2);
         QCOMPARE(text(11)->y(), px(240 + 9 * 555));

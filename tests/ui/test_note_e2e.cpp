@@ -116,7 +116,7 @@ class TestNoteE2E : public QObject, protected WindowControls
         box->showPopup();
         QAbstractItemView *view = box->view();
         QTRY_VERIFY(view->isVisible());
-        const QModelIndex item = view->model()->index(index, 0);
+        const QModelIndex item = view->model()->index(index, 0, view->rootIndex());
         view->scrollTo(item);
         const QPoint at = view->visualRect(item).center();
         QTest::mouseMove(view->viewport(), at);

@@ -1,4 +1,5 @@
 #include "marker_list.h"
+#include "phrase_library.h"
 #include "row_grid.h"
 #include "row_table.h"
 #include "window_controls.h"
@@ -29,7 +30,8 @@ class TestRowGrid : public QObject
             window.resize(100, 100);
             windowSize = window.size();
             grid.setMarkerList(MarkerList(false));
-            grid.RefillPhraseLists({"Сталь 45", "Размеры для справок"});
+            grid.setPhraseLibrary({{"Общие"}, {{"Сталь 45", "Размеры для справок"}}});
+            grid.RefillPhraseLists(1);
             while (table.count() < rows)
                 table.AppendRow();
             grid.showTable(table);
@@ -124,7 +126,8 @@ private Q_SLOTS:
         while (f.table.count() < rows)
             f.table.AppendRow();
         f.grid.showTable(f.table);
-        QCOMPARE(sized.size(), rows - 1);
+        // One report for the refresh that brought the rows.
+        QCOMPARE(sized.size(), 1);
         QCOMPARE(sized.last().at(0).toSize(), size);
         QCOMPARE(f.grid.size(), size);
         // The window around the grid is left to its owner.
@@ -134,14 +137,27 @@ private Q_SLOTS:
     void wheelScrollsTheRowsNotTheTexts()
     {
         Fixture f(12);
+        for (int row = 0; row < 12; ++row)
+            f.table.setText(row, QString("строка %1").arg(row));
+        f.grid.showTable(f.table);
         QComboBox *field = f.find<QComboBox>("CboZarn", 0);
-        field->lineEdit()->setText("своё");
         QWheelEvent wheel(QPointF(5, 5), field->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -120), Qt::NoButton,
                           Qt::NoModifier, Qt::NoScrollPhase, false);
         QCoreApplication::sendEvent(field, &wheel);
-        QCOMPARE(field->lineEdit()->text(), "своё");
-        QVERIFY(f.grid.scrollBar()->value() > 0);
-        QCOMPARE(field->y(), (240 - f.grid.scrollBar()->value() * 555) / 15);
+        const int position = f.grid.scrollBar()->value();
+        QVERIFY(position > 0);
+        // Every row that stands as controls shows its own text at its own place.
+        int standing = 0;
+        for (int row = 0; row < 12; ++row) {
+            if (QComboBox *text = f.find<QComboBox>("CboZarn", row)) {
+                ++standing;
+                QCOMPARE(text->lineEdit()->text(), QString("строка %1").arg(row));
+                QCOMPARE(text->y(), (240 + (row - position) * 555) / 15);
+            }
+        }
+        QCOMPARE(standing, 11);
+        QVERIFY(f.find<QComboBox>("CboZarn", position));
+        QVERIFY(f.find<QComboBox>("CboZarn", position + 9));
     }
 };
 

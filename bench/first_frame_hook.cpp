@@ -1,0 +1,88 @@
+// Preloaded into a Qt program by the benchmark's start section: when the
+// program's first window has been exposed and painted, the hook writes the
+// monotonic clock in nanoseconds and the process's peak resident size in
+// kilobytes to the descriptor named by ZARN_FIRST_FRAME_FD, and ends the
+// process on the spot. The programs measured carry nothing of it;
+// Zarn and the one-label window are timed by the same hook.
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QObject>
+#include <QTimer>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <unistd.h>
+
+// QtCore's table of tool hooks (the one that GammaRay uses); entry 5 is called
+// once the application object is made.
+extern quintptr qtHookData[];
+
+namespace {
+
+constexpr int HookDataSizeEntry = 1;
+constexpr int StartupEntry = 5;
+
+int reportFd = -1;
+
+// The high-water mark of this program's own memory: the parent's usage
+// figures would count the memory it had before the program was loaded.
+long long peakKilobytes()
+{
+    long long kilobytes = 0;
+    if (FILE *status = std::fopen("/proc/self/status", "r")) {
+        char line[256];
+        while (std::fgets(line, sizeof line, status)) {
+            if (std::strncmp(line, "VmHWM:", 6) == 0)
+                kilobytes = std::atoll(line + 6);
+        }
+        std::fclose(status);
+    }
+    return kilobytes;
+}
+
+void reportAndEnd()
+{
+    const long long report[2] = {
+        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+            .count(),
+        peakKilobytes()};
+    [[maybe_unused]] const ssize_t written = write(reportFd, report, sizeof report);
+    _exit(0);
+}
+
+class FirstFrame : public QObject
+{
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        // The expose paints and flushes the window before the event loop comes
+        // back; a zero timer runs just after that.
+        if (event->type() == QEvent::Expose && watched->isWindowType() && !seen_) {
+            seen_ = true;
+            QTimer::singleShot(0, &reportAndEnd);
+        }
+        return false;
+    }
+
+private:
+    bool seen_ = false;
+};
+
+void onStartup()
+{
+    QCoreApplication::instance()->installEventFilter(new FirstFrame);
+}
+
+__attribute__((constructor)) void install()
+{
+    const char *fd = std::getenv("ZARN_FIRST_FRAME_FD");
+    if (!fd || qtHookData[HookDataSizeEntry] <= StartupEntry)
+        return;
+    reportFd = std::atoi(fd);
+    qtHookData[StartupEntry] = reinterpret_cast<quintptr>(&onStartup);
+}
+
+} // namespace

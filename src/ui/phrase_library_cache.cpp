@@ -1,0 +1,17 @@
+#include "phrase_library_cache.h"
+
+#include <QFileInfo>
+
+PhraseLibrary PhraseLibraryCache::library(const QString &path)
+{
+    // Looked at before the read: a change made during the read shows at the next look.
+    const QFileInfo file(path);
+    const qint64 size = file.size();
+    const QDateTime modified = file.lastModified();
+    const auto kept = entries_.constFind(path);
+    if (file.isFile() && kept != entries_.constEnd() && kept->size == size && kept->modified == modified)
+        return kept->library;
+    entries_.remove(path);
+    Entry entry{size, modified, readPhraseLibrary(path)};
+    return entries_.insert(path, std::move(entry))->library;
+}
