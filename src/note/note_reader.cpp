@@ -206,6 +206,11 @@ private:
         const QString quantity = document_.DocProperty(QStringLiteral("RowQuantity"));
         if (!quantity.isEmpty()) {
             const auto parsed = NumberText::parseInt16Rounded(quantity, input_.locale);
+            if (!parsed && NumberText::parseDouble(quantity, input_.locale))
+                throw ZarnError(QStringLiteral("Свойство документа «RowQuantity» — «%1» — число вне допустимого "
+                                               "диапазона: строк может быть не больше %2.")
+                                    .arg(quantity)
+                                    .arg(MaxRows));
             if (!parsed)
                 throw ZarnError(QStringLiteral("Свойство документа «RowQuantity» — «%1» — не число.").arg(quantity));
             count = *parsed;

@@ -194,6 +194,10 @@ private Q_SLOTS:
             << Notes{{"Zarn", "a\r<PARA  indent=x findent=0>b"}} << Properties{} << "строка 2";
         QTest::newRow("RowQuantity not a number") << Notes{} << Properties{{"RowQuantity", "два"}} << "RowQuantity";
         QTest::newRow("RowQuantity beyond the table") << Notes{} << Properties{{"RowQuantity", "101"}} << "101";
+        QTest::newRow("RowQuantity beyond any row count")
+            << Notes{} << Properties{{"RowQuantity", "1e9"}} << "«1e9» — число вне допустимого диапазона";
+        QTest::newRow("RowQuantity far below")
+            << Notes{} << Properties{{"RowQuantity", "-1e300"}} << "«-1e300» — число вне допустимого диапазона";
         QTest::newRow("a malformed tag in the first part names that part and its line")
             << Notes{{"Zarn1", Heading + "\ra\r<PARA  indent=x>b"}, {"Zarn2", "c"}} << Properties{} << "«Zarn1», строка 3";
         QTest::newRow("a malformed tag in the second part names that part and its line")
