@@ -2,6 +2,7 @@
 
 #include "note_markup.h"
 #include "note_placement.h"
+#include "zarn_error.h"
 
 namespace {
 
@@ -221,5 +222,12 @@ private:
 WriteOutcome writeNotesToDrawing(cad::Document &document, const ComposeInput &input, const NoteFound &found,
                                  bool align)
 {
+    // Before anything is asked of the host: the note must read again.
+    if (const auto indent = NoteMarkup::unreadableIndent(input.settings, input.locale))
+        throw ZarnError(QStringLiteral("Заметка не записана: при «Абзац, мм» %1 и «Отступ, мм» %2 отступ в заметке "
+                                       "получается %3 мм, а прочитать можно только отступы от -32768 до 32767 мм. "
+                                       "Исправьте настройки.")
+                            .arg(NoteMarkup::FormatMarkupNumber(input.settings.paragraphIndent, input.locale),
+                                 NoteMarkup::FormatMarkupNumber(input.settings.textIndent, input.locale), *indent));
     return Writer(document, input, found, align).write();
 }
