@@ -231,7 +231,9 @@ private:
             const QString label = document_.DocProperty(QStringLiteral("N%1").arg(k));
             Row row;
             try {
-                row.text = NoteMarkup::ParseParagraphTag(text, input_.paragraphIndent, state_, input_.locale).text;
+                // A row is one line of the note: a break kept here would split it at the next writing.
+                row.text = RowTable::singleLine(
+                    NoteMarkup::ParseParagraphTag(text, input_.paragraphIndent, state_, input_.locale).text);
             } catch (const ZarnError &error) {
                 throw ZarnError(QStringLiteral("Свойство документа «Zarn%1»: %2").arg(k).arg(error.message()));
             }

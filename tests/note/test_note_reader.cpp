@@ -122,6 +122,9 @@ private Q_SLOTS:
             << 0 << true << 15.f << "2. |a / | / |c*" << 2 << 1 << false << false;
         QTest::newRow("older storage: labels are not normalised")
             << Notes{} << Properties{{"Zarn1", "a"}, {"N1", "1 "}} << 0 << true << 15.f << "|a*" << 2 << 1 << false << false;
+        QTest::newRow("older storage: a line break in a row text stays one row")
+            << Notes{} << Properties{{"RowQuantity", "2"}, {"Zarn1", "a\r\nb"}, {"Zarn2", "c"}} << 0 << true << 15.f
+            << "|a b / |c*" << 2 << 1 << false << false;
         QTest::newRow("older storage: a negative RowQuantity gives no rows")
             << Notes{} << Properties{{"RowQuantity", "-1"}, {"Zarn1", "a"}} << 0 << true << 15.f << "|*" << 2 << 1 << false
             << false;
