@@ -229,5 +229,26 @@ WriteOutcome writeNotesToDrawing(cad::Document &document, const ComposeInput &in
                                        "Исправьте настройки.")
                             .arg(NoteMarkup::FormatMarkupNumber(input.settings.paragraphIndent, input.locale),
                                  NoteMarkup::FormatMarkupNumber(input.settings.textIndent, input.locale), *indent));
+    // Nothing in the markup is escaped, so a row text that begins with "<PARA"
+    // on a line without its own tag would be taken for a malformed tag.
+    {
+        const ComposedNotes notes = composeNotes(input);
+        QStringList lines = NoteMarkup::splitLines(notes.first);
+        if (notes.split)
+            lines += NoteMarkup::splitLines(notes.second);
+        if (input.heading)
+            lines.removeFirst();
+        NoteMarkup::ReadState state;
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            try {
+                NoteMarkup::ParseParagraphTag(lines.at(i), input.settings.paragraphIndent, state, input.locale);
+            } catch (const ZarnError &error) {
+                throw ZarnError(QStringLiteral("Заметка не записана: строку %1 нельзя будет прочитать обратно. %2 "
+                                               "Измените начало строки.")
+                                    .arg(i + 1)
+                                    .arg(error.message()));
+            }
+        }
+    }
     return Writer(document, input, found, align).write();
 }

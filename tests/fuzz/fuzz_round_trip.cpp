@@ -134,13 +134,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const NoteReaderInput readerInput{mode, settings.paragraphIndent, &markers, settings.periodAfterNumber(), locale};
     const NoteReading before = readNoteFromDrawing(*document, readerInput);
     const ComposeInput compose{written, automatic, heading, mode, settings, &markers, locale};
-    writeNotesToDrawing(*document, compose, before.found, true);
+    const int revision = host->model().revision();
+    try {
+        writeNotesToDrawing(*document, compose, before.found, true);
+    } catch (const ZarnError &error) {
+        // A note the reader could not take back is refused before the drawing changes.
+        FUZZ_CHECK(error.message().startsWith(QStringLiteral("Заметка не записана")));
+        FUZZ_CHECK(host->model().revision() == revision);
+        FUZZ_CHECK(!carried);
+        return 0;
+    }
 
     NoteReading after;
     try {
         after = readNoteFromDrawing(*document, readerInput);
-    } catch (const ZarnError &) {
+    } catch (const ZarnError &error) {
         // Zarn's own note must always read back.
+        std::fprintf(stderr, "%s\n", qPrintable(error.message()));
         FUZZ_CHECK(false);
     }
     if (!carried)

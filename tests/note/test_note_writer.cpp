@@ -514,6 +514,41 @@ private Q_SLOTS:
         QCOMPARE(reading.rows.at(1).text, QStringLiteral("второй"));
     }
 
+    // A row text that the reader would take for a broken tag is refused before
+    // the drawing is touched; where the row has a tag of its own it is written.
+    void aRowTextThatReadsAsABrokenTagIsRefused_data()
+    {
+        QTest::addColumn<bool>("autoNumbering");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("automatic: the second numbered row has no tag") << true << true;
+        QTest::newRow("manual: every row has its tag") << false << false;
+    }
+    void aRowTextThatReadsAsABrokenTagIsRefused()
+    {
+        QFETCH(bool, autoNumbering);
+        QFETCH(bool, refused);
+        auto host = InProcessHost::fromJson(drawingJson({}));
+        auto document = host->CurrentDocument();
+        const MarkerList markers(true);
+        QVector<Row> rows(2);
+        rows[0] = {"первый", MarkerList::positionOfNumber(1), true, false};
+        rows[1] = {"<PARA  indent=", MarkerList::positionOfNumber(2), true, true};
+        const int revision = host->model().revision();
+        try {
+            writeNotesToDrawing(*document, input(rows, autoNumbering, true, newStyle(), markers),
+                                foundOnSheet(NoteState::Nothing), false);
+            QVERIFY2(!refused, "a note that cannot be read back was written");
+        } catch (const ZarnError &error) {
+            QVERIFY2(refused, qPrintable(error.message()));
+            QVERIFY2(error.message().startsWith(QStringLiteral("Заметка не записана: строку 2 нельзя будет прочитать")),
+                     qPrintable(error.message()));
+            QCOMPARE(host->model().revision(), revision);
+            return;
+        }
+        const NoteReading reading = readNoteFromDrawing(*document, {NoteMode::requirements(), 15, &markers, true, russian});
+        QCOMPARE(reading.rows.at(1).text, QStringLiteral("<PARA  indent="));
+    }
+
     void aNoteGoneSinceReadingIsCreatedAgain()
     {
         auto host = InProcessHost::fromJson(drawingJson({{"Zarn", "old"}}));
