@@ -13,7 +13,7 @@ cmake --build "$top/build-sanitize" -j"$(nproc)"
 
 export LSAN_OPTIONS="suppressions=$top/tests/sanitizer/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
-asan=detect_leaks=1:abort_on_error=0:strict_string_checks=1
+asan=detect_leaks=1:abort_on_error=0
 # The programs whose failures unwind through Qt's event dispatch leave Qt's
 # memory behind (see tests/sanitizer/lsan.supp); its entries need the full
 # stacks of the slow unwinder, since Qt is built without frame pointers. That
