@@ -192,9 +192,10 @@ bool CadsimServer::PrepareAnnotation(int note, int, int, int, int, int, int)
     });
 }
 
-bool CadsimServer::MoveAnnotation(int note, double x, double y, double)
+bool CadsimServer::MoveAnnotation(int note, double x, double y, double z)
 {
     return serve([&] {
+        DrawingModel::requireFinite(QStringLiteral("MoveAnnotation"), {x, y, z});
         model_.moveNote(note, x, y);
         return true;
     });

@@ -1,5 +1,6 @@
 #include "drawing_file.h"
 
+#include "file_problem.h"
 #include "zarn_error.h"
 
 #include <QFile>
@@ -7,6 +8,9 @@
 #include <QJsonDocument>
 #include <QJsonParseError>
 #include <QSaveFile>
+
+#include <cmath>
+#include <limits>
 
 namespace {
 
@@ -66,9 +70,12 @@ public:
         if (value.isUndefined() && !required)
             return 0;
         const double number = value.toDouble(0.5);
-        if (!value.isDouble() || number != double(int(number)))
+        if (!value.isDouble() || number != std::trunc(number))
             fail(place, required && value.isUndefined() ? QStringLiteral("ключ отсутствует")
                                                         : QStringLiteral("ожидается целое число"));
+        // Converting a number beyond int is undefined, so the range comes first.
+        if (number < double(std::numeric_limits<int>::min()) || number > double(std::numeric_limits<int>::max()))
+            fail(place, QStringLiteral("целое число вне допустимого диапазона"));
         return int(number);
     }
 
@@ -118,7 +125,8 @@ public:
         QJsonParseError error;
         const QJsonDocument document = QJsonDocument::fromJson(json, &error);
         if (error.error != QJsonParseError::NoError)
-            fail(QStringLiteral("байт %1").arg(error.offset), error.errorString());
+            fail(QStringLiteral("байт %1").arg(error.offset),
+                 QStringLiteral("это не JSON. Подробности: %1").arg(error.errorString()));
         if (!document.isObject())
             fail(QStringLiteral("начало файла"), QStringLiteral("ожидается объект"));
 
@@ -216,7 +224,7 @@ DrawingModel LoadDrawing(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw ZarnError(QStringLiteral("Не удалось открыть файл чертежа «%1»: %2.").arg(path, file.errorString()));
+        throw ZarnError(QStringLiteral("Не удалось открыть файл чертежа «%1»: %2.").arg(path, fileProblem(path, file, false)));
     return ReadDrawing(file.readAll(), path);
 }
 
@@ -246,8 +254,8 @@ void SaveDrawing(const DrawingModel &model, const QString &path)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        throw ZarnError(QStringLiteral("Не удалось записать файл чертежа «%1»: %2.").arg(path, file.errorString()));
+        throw ZarnError(QStringLiteral("Не удалось записать файл чертежа «%1»: %2.").arg(path, fileProblem(path, file, true)));
     file.write(DrawingJson(model));
     if (!file.commit())
-        throw ZarnError(QStringLiteral("Не удалось записать файл чертежа «%1»: %2.").arg(path, file.errorString()));
+        throw ZarnError(QStringLiteral("Не удалось записать файл чертежа «%1»: %2.").arg(path, fileProblem(path, file, true)));
 }

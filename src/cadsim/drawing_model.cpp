@@ -3,6 +3,8 @@
 #include "cad_host.h"
 #include "zarn_error.h"
 
+#include <cmath>
+
 namespace {
 
 // The host's paper size code for a user-defined sheet, and the rest of the
@@ -261,8 +263,17 @@ void DrawingModel::requireNote(int id)
     liveNote(id);
 }
 
+void DrawingModel::requireFinite(const QString &operation, std::initializer_list<double> values)
+{
+    for (const double value : values)
+        if (!std::isfinite(value))
+            throw ZarnError(QStringLiteral("Операция %1 отклонена: координата «%2» не является конечным числом.")
+                                .arg(operation, QString::number(value)));
+}
+
 void DrawingModel::moveNote(int id, double x, double y)
 {
+    requireFinite(QStringLiteral("MoveAnnotation"), {x, y});
     DrawingNote &note = liveNote(id);
     if (note.x == x && note.y == y)
         return;

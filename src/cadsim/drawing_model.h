@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QVector>
 #include <functional>
+#include <initializer_list>
 #include <utility>
 
 // The stand-in host's drawing: what the drawing file holds, plus the operations
@@ -113,6 +114,11 @@ public:
     bool renameNote(int id, const QString &name);
     void requireNote(int id);
     void moveNote(int id, double x, double y);
+
+    // A number the drawing file cannot hold (NaN, an infinity) is refused by
+    // every operation that takes one, before anything changes: the host would
+    // otherwise write a drawing it then refuses to open.
+    static void requireFinite(const QString &operation, std::initializer_list<double> values);
 
     // What a person does in the host's own window: pick with the mouse, turn
     // to another sheet. Turning the sheet clears the selection, since what was

@@ -90,9 +90,10 @@ public:
         });
     }
 
-    bool MoveAnnotation(double x, double y, double) override
+    bool MoveAnnotation(double x, double y, double z) override
     {
         return state_->call("MoveAnnotation", [&] {
+            DrawingModel::requireFinite(QStringLiteral("MoveAnnotation"), {x, y, z});
             state_->model.moveNote(noteId_, x, y);
             return true;
         });

@@ -7,6 +7,7 @@
 
 #include "cadsim_server.h"
 #include "drawing_file.h"
+#include "file_problem.h"
 #include "sheet_painter.h"
 #include "sheet_window.h"
 #include "zarn_error.h"
@@ -89,7 +90,7 @@ int render(const DrawingModel &model, const QString &outPath, int width)
     // Written whole or not at all, and as PNG whatever the name ends with.
     QSaveFile file(outPath);
     if (!file.open(QIODevice::WriteOnly) || !image.save(&file, "PNG") || !file.commit()) {
-        tell(QStringLiteral("Не удалось записать рисунок «%1»: %2.").arg(outPath, file.errorString()));
+        tell(QStringLiteral("Не удалось записать рисунок «%1»: %2.").arg(outPath, fileProblem(outPath, file, true)));
         return 5;
     }
     return 0;
@@ -137,6 +138,9 @@ int main(int argc, char *argv[])
         return 4;
     }
 
+    // Before the name is on the bus: whoever sees the name may stop the host
+    // at once, and a TERM then must end it in order, not kill it.
+    quitOnSignals(app);
     CadsimServer server(std::move(model), path);
     switch (server.registerOn(bus)) {
     case CadsimServer::Registration::Registered:
@@ -163,7 +167,6 @@ int main(int argc, char *argv[])
         window->showBesideZarn();
     }
 
-    quitOnSignals(app);
     // Qt tells nobody when the bus goes away; without it no caller can reach
     // this host any more, so it ends.
     QTimer busWatch;

@@ -28,6 +28,7 @@ struct DBusHostLink
 
     QDBusMessage message(const QString &method, const QVariantList &arguments)
     {
+        requireFitsTheBus(method, arguments);
         ++calls;
         QDBusMessage message = QDBusMessage::createMethodCall(owner, cadbus::ObjectPath, cadbus::Interface, method);
         message.setArguments(arguments);
@@ -63,20 +64,74 @@ struct DBusHostLink
         return reply.arguments().value(0);
     }
 
+    // libdbus refuses a message beyond 128 MiB, and a call that large does
+    // not come back at all: it is stopped here, before anything is sent.
+    static void requireFitsTheBus(const QString &method, const QVariantList &arguments)
+    {
+        qint64 bytes = 0;
+        for (const QVariant &argument : arguments)
+            if (argument.metaType() == QMetaType::fromType<QString>())
+                bytes += utf8Length(argument.toString());
+        if (bytes <= MaxTextBytes)
+            return;
+        const qint64 mebibyte = 1024 * 1024;
+        const QString what = method == QLatin1String("AddNote") || method == QLatin1String("ReplaceNoteText")
+                                 ? QStringLiteral("Текст заметки")
+                                 : QStringLiteral("Текст");
+        throw ZarnError(QStringLiteral("%1 слишком велик для передачи в SOLIDWORKS: %2 МБ, а за один вызов можно "
+                                       "передать не больше %3 МБ. Вызов %4 не выполнен.")
+                            .arg(what)
+                            .arg((bytes + mebibyte - 1) / mebibyte)
+                            .arg(MaxTextBytes / mebibyte)
+                            .arg(method));
+    }
+
+    static qint64 utf8Length(const QString &text)
+    {
+        qint64 bytes = 0;
+        for (const QChar c : text) {
+            const char16_t u = c.unicode();
+            // A surrogate pair is one four-byte character, two bytes for each half.
+            bytes += u < 0x80 ? 1 : u < 0x800 || QChar::isSurrogate(u) ? 2 : 3;
+        }
+        return bytes;
+    }
+
+    // What the message's text may take of libdbus's 128 MiB, leaving room
+    // for the header and the other arguments.
+    static constexpr qint64 MaxTextBytes = 127 * 1024 * 1024;
+
     ZarnError failure(const QString &method, const QDBusMessage &reply) const
     {
         if (reply.errorName() == cadbus::FailureError)
             return ZarnError(reply.errorMessage());
-        const QDBusError::ErrorType type = QDBusError(reply).type();
+        const QDBusError error(reply);
+        // What the bus itself said, in its own words, after the Russian message.
+        const QString detail = QStringLiteral(" Подробности: %1: %2").arg(error.name(), error.message());
+        const QDBusError::ErrorType type = error.type();
         // The bus answers "no reply" both when the host is too slow and when it
         // went away in the middle of the call; only a host still there is slow.
         const bool hostThere = bus.interface() && bus.interface()->isServiceRegistered(owner).value();
         if (hostThere && (type == QDBusError::NoReply || type == QDBusError::Timeout || type == QDBusError::TimedOut))
-            return ZarnError(QStringLiteral("SOLIDWORKS не ответил на вызов %1 за %2 с.")
+            return ZarnError(QStringLiteral("SOLIDWORKS не ответил на вызов %1 за %2 с. Вызов мог остаться в очереди и "
+                                            "выполниться, когда SOLIDWORKS освободится: чертеж может содержать часть "
+                                            "изменений — проверьте его.")
                                  .arg(method)
-                                 .arg(DBusCadHost::CallTimeoutMs / 1000));
-        return ZarnError(QStringLiteral("Связь с SOLIDWORKS потеряна: вызов %1 не выполнен (%2).")
-                             .arg(method, reply.errorMessage()));
+                                 .arg(DBusCadHost::CallTimeoutMs / 1000)
+                             + detail);
+        if (type == QDBusError::LimitsExceeded || type == QDBusError::NoMemory)
+            return ZarnError(QStringLiteral("Вызов %1 слишком велик для передачи в SOLIDWORKS: шина D-Bus его не "
+                                            "приняла.")
+                                 .arg(method)
+                             + detail);
+        if (hostThere && (type == QDBusError::UnknownMethod || type == QDBusError::UnknownObject
+                          || type == QDBusError::UnknownInterface || type == QDBusError::InvalidArgs
+                          || type == QDBusError::InvalidSignature))
+            return ZarnError(QStringLiteral("SOLIDWORKS не знает вызова %1 в том виде, в каком его передает Zarn: "
+                                            "версии программ не подходят друг к другу.")
+                                 .arg(method)
+                             + detail);
+        return ZarnError(QStringLiteral("Связь с SOLIDWORKS потеряна: вызов %1 не выполнен.").arg(method) + detail);
     }
 
     template<typename T>

@@ -76,6 +76,17 @@ Indents computeIndents(const Settings &settings)
     return result;
 }
 
+std::optional<QString> unreadableIndent(const Settings &settings, const QLocale &locale)
+{
+    const Indents in = computeIndents(settings);
+    for (const float value : {in.numberedIndent, in.baseIndent, in.continuationIndent}) {
+        const QString written = FormatMarkupNumber(value, locale);
+        if (!std::isfinite(value) || !NumberText::parseInt16Rounded(written, locale))
+            return std::isfinite(value) ? written : QString::number(double(value));
+    }
+    return std::nullopt;
+}
+
 QString FormatMarkupNumber(float value, const QLocale &locale)
 {
     return NumberText::formatSingle(value, locale);

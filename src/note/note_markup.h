@@ -33,6 +33,12 @@ struct Indents
 };
 Indents computeIndents(const Settings &settings);
 
+// The reader takes an indent as a 16-bit whole number after rounding, so a
+// larger one written would make the note unreadable at the next start. The
+// first derived indent (as it is written) that a reading would refuse, or
+// empty when all are readable.
+std::optional<QString> unreadableIndent(const Settings &settings, const QLocale &locale);
+
 // An indent value: shortest plain decimal of at most seven significant digits
 // with the locale's decimal separator (21, -7, 2,5).
 QString FormatMarkupNumber(float value, const QLocale &locale);

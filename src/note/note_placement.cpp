@@ -2,6 +2,8 @@
 
 #include "zarn_error.h"
 
+#include <cmath>
+
 Placement computePlacement(PlacementCode placementCode, double sheetWidth, double linePitch, const PlacementInput &input)
 {
     const double n = input.rowCount;
@@ -51,6 +53,15 @@ void PlaceNote(cad::Document &document, cad::Note &note, PlacementCode placement
         throw ZarnError(QStringLiteral("SOLIDWORKS не сообщил ширину листа: заметку не разместить."));
     const double sheetWidth = values.at(5);
     const Placement p = computePlacement(placementCode, sheetWidth, linePitch, input);
+    // The host takes any number; a place that is no number would put the note
+    // nowhere, or write a drawing the host cannot open again.
+    if (!std::isfinite(p.x) || !std::isfinite(p.y))
+        throw ZarnError(QStringLiteral("Заметку не разместить: ее место на листе не вычисляется (ширина листа %1 м, "
+                                       "шаг строк %2 м, коррекция точки вставки %3 и %4 м). Проверьте лист и формат "
+                                       "заметки в SOLIDWORKS и настройки Zarn.")
+                            .arg(QString::number(sheetWidth), QString::number(linePitch),
+                                 QString::number(double(input.settings.insertOffsetX)),
+                                 QString::number(double(input.settings.insertOffsetY))));
     annotation->PrepareAnnotation(0, 0, -1, -1, 0, 0);
     annotation->MoveAnnotation(p.x, p.y, 0);
 }

@@ -206,6 +206,11 @@ private:
         const QString quantity = document_.DocProperty(QStringLiteral("RowQuantity"));
         if (!quantity.isEmpty()) {
             const auto parsed = NumberText::parseInt16Rounded(quantity, input_.locale);
+            if (!parsed && NumberText::parseDouble(quantity, input_.locale))
+                throw ZarnError(QStringLiteral("Свойство документа «RowQuantity» — «%1» — число вне допустимого "
+                                               "диапазона: строк может быть не больше %2.")
+                                    .arg(quantity)
+                                    .arg(MaxRows));
             if (!parsed)
                 throw ZarnError(QStringLiteral("Свойство документа «RowQuantity» — «%1» — не число.").arg(quantity));
             count = *parsed;
@@ -226,7 +231,9 @@ private:
             const QString label = document_.DocProperty(QStringLiteral("N%1").arg(k));
             Row row;
             try {
-                row.text = NoteMarkup::ParseParagraphTag(text, input_.paragraphIndent, state_, input_.locale).text;
+                // A row is one line of the note: a break kept here would split it at the next writing.
+                row.text = RowTable::singleLine(
+                    NoteMarkup::ParseParagraphTag(text, input_.paragraphIndent, state_, input_.locale).text);
             } catch (const ZarnError &error) {
                 throw ZarnError(QStringLiteral("Свойство документа «Zarn%1»: %2").arg(k).arg(error.message()));
             }

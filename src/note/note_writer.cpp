@@ -2,6 +2,7 @@
 
 #include "note_markup.h"
 #include "note_placement.h"
+#include "zarn_error.h"
 
 namespace {
 
@@ -221,5 +222,33 @@ private:
 WriteOutcome writeNotesToDrawing(cad::Document &document, const ComposeInput &input, const NoteFound &found,
                                  bool align)
 {
+    // Before anything is asked of the host: the note must read again.
+    if (const auto indent = NoteMarkup::unreadableIndent(input.settings, input.locale))
+        throw ZarnError(QStringLiteral("Заметка не записана: при «Абзац, мм» %1 и «Отступ, мм» %2 отступ в заметке "
+                                       "получается %3 мм, а прочитать можно только отступы от -32768 до 32767 мм. "
+                                       "Исправьте настройки.")
+                            .arg(NoteMarkup::FormatMarkupNumber(input.settings.paragraphIndent, input.locale),
+                                 NoteMarkup::FormatMarkupNumber(input.settings.textIndent, input.locale), *indent));
+    // Nothing in the markup is escaped, so a row text that begins with "<PARA"
+    // on a line without its own tag would be taken for a malformed tag.
+    {
+        const ComposedNotes notes = composeNotes(input);
+        QStringList lines = NoteMarkup::splitLines(notes.first);
+        if (notes.split)
+            lines += NoteMarkup::splitLines(notes.second);
+        if (input.heading)
+            lines.removeFirst();
+        NoteMarkup::ReadState state;
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            try {
+                NoteMarkup::ParseParagraphTag(lines.at(i), input.settings.paragraphIndent, state, input.locale);
+            } catch (const ZarnError &error) {
+                throw ZarnError(QStringLiteral("Заметка не записана: строку %1 нельзя будет прочитать обратно. %2 "
+                                               "Измените начало строки.")
+                                    .arg(i + 1)
+                                    .arg(error.message()));
+            }
+        }
+    }
     return Writer(document, input, found, align).write();
 }

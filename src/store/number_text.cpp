@@ -5,10 +5,8 @@
 
 namespace NumberText {
 
-namespace {
-
-// Regional text to a double: the locale's own separators, blanks around the
-// number and a leading sign allowed; nothing else around it.
+// The locale's own separators, blanks around the number and a leading sign
+// allowed; nothing else around it.
 std::optional<double> parseDouble(const QString &text, const QLocale &locale)
 {
     QString trimmed = text.trimmed();
@@ -27,8 +25,6 @@ std::optional<double> parseDouble(const QString &text, const QLocale &locale)
         return std::nullopt;
     return value;
 }
-
-} // namespace
 
 std::optional<float> parseSingle(const QString &text, const QLocale &locale)
 {

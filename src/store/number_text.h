@@ -7,6 +7,10 @@
 // Numbers as the user writes them: the decimal separator of the locale passed in.
 namespace NumberText {
 
+// Regional text to a double, by the rules of parseSingle below; empty when
+// the text is no number or no finite one.
+std::optional<double> parseDouble(const QString &text, const QLocale &locale);
+
 // A number typed by the user or read from a file: blanks around it and a sign
 // allowed (the plain minus or the locale's own), the locale's decimal
 // separator. Empty when the text is no number or does not fit a

@@ -1,5 +1,6 @@
 #include "text_codec.h"
 
+#include "file_problem.h"
 #include "zarn_error.h"
 
 #include <QDir>
@@ -139,10 +140,10 @@ QByteArray readFileBytes(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw ZarnError(QStringLiteral("Не удалось открыть файл %1: %2.").arg(quotedPath(path), file.errorString()));
+        throw ZarnError(QStringLiteral("Не удалось открыть файл %1: %2.").arg(quotedPath(path), fileProblem(path, file, false)));
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        throw ZarnError(QStringLiteral("Не удалось прочитать файл %1: %2.").arg(quotedPath(path), file.errorString()));
+        throw ZarnError(QStringLiteral("Не удалось прочитать файл %1: %2.").arg(quotedPath(path), fileProblem(path, file, false)));
     return bytes;
 }
 
@@ -160,7 +161,7 @@ void writeLines1251(const QString &path, const QStringList &lines)
     }
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw ZarnError(QStringLiteral("Не удалось записать файл %1: %2.").arg(quotedPath(path), file.errorString()));
+        throw ZarnError(QStringLiteral("Не удалось записать файл %1: %2.").arg(quotedPath(path), fileProblem(path, file, true)));
 }
 
 } // namespace TextCodec

@@ -2,6 +2,7 @@
 
 #include "design_font.h"
 #include "message_box.h"
+#include "note_markup.h"
 #include "number_text.h"
 #include "settings_file.h"
 #include "twips.h"
@@ -195,6 +196,18 @@ bool FrmPref::numbersValid()
                                    .arg(caption->text(), NumberText::formatSingle(2.5f, locale_)));
         box->setFocus(Qt::OtherFocusReason);
         box->selectAll();
+        return false;
+    }
+    // Every indent the note is written with must read again at the next start.
+    Settings list;
+    list.paragraphIndent = *NumberText::parseSingle(TxtRed->text(), locale_);
+    list.textIndent = *NumberText::parseSingle(TxtFin->text(), locale_);
+    if (const auto indent = NoteMarkup::unreadableIndent(list, locale_)) {
+        MessageBox::show(this, QStringLiteral("Поля «%1» и «%2»: с этими значениями отступ в заметке получается %3 мм, "
+                                              "а допустимы отступы от -32768 до 32767 мм.")
+                                   .arg(Label3->text(), Label4->text(), *indent));
+        TxtRed->setFocus(Qt::OtherFocusReason);
+        TxtRed->selectAll();
         return false;
     }
     return true;

@@ -43,6 +43,31 @@ private slots:
         QTest::newRow("selection entry not text")
             << QByteArray(R"({"documentKind": 3, "selection": ["a@b", 1]})") << QStringLiteral("selection[1]");
     }
+    // A whole number beyond int is refused by its range, never converted.
+    void integerBeyondRange_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("place");
+        QTest::newRow("document kind 1e300") << QByteArray(R"({"documentKind": 1e300})") << QStringLiteral("documentKind");
+        QTest::newRow("document kind below int")
+            << QByteArray(R"({"documentKind": -2147483649})") << QStringLiteral("documentKind");
+        QTest::newRow("object kind just beyond int")
+            << QByteArray(R"({"documentKind": 3, "sheets": [{"name": "Л", "objects": [{"name": "o", "kind": 2147483648}]}]})")
+            << QStringLiteral("sheets[0].objects[0].kind");
+    }
+    void integerBeyondRange()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, place);
+        try {
+            ReadDrawing(json, QStringLiteral("Чертеж.json"));
+            QFAIL("a number beyond int was read");
+        } catch (const ZarnError &error) {
+            QCOMPARE(error.message(), QStringLiteral("Файл чертежа «Чертеж.json» испорчен: %1 — целое число вне "
+                                                     "допустимого диапазона.").arg(place));
+        }
+    }
+
     void malformed()
     {
         QFETCH(QByteArray, json);

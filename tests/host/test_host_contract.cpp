@@ -13,6 +13,7 @@
 #include <QtTest>
 
 #include <csignal>
+#include <limits>
 #include <chrono>
 #include <functional>
 #include <thread>
@@ -336,6 +337,39 @@ private slots:
         QCOMPARE(host.readDrawing(), expected);
     }
 
+    // A place that is no number is refused and the file stays as it was, so
+    // the host can open it again.
+    void nonFinitePlaceRefused_data()
+    {
+        QTest::addColumn<int>("backend");
+        QTest::addColumn<double>("x");
+        QTest::addColumn<double>("y");
+        QTest::addColumn<double>("z");
+        const double nan = std::numeric_limits<double>::quiet_NaN();
+        const double inf = std::numeric_limits<double>::infinity();
+        addRows(QStringLiteral("x NaN"), [=](QTestData &row) { row << nan << 0.1 << 0.0; });
+        addRows(QStringLiteral("y infinite"), [=](QTestData &row) { row << 0.1 << inf << 0.0; });
+        addRows(QStringLiteral("z minus infinite"), [=](QTestData &row) { row << 0.1 << 0.1 << -inf; });
+    }
+    void nonFinitePlaceRefused()
+    {
+        QFETCH(double, x);
+        QFETCH(double, y);
+        QFETCH(double, z);
+        OPEN_HOST(host, "contract_drawing.json");
+        const QByteArray before = host.fileBytes();
+        QVERIFY(doc->SelectByName(QStringLiteral("Zarn@Лист1"), NoteKind));
+        const std::shared_ptr<cad::Annotation> annotation = doc->Selection()->SelectedItem(1)->NoteAnnotation();
+        try {
+            annotation->MoveAnnotation(x, y, z);
+            QFAIL("a place that is no number was taken");
+        } catch (const ZarnError &error) {
+            QVERIFY2(error.message().contains(QStringLiteral("не является конечным числом")), qPrintable(error.message()));
+        }
+        QCOMPARE(host.fileBytes(), before);
+        QCOMPARE(doc->DocumentKind(), cad::DrawingKind);
+    }
+
     void selectionAloneLeavesFile_data()
     {
         QTest::addColumn<int>("backend");
@@ -389,7 +423,8 @@ private slots:
             doc->DocumentKind();
             QFAIL("a call into a dead host returned");
         } catch (const ZarnError &error) {
-            QVERIFY2(error.message().startsWith(QStringLiteral("Связь с SOLIDWORKS потеряна")),
+            QVERIFY2(error.message().startsWith(QStringLiteral("Связь с SOLIDWORKS потеряна: вызов DocumentKind не "
+                                                               "выполнен. Подробности: org.freedesktop.DBus.Error.")),
                      qPrintable(error.message()));
         }
     }
@@ -423,6 +458,9 @@ private slots:
         }
         ::kill(pid, SIGCONT);
         QVERIFY2(message.startsWith(QStringLiteral("SOLIDWORKS не ответил на вызов DocumentKind")), qPrintable(message));
+        // The call is still queued for the host: what it does when it wakes may be in the drawing.
+        QVERIFY2(message.contains(QStringLiteral("чертеж может содержать часть изменений — проверьте его.")),
+                 qPrintable(message));
     }
 
     // A host that dies while Zarn waits for its answer is a lost link, not a
@@ -447,6 +485,24 @@ private slots:
         killer.join();
         QVERIFY2(message.startsWith(QStringLiteral("Связь с SOLIDWORKS потеряна")), qPrintable(message));
         QVERIFY(waited.elapsed() < DBusCadHost::CallTimeoutMs);
+    }
+
+    // The bus carries at most 128 MiB in one message: a note beyond that is
+    // named as too large, and the host is still there for the next call.
+    void noteTooLargeForTheBus()
+    {
+        OPEN_BACKEND(host, Backend::Cadsim, "contract_drawing.json");
+        // Two bytes a letter in UTF-8: 140 MiB.
+        const QString huge(70 * 1024 * 1024, QChar(0x044F));
+        QString message;
+        try {
+            doc->AddNote(huge);
+        } catch (const ZarnError &error) {
+            message = error.message();
+        }
+        QCOMPARE(message, QStringLiteral("Текст заметки слишком велик для передачи в SOLIDWORKS: 140 МБ, а за один "
+                                         "вызов можно передать не больше 127 МБ. Вызов AddNote не выполнен."));
+        QCOMPARE(doc->DocumentKind(), 3);
     }
 
     void refusalCarriesHostMessage()

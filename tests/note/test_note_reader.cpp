@@ -122,6 +122,9 @@ private Q_SLOTS:
             << 0 << true << 15.f << "2. |a / | / |c*" << 2 << 1 << false << false;
         QTest::newRow("older storage: labels are not normalised")
             << Notes{} << Properties{{"Zarn1", "a"}, {"N1", "1 "}} << 0 << true << 15.f << "|a*" << 2 << 1 << false << false;
+        QTest::newRow("older storage: a line break in a row text stays one row")
+            << Notes{} << Properties{{"RowQuantity", "2"}, {"Zarn1", "a\r\nb"}, {"Zarn2", "c"}} << 0 << true << 15.f
+            << "|a b / |c*" << 2 << 1 << false << false;
         QTest::newRow("older storage: a negative RowQuantity gives no rows")
             << Notes{} << Properties{{"RowQuantity", "-1"}, {"Zarn1", "a"}} << 0 << true << 15.f << "|*" << 2 << 1 << false
             << false;
@@ -194,6 +197,10 @@ private Q_SLOTS:
             << Notes{{"Zarn", "a\r<PARA  indent=x findent=0>b"}} << Properties{} << "строка 2";
         QTest::newRow("RowQuantity not a number") << Notes{} << Properties{{"RowQuantity", "два"}} << "RowQuantity";
         QTest::newRow("RowQuantity beyond the table") << Notes{} << Properties{{"RowQuantity", "101"}} << "101";
+        QTest::newRow("RowQuantity beyond any row count")
+            << Notes{} << Properties{{"RowQuantity", "1e9"}} << "«1e9» — число вне допустимого диапазона";
+        QTest::newRow("RowQuantity far below")
+            << Notes{} << Properties{{"RowQuantity", "-1e300"}} << "«-1e300» — число вне допустимого диапазона";
         QTest::newRow("a malformed tag in the first part names that part and its line")
             << Notes{{"Zarn1", Heading + "\ra\r<PARA  indent=x>b"}, {"Zarn2", "c"}} << Properties{} << "«Zarn1», строка 3";
         QTest::newRow("a malformed tag in the second part names that part and its line")

@@ -17,6 +17,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <limits>
+
 namespace {
 
 const QLocale russian(QLocale::Russian, QLocale::Russia);
@@ -292,6 +294,39 @@ private Q_SLOTS:
         QVERIFY(qAbs(moved.y - 0.112) < 1e-6);  // 5 rows of 0.0035 + 0.0015, plus the heading
     }
 
+    // A sheet or a note format whose numbers give no place sends nothing to
+    // the host; the note stays where it was and the user is told why.
+    void placeNoteRefusesAPlaceThatIsNoNumber_data()
+    {
+        QTest::addColumn<double>("sheetWidth");
+        QTest::addColumn<double>("charHeight");
+        const double inf = std::numeric_limits<double>::infinity();
+        QTest::newRow("sheet width infinite") << inf << 0.0035;
+        QTest::newRow("sheet width NaN") << std::numeric_limits<double>::quiet_NaN() << 0.0035;
+        QTest::newRow("line pitch beyond any number") << 0.42 << 1e308;
+    }
+    void placeNoteRefusesAPlaceThatIsNoNumber()
+    {
+        QFETCH(double, sheetWidth);
+        QFETCH(double, charHeight);
+        auto host = InProcessHost::fromJson(drawingJson({{"Zarn", "a"}}));
+        host->model().sheets[0].width = sheetWidth;
+        host->model().charHeight = charHeight;
+        host->model().lineSpacing = charHeight;
+        auto document = host->CurrentDocument();
+        QVERIFY(document->SelectByName(QStringLiteral("Zarn@Лист1"), QStringLiteral("NOTE")));
+        auto note = document->Selection()->SelectedItem(1);
+        const PlacementInput in{0, true, true, 5, 5, Settings{}};
+        host->failOn(QStringLiteral("MoveAnnotation"));
+        try {
+            PlaceNote(*document, *note, PlacementCode::Single, in);
+            QFAIL("a place that is no number was sent");
+        } catch (const ZarnError &error) {
+            QVERIFY2(error.message().startsWith(QStringLiteral("Заметку не разместить")), qPrintable(error.message()));
+        }
+        QCOMPARE(host->model().sheets.at(0).notes.at(0).x, 0.05);
+    }
+
     // Every cell of the write table, against the in-process host and against
     // cadsim over the bus: which notes exist afterwards, named how, holding
     // what, placed where.
@@ -408,6 +443,88 @@ private Q_SLOTS:
                 QCOMPARE(document->DocProperty(QString::fromLatin1(name)), QString());
             QCOMPARE(document->DocProperty(QStringLiteral("Keep")), QStringLiteral("k"));
         }
+    }
+
+    // An indent the reader could not take back is never written: the drawing
+    // is left untouched, not even a legacy property removed. Within the
+    // range the note is written and reads back.
+    void indentsStayReadable_data()
+    {
+        QTest::addColumn<float>("paragraph");
+        QTest::addColumn<float>("indent");
+        QTest::addColumn<QString>("refused");  // the indent named, empty when written
+        QTest::newRow("paragraph and indent at the top") << 32767.f << 0.f << QString();
+        QTest::newRow("one beyond the top") << 32767.f << 1.f << "32768";
+        QTest::newRow("a half that rounds beyond") << 2.5f << 32765.f << "32767,5";
+        QTest::newRow("a negative paragraph at the bottom") << -32767.f << 7.f << QString();
+        QTest::newRow("a negative paragraph beyond") << -32768.f << 7.f << "32768";
+        QTest::newRow("a negative indent at the bottom") << 0.f << -32768.f << QString();
+        QTest::newRow("a negative indent beyond") << -7.f << -32769.f << "-32769";
+    }
+    void indentsStayReadable()
+    {
+        QFETCH(float, paragraph);
+        QFETCH(float, indent);
+        QFETCH(QString, refused);
+        auto host = InProcessHost::fromJson(drawingJson({}, {{"RowQuantity", "1"}, {"Zarn1", "a"}}));
+        auto document = host->CurrentDocument();
+        const MarkerList markers(true);
+        Settings settings = newStyle();
+        settings.paragraphIndent = paragraph;
+        settings.textIndent = indent;
+        QVector<Row> rows(2);
+        rows[0] = {"первый", MarkerList::positionOfNumber(1), true, false};
+        rows[1] = {"второй", MarkerList::Continuation, false, true};
+        const int revision = host->model().revision();
+        try {
+            writeNotesToDrawing(*document, input(rows, true, true, settings, markers), foundOnSheet(NoteState::Nothing),
+                                false);
+            QVERIFY2(refused.isEmpty(), "an unreadable indent was written");
+        } catch (const ZarnError &error) {
+            QVERIFY2(!refused.isEmpty(), qPrintable(error.message()));
+            QVERIFY2(error.message().startsWith(QStringLiteral("Заметка не записана:")), qPrintable(error.message()));
+            QVERIFY2(error.message().contains(QStringLiteral("получается %1 мм").arg(refused)), qPrintable(error.message()));
+            QCOMPARE(host->model().revision(), revision);
+            return;
+        }
+        const NoteReading reading = readNoteFromDrawing(*document, {NoteMode::requirements(), paragraph, &markers, true, russian});
+        QCOMPARE(reading.rows.size(), 2);
+        QCOMPARE(reading.rows.at(1).text, QStringLiteral("второй"));
+    }
+
+    // A row text that the reader would take for a broken tag is refused before
+    // the drawing is touched; where the row has a tag of its own it is written.
+    void aRowTextThatReadsAsABrokenTagIsRefused_data()
+    {
+        QTest::addColumn<bool>("autoNumbering");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("automatic: the second numbered row has no tag") << true << true;
+        QTest::newRow("manual: every row has its tag") << false << false;
+    }
+    void aRowTextThatReadsAsABrokenTagIsRefused()
+    {
+        QFETCH(bool, autoNumbering);
+        QFETCH(bool, refused);
+        auto host = InProcessHost::fromJson(drawingJson({}));
+        auto document = host->CurrentDocument();
+        const MarkerList markers(true);
+        QVector<Row> rows(2);
+        rows[0] = {"первый", MarkerList::positionOfNumber(1), true, false};
+        rows[1] = {"<PARA  indent=", MarkerList::positionOfNumber(2), true, true};
+        const int revision = host->model().revision();
+        try {
+            writeNotesToDrawing(*document, input(rows, autoNumbering, true, newStyle(), markers),
+                                foundOnSheet(NoteState::Nothing), false);
+            QVERIFY2(!refused, "a note that cannot be read back was written");
+        } catch (const ZarnError &error) {
+            QVERIFY2(refused, qPrintable(error.message()));
+            QVERIFY2(error.message().startsWith(QStringLiteral("Заметка не записана: строку 2 нельзя будет прочитать")),
+                     qPrintable(error.message()));
+            QCOMPARE(host->model().revision(), revision);
+            return;
+        }
+        const NoteReading reading = readNoteFromDrawing(*document, {NoteMode::requirements(), 15, &markers, true, russian});
+        QCOMPARE(reading.rows.at(1).text, QStringLiteral("<PARA  indent="));
     }
 
     void aNoteGoneSinceReadingIsCreatedAgain()

@@ -2,6 +2,7 @@
 #include "text_codec.h"
 #include "zarn_error.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -218,6 +219,40 @@ private Q_SLOTS:
             QFAIL("no error");
         } catch (const ZarnError &e) {
             QVERIFY(e.message().contains(QStringLiteral("Zarn.txt")));
+        }
+    }
+
+    // A file that cannot be read or written is told in Russian, with Qt's own
+    // words after it as the detail.
+    void fileFailuresAreRussian_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("writing");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("reading a missing file") << "нет.txt" << false << "файл не найден. Подробности: ";
+        QTest::newRow("reading a folder") << "папка" << false << "это папка, а не файл. Подробности: ";
+        QTest::newRow("writing into a missing folder") << "нет/файл.txt" << true << "нет папки «";
+        QTest::newRow("writing over a folder") << "папка" << true << "это папка, а не файл. Подробности: ";
+    }
+    void fileFailuresAreRussian()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, writing);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("папка")));
+        const QString path = dir.filePath(name);
+        try {
+            if (writing)
+                TextCodec::writeLines1251(path, {QStringLiteral("строка")});
+            else
+                TextCodec::readFileBytes(path);
+            QFAIL("the file was taken");
+        } catch (const ZarnError &error) {
+            const QString start = (writing ? QStringLiteral("Не удалось записать файл %1: ")
+                                           : QStringLiteral("Не удалось открыть файл %1: "))
+                                      .arg(TextCodec::quotedPath(path));
+            QVERIFY2(error.message().startsWith(start + reason), qPrintable(error.message()));
         }
     }
 };

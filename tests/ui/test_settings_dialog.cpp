@@ -267,6 +267,18 @@ private slots:
         QTest::newRow("an empty indent")
             << russian << QStringList{"Option3", "TxtFin="} << "TxtFin"
             << "Поле «Отступ, мм»: введите число, например 2,5";
+        QTest::newRow("a paragraph and indent beyond what a note can read")
+            << russian << QStringList{"Option3", "TxtRed=32767", "TxtFin=1"} << "TxtRed"
+            << "Поля «Абзац, мм» и «Отступ, мм»: с этими значениями отступ в заметке получается 32768 мм, а "
+               "допустимы отступы от -32768 до 32767 мм.";
+        QTest::newRow("a negative paragraph beyond")
+            << QLocale::c() << QStringList{"Option3", "TxtRed=-32768", "TxtFin=7"} << "TxtRed"
+            << "Поля «Абзац, мм» и «Отступ, мм»: с этими значениями отступ в заметке получается 32768 мм, а "
+               "допустимы отступы от -32768 до 32767 мм.";
+        QTest::newRow("a fraction that rounds beyond")
+            << russian << QStringList{"Option3", "TxtRed=2,5", "TxtFin=32765"} << "TxtRed"
+            << "Поля «Абзац, мм» и «Отступ, мм»: с этими значениями отступ в заметке получается 32767,5 мм, а "
+               "допустимы отступы от -32768 до 32767 мм.";
         QTest::newRow("the first bad box is named")
             << russian << QStringList{"TxtY=y", "TxtX=x"} << "TxtX" << "Поле «X, мм»: введите число, например 2,5";
     }

@@ -1,0 +1,28 @@
+// The drawing file: any bytes give a drawing or a ZarnError; a drawing read
+// is written back in a form that reads again to the same drawing.
+
+#include "drawing_file.h"
+#include "fuzz_support.h"
+#include "zarn_error.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    const QByteArray json(reinterpret_cast<const char *>(data), qsizetype(size));
+    DrawingModel model;
+    try {
+        model = ReadDrawing(json, QStringLiteral("fuzz.json"));
+    } catch (const ZarnError &error) {
+        FUZZ_CHECK(error.message().contains(QLatin1String("fuzz.json")));
+        return 0;
+    }
+    const QByteArray written = DrawingJson(model);
+    DrawingModel reread;
+    try {
+        reread = ReadDrawing(written, QStringLiteral("fuzz.json"));
+    } catch (const ZarnError &) {
+        // The host must open every drawing it writes.
+        FUZZ_CHECK(false);
+    }
+    FUZZ_CHECK(DrawingJson(reread) == written);
+    return 0;
+}
