@@ -5,7 +5,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -24,13 +23,6 @@ QString errorOf(const QString &path)
         return e.message();
     }
     return QString();
-}
-
-// The text as an editor saves it in UTF-16, with its byte order mark.
-QByteArray utf16(const QString &text, QStringConverter::Encoding encoding)
-{
-    QStringEncoder encoder(encoding, QStringConverter::Flag::WriteBom);
-    return encoder.encode(text);
 }
 
 QStringList numbered(const QString &base, int from, int to)
@@ -121,11 +113,11 @@ void TestPhraseLibrary::unicodeFiles_data()
     QTest::newRow("utf-8, LF only")
         << QStringLiteral("$$$Раз\nдва\n").toUtf8() << QStringList{"Раз"} << QStringList{"два"};
     QTest::newRow("utf-16 LE with byte order mark")
-        << utf16(text, QStringConverter::Utf16LE) << QStringList{"Общие"} << QStringList{"Ø20 ±0,1"};
+        << utf16WithMark(text, QStringConverter::Utf16LE) << QStringList{"Общие"} << QStringList{"Ø20 ±0,1"};
     QTest::newRow("utf-16 BE with byte order mark")
-        << utf16(text, QStringConverter::Utf16BE) << QStringList{"Общие"} << QStringList{"Ø20 ±0,1"};
+        << utf16WithMark(text, QStringConverter::Utf16BE) << QStringList{"Общие"} << QStringList{"Ø20 ±0,1"};
     QTest::newRow("utf-16 with a character beyond 16 bits")
-        << utf16(QStringLiteral("$$$Знаки\r\n😀\r\n"), QStringConverter::Utf16LE) << QStringList{"Знаки"}
+        << utf16WithMark(QStringLiteral("$$$Знаки\r\n😀\r\n"), QStringConverter::Utf16LE) << QStringList{"Знаки"}
         << QStringList{"😀"};
     // Bytes that are no valid UTF-8 are Windows-1251: "Ґ" is 0xA5, "Ђ" 0x80.
     QTest::newRow("1251 that looks odd as utf-8")
@@ -196,10 +188,10 @@ void TestPhraseLibrary::refusals_data()
     QTest::newRow("utf-8 with byte order mark, a bad byte after LF lines")
         << QByteArray("\xEF\xBB\xBF$$$A\nb\n\nd\xFF\n") << "строка 4";
     QTest::newRow("utf-16 with a lone surrogate")
-        << utf16(QStringLiteral("$$$A\r\nb\r\n"), QStringConverter::Utf16LE) + QByteArray::fromHex("3dd863000d000a00")
+        << utf16WithMark(QStringLiteral("$$$A\r\nb\r\n"), QStringConverter::Utf16LE) + QByteArray::fromHex("3dd863000d000a00")
         << "строка 3";
     QTest::newRow("utf-16 cut in the middle of a character")
-        << utf16(QStringLiteral("$$$A\r\nb"), QStringConverter::Utf16BE).chopped(1) << "строка 2";
+        << utf16WithMark(QStringLiteral("$$$A\r\nb"), QStringConverter::Utf16BE).chopped(1) << "строка 2";
 }
 
 void TestPhraseLibrary::refusals()
