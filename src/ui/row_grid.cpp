@@ -15,6 +15,8 @@
 #include <QScrollBar>
 #include <QStringListModel>
 
+#include <limits>
+
 using namespace RowGeometry;
 
 namespace {
@@ -107,6 +109,9 @@ void RowGrid::AppendRow()
     // row's cost. The rows complete nothing.
     auto *edit = new QLineEdit(controls.text);
     edit->setCompleter(noCompletion_);
+    // A row is one line of a note, and nothing bounds a note's line: the
+    // line edit's own limit (32767) would cut a long row at its first edit.
+    edit->setMaxLength(std::numeric_limits<int>::max());
     controls.text->setLineEdit(edit);
     controls.text->setInsertPolicy(QComboBox::NoInsert);
     controls.text->setCompleter(nullptr);
