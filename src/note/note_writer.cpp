@@ -80,6 +80,13 @@ namespace {
 
 enum class Written { Updated, Created };
 
+// The order of the writing keeps a whole list in the drawing at every host
+// call, so that a call failing half-way leaves the old list or the new one for
+// the next reading, never a part of each or nothing: the new notes are
+// written, placed and named before the old ones are deleted, and the older
+// document properties are removed only once a note holds the list. The reader
+// looks for the mode word first, then for its two parts; a new note's name
+// is chosen with that in mind (see writeSplit).
 class Writer
 {
 public:
@@ -91,16 +98,16 @@ public:
 
     WriteOutcome write()
     {
-        removeLegacyProperties();
         const ComposedNotes notes = composeNotes(input_);
         placement_ = PlacementInput{input_.mode.modeFlag, outcome_.alignTicked, input_.heading,
                                     int(input_.rows.size()), notes.splitRow, input_.settings};
-        if (notes.split) {
-            writeFirstOfTwo(notes.first);
-            writeSecondOfTwo(notes.second);
-        } else {
+        if (notes.split)
+            writeSplit(notes.first, notes.second);
+        else
             writeSingle(notes.first);
-        }
+        for (const QString &baseName : std::as_const(replaced_))
+            DeleteNamedNote(baseName);
+        removeLegacyProperties();
         document_.ResetSelection(true);
         document_.FinishEdit();
         return outcome_;
@@ -108,6 +115,7 @@ public:
 
 private:
     QString word() const { return input_.mode.modeWord; }
+    QString part(int number) const { return word() + QString::number(number); }
     QString fullName(const QString &baseName) const { return cad::fullNoteName(baseName, found_.sheetName); }
     // The single note the reader found may carry the first part's name when
     // its second part is gone; the edit must reach that note, not a name that
@@ -130,12 +138,14 @@ private:
         return found_.selection;
     }
 
+    // An empty base name leaves the new note under the name the host gave it.
     Written CreateNote(const QString &baseName, const QString &text)
     {
         document_.ResetSelection(true);
         document_.EditSheet();
         noteObj_ = document_.AddNote(text);
-        noteObj_->RenameNote(baseName);
+        if (!baseName.isEmpty())
+            noteObj_->RenameNote(baseName);
         return Written::Created;
     }
 
@@ -170,11 +180,11 @@ private:
         if (found_.noteState == NoteState::OneNote) {
             how = UpdateNamedNote(singleName(), text);
         } else {
-            if (found_.noteState == NoteState::TwoNotes) {
-                DeleteNamedNote(word() + QLatin1Char('1'));
-                DeleteNamedNote(word() + QLatin1Char('2'));
-            }
+            // Two old parts cannot hide the new note: the mode word comes
+            // first in a reading.
             how = CreateNote(word(), text);
+            if (found_.noteState == NoteState::TwoNotes)
+                replaced_ << part(1) << part(2);
         }
         if (requirements())
             place(PlacementCode::Single);
@@ -182,29 +192,58 @@ private:
             place(PlacementCode::Characteristics);
     }
 
-    void writeFirstOfTwo(const QString &text)
+    void writeSplit(const QString &first, const QString &second)
     {
-        Written how;
         if (found_.noteState == NoteState::TwoNotes) {
-            how = UpdateNamedNote(word() + QLatin1Char('1'), text);
+            // Each part is updated in place, which keeps it where the user
+            // put it; between the two updates the drawing holds the new first
+            // part beside the old second one.
+            const Written how = UpdateNamedNote(part(1), first);
             if (how == Written::Created)
                 outcome_.alignTicked = true;
-        } else {
-            if (found_.noteState == NoteState::OneNote)
-                DeleteNamedNote(singleName());
-            how = CreateNote(word() + QLatin1Char('1'), text);
-            outcome_.alignTicked = true;
+            placeFirst(how);
+            placeSecond(UpdateNamedNote(part(2), second));
+            return;
         }
+        if (found_.noteState == NoteState::OneNote)
+            keepOldNoteInFront();
+        // A first part alone is a list of its own to the reader, so the name
+        // the host gives the new first part serves as its temporary name
+        // until the second part is there under its own; without an old note
+        // in front of them, the new list then takes effect at that renaming.
+        CreateNote(QString(), first);
+        const std::shared_ptr<cad::Note> firstNote = noteObj_;
+        outcome_.alignTicked = true;
+        placeFirst(Written::Created);
+        placeSecond(CreateNote(part(2), second));
+        firstNote->RenameNote(part(1));
+    }
+
+    // The old single note is deleted once both new parts are in, and until
+    // then it must be what a reading finds. Under the first part's name it
+    // would also block that name and pair with the new second part, so it
+    // takes the mode word first: the same note, read the same way.
+    void keepOldNoteInFront()
+    {
+        if (singleName() != word() && document_.SelectByName(fullName(singleName()), cad::NoteKind)) {
+            if (!selection()->SelectedItem(1)->RenameNote(word()))
+                throw ZarnError(QStringLiteral("Заметку «%1» на листе «%2» не удалось переименовать в «%3»: "
+                                               "на листе уже есть заметка с этим именем. Заметки не изменены.")
+                                    .arg(singleName(), found_.sheetName, word()));
+        }
+        replaced_ << word();
+    }
+
+    void placeFirst(Written how)
+    {
         if (requirements())
             place(PlacementCode::FirstOfTwo);
         else if (how == Written::Created)
             place(PlacementCode::Characteristics);
     }
 
-    void writeSecondOfTwo(const QString &text)
+    void placeSecond(Written how)
     {
-        const QString name = word() + QLatin1Char('2');
-        const Written how = found_.noteState == NoteState::TwoNotes ? UpdateNamedNote(name, text) : CreateNote(name, text);
         if (how == Written::Created)
             place(requirements() ? PlacementCode::SecondOfTwo : PlacementCode::CharacteristicsSecond);
     }
@@ -215,6 +254,7 @@ private:
     WriteOutcome outcome_;
     std::shared_ptr<cad::Note> noteObj_;  // the note written last, which a placement moves
     PlacementInput placement_;
+    QStringList replaced_;  // base names of the old notes, deleted once the new ones are in
 };
 
 } // namespace

@@ -43,8 +43,10 @@ struct WriteOutcome
 };
 
 // Everything the apply command asks of the drawing after the profiles are
-// saved: the legacy properties removed, the notes written by name where the
-// reader found them and placed, the selection reset and the edit finished.
-// Host failures propagate.
+// saved: the notes written by name where the reader found them and placed, the
+// notes they replace deleted, the legacy properties removed, the selection
+// reset and the edit finished. Host failures propagate; whichever call fails,
+// the drawing keeps the old list or the new one whole, except between the
+// updates of the two parts of a list that stays split.
 WriteOutcome writeNotesToDrawing(cad::Document &document, const ComposeInput &input, const NoteFound &found,
                                  bool align);

@@ -12,7 +12,7 @@ PhraseLibrary readPhraseLibrary(const QString &path)
 {
     if (!QFileInfo(path).isFile())
         throw ZarnError(QStringLiteral("Не найден файл базы фраз %1.").arg(quotedPath(path)));
-    const QStringList lines = TextCodec::splitFileLines(TextCodec::decodeUtf8Or1251(TextCodec::readFileBytes(path)));
+    const QStringList lines = TextCodec::splitFileLines(TextCodec::decodeUtf8Or1251(TextCodec::readFileBytes(path), path));
     const QVector<SectionLines::Section> sections = SectionLines::split(lines);
 
     PhraseLibrary library;

@@ -23,8 +23,9 @@ struct PhraseLibrary
 
 // Reads a library file: "$$$" lines open categories (the rest of the line, as it
 // stands, is the name), every other line is a phrase of the category above it,
-// lines above the first category are ignored. Windows-1251, or UTF-8 when the
-// file is valid UTF-8 with a byte order mark or multi-byte sequences.
+// lines above the first category are ignored. Windows-1251, or another
+// encoding the file shows (TextCodec::decodeUtf8Or1251), which it must then
+// keep to throughout.
 // Throws ZarnError naming the file (and the line) when the file is missing,
 // holds no category, or goes beyond MaxCategories or MaxPhrases.
 PhraseLibrary readPhraseLibrary(const QString &path);

@@ -6,6 +6,8 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace {
 
 using TextCodec::quotedPath;
@@ -33,10 +35,20 @@ ProfileStore ProfileStore::load(const QString &path)
 {
     if (!QFileInfo(path).isFile())
         throw ZarnError(QStringLiteral("Не найден файл профилей %1.").arg(quotedPath(path)));
-    const QStringList lines = TextCodec::splitFileLines(TextCodec::decode1251(TextCodec::readFileBytes(path)));
+    const QStringList lines =
+        TextCodec::splitFileLines(TextCodec::decodeUtf8Or1251(TextCodec::readFileBytes(path), path));
 
     ProfileStore store;
+    store.linesInFile_ = lines;
     const QVector<SectionLines::Section> sections = SectionLines::split(lines);
+    // Text without a single profile is no profiles file Zarn could have
+    // written; the next save would leave it empty.
+    const bool hasText = std::any_of(lines.begin(), lines.end(), [](const QString &line) { return !line.trimmed().isEmpty(); });
+    if (sections.isEmpty() && hasText)
+        throw ZarnError(QStringLiteral("Файл профилей %1 не прочитан: в нём есть текст, но нет ни одного профиля "
+                                       "(строки, начинающейся с «%2»). Если файл сохранён в другой кодировке, "
+                                       "сохраните его в Windows-1251, UTF-8 или UTF-16.")
+                            .arg(quotedPath(path), SectionLines::HeaderPrefix));
     for (qsizetype i = 0; i < sections.size(); ++i) {
         const SectionLines::Section &profile = sections[i];
         const int p = int(i + 1);
@@ -54,12 +66,21 @@ ProfileStore ProfileStore::load(const QString &path)
     return store;
 }
 
-void ProfileStore::SaveProfiles(const QString &path) const
+QStringList ProfileStore::fileLines() const
 {
     QStringList lines;
     for (int p = 1; p <= count(); ++p)
         lines << SectionLines::header(names_[p]) << rows_[p];
+    return lines;
+}
+
+void ProfileStore::SaveProfiles(const QString &path)
+{
+    const QStringList lines = fileLines();
+    if (linesInFile_ == lines)
+        return;
     TextCodec::writeLines1251(path, lines);
+    linesInFile_ = lines;
 }
 
 QStringList ProfileStore::listEntries() const

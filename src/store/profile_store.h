@@ -21,13 +21,18 @@ public:
 
     // "$$$" lines open profiles (the rest of the line is the name), every other
     // line is the next row of the profile above; lines above the first profile
-    // are ignored. Throws ZarnError naming the file (and the line) when the
-    // file is missing or goes beyond MaxProfiles or MaxProfileRows.
+    // are ignored. Windows-1251, or another encoding the file shows
+    // (TextCodec::decodeUtf8Or1251). Throws ZarnError naming the file (and the
+    // line) when the file is missing, breaks its encoding, holds text but no
+    // profile, or goes beyond MaxProfiles or MaxProfileRows.
     static ProfileStore load(const QString &path);
 
-    // Replaces the file whole and atomically, Windows-1251, CR LF.
+    // Replaces the file whole and atomically, Windows-1251, CR LF, unless it
+    // already holds these very lines (as read, or as last written): a file an
+    // editor saved in another encoding or with other line ends is left as it
+    // is while its profiles stay unchanged.
     // Throws ZarnError naming the file when it cannot be written.
-    void SaveProfiles(const QString &path) const;
+    void SaveProfiles(const QString &path);
 
     int count() const { return int(names_.size()) - 1; }
     const QStringList &names() const { return names_; }   // index 0 is empty
@@ -47,6 +52,9 @@ public:
     void DeleteProfile(int p);
 
 private:
+    QStringList fileLines() const;
+
     QStringList names_;
     QVector<QStringList> rows_;
+    std::optional<QStringList> linesInFile_;  // none for a store that never met its file
 };

@@ -104,11 +104,93 @@ std::optional<QByteArray> encode1251(const QString &text, QString *unmappable)
     return std::nullopt;
 }
 
-QString decodeUtf8Or1251(const QByteArray &bytes)
+ByteOrderMark byteOrderMark(QByteArrayView bytes)
 {
-    static const QByteArray bom("\xEF\xBB\xBF");
-    if (bytes.startsWith(bom) && QByteArrayView(bytes).sliced(bom.size()).isValidUtf8())
-        return QString::fromUtf8(QByteArrayView(bytes).sliced(bom.size()));
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        return ByteOrderMark::Utf8;
+    if (bytes.startsWith("\xFF\xFE"))
+        return ByteOrderMark::Utf16LittleEndian;
+    if (bytes.startsWith("\xFE\xFF"))
+        return ByteOrderMark::Utf16BigEndian;
+    return ByteOrderMark::None;
+}
+
+namespace {
+
+// CR LF, LF and CR each end a line, as splitFileLines counts them.
+bool endsLine(char16_t c, char16_t next)
+{
+    return c == u'\n' || (c == u'\r' && next != u'\n');
+}
+
+ZarnError badSequence(const QString &path, int line, const char *encoding)
+{
+    return ZarnError(QStringLiteral("Файл %1, строка %2: байты, недопустимые в кодировке %3. "
+                                    "Сохраните файл в этой кодировке заново или в кодировке Windows-1251.")
+                         .arg(quotedPath(path), QString::number(line), QLatin1String(encoding)));
+}
+
+// A file that says it is UTF-8 is UTF-8 throughout: a bad byte would otherwise
+// send the whole file to the code page and garble every line of it.
+QString decodeStrictUtf8(QByteArrayView bytes, const QString &path)
+{
+    int line = 1;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= bytes.size(); ++i) {
+        const bool end = i == bytes.size();
+        const char16_t c = end ? u'\n' : char16_t(static_cast<unsigned char>(bytes[i]));
+        const char16_t next = i + 1 < bytes.size() ? char16_t(static_cast<unsigned char>(bytes[i + 1])) : u'\0';
+        if (!end && !endsLine(c, next))
+            continue;
+        if (!bytes.sliced(start, i - start).isValidUtf8())
+            throw badSequence(path, line, "UTF-8");
+        ++line;
+        start = i + 1;
+    }
+    return QString::fromUtf8(bytes);
+}
+
+QString decodeUtf16(QByteArrayView bytes, bool bigEndian, const QString &path)
+{
+    QString text;
+    text.reserve(bytes.size() / 2);
+    for (qsizetype i = 0; i + 1 < bytes.size(); i += 2) {
+        const auto high = static_cast<unsigned char>(bytes[bigEndian ? i : i + 1]);
+        const auto low = static_cast<unsigned char>(bytes[bigEndian ? i + 1 : i]);
+        text.append(QChar(char16_t(high << 8 | low)));
+    }
+    int line = 1;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        const bool paired = i + 1 < text.size() && text.at(i + 1).isLowSurrogate();
+        if (c.isLowSurrogate() || (c.isHighSurrogate() && !paired))
+            throw badSequence(path, line, "UTF-16");
+        if (c.isHighSurrogate())
+            ++i;
+        else if (endsLine(c.unicode(), i + 1 < text.size() ? text.at(i + 1).unicode() : u'\0'))
+            ++line;
+    }
+    // Half a character at the end: the file was cut.
+    if (bytes.size() % 2 != 0)
+        throw badSequence(path, line, "UTF-16");
+    return text;
+}
+
+} // namespace
+
+QString decodeUtf8Or1251(const QByteArray &bytes, const QString &path)
+{
+    const QByteArrayView view(bytes);
+    switch (byteOrderMark(view)) {
+    case ByteOrderMark::Utf8:
+        return decodeStrictUtf8(view.sliced(3), path);
+    case ByteOrderMark::Utf16LittleEndian:
+        return decodeUtf16(view.sliced(2), false, path);
+    case ByteOrderMark::Utf16BigEndian:
+        return decodeUtf16(view.sliced(2), true, path);
+    case ByteOrderMark::None:
+        break;
+    }
     const bool ascii = std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
     // Windows-1251 text that happens to form valid multi-byte UTF-8 sequences
     // is all but impossible in Russian prose, so validity decides.

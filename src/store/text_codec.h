@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <optional>
 
@@ -16,9 +17,16 @@ std::optional<QByteArray> encode1251(const QString &text, QString *unmappable = 
 // The first character of text that Windows-1251 cannot hold, or empty.
 std::optional<QString> firstUnmappable1251(const QString &text);
 
-// A file that is valid UTF-8 and is not plain ASCII (a byte order mark, or
-// multi-byte sequences) is read as UTF-8; anything else as Windows-1251.
-QString decodeUtf8Or1251(const QByteArray &bytes);
+// How a text file names its own encoding in its first bytes.
+enum class ByteOrderMark { None, Utf8, Utf16LittleEndian, Utf16BigEndian };
+ByteOrderMark byteOrderMark(QByteArrayView bytes);
+
+// A text file that an editor may have saved in another encoding than Zarn
+// writes: a byte order mark names it (UTF-8, UTF-16 LE or BE), and a byte
+// sequence that encoding does not allow throws ZarnError naming the file and
+// the line. Without a mark, text that is valid UTF-8 and not plain ASCII is
+// UTF-8; anything else is Windows-1251.
+QString decodeUtf8Or1251(const QByteArray &bytes, const QString &path);
 
 // Lines of a text file: CR LF, LF or CR end a line; a final line end gives no
 // extra empty line.

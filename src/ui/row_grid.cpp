@@ -16,6 +16,7 @@
 #include <QStringListModel>
 
 #include <algorithm>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -156,6 +157,9 @@ void RowGrid::addControls()
     // its own over the phrase list, only to have it removed. The rows complete nothing.
     auto *edit = new QLineEdit(controls.text);
     edit->setCompleter(noCompletion_);
+    // A row is one line of a note, and nothing bounds a note's line: the
+    // line edit's own limit (32767) would cut a long row at its first edit.
+    edit->setMaxLength(std::numeric_limits<int>::max());
     controls.text->setLineEdit(edit);
     controls.text->setInsertPolicy(QComboBox::NoInsert);
     controls.text->setCompleter(nullptr);

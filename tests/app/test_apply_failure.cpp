@@ -1,3 +1,4 @@
+#include "borrowed_host.h"
 #include "drawing_fixture.h"
 #include "inprocess_host.h"
 #include "main_window.h"
@@ -18,18 +19,6 @@
 using Properties = QMap<QString, QString>;
 
 namespace {
-
-// The window owns its host and drops it when the apply is done; the test keeps
-// the host itself, to count and fail its calls and to look at it afterwards.
-class BorrowedHost : public cad::Application
-{
-public:
-    explicit BorrowedHost(InProcessHost *host) : host_(host) {}
-    std::shared_ptr<cad::Document> CurrentDocument() override { return host_->CurrentDocument(); }
-
-private:
-    InProcessHost *host_;
-};
 
 const QStringList Profiles = {"$$$Корпус", "Сталь 45", "Размеры для справок.", "$$$Крышка", "Покрытие Хим.Окс.прм"};
 
@@ -128,15 +117,17 @@ private Q_SLOTS:
         QTest::addColumn<int>("occurrence");
         QTest::addColumn<QStringList>("propertiesLeft");
         QTest::addColumn<QString>("noteText");
+        QTest::addColumn<bool>("moved");
 
         const QString composed = QStringLiteral("<PARA  indent=15 findent=0>Первый\r<PARA  indent=15 findent=0>Второй");
-        // The 101st removal is the one of "Zarn50" (after "RowQuantity" come "N1",
-        // "Zarn1", "N2", ...). The removals are not waited for, so the host goes on
-        // with the rest and the next call reports the failure: only "Zarn50" is
-        // left, and no note was touched.
-        QTest::newRow("legacy removal") << "RemoveDocProperty" << 101 << QStringList{"Zarn50"} << "Первый\rВторой";
-        QTest::newRow("replacing the text") << "ReplaceNoteText" << 1 << QStringList() << "Первый\rВторой";
-        QTest::newRow("placing the written note") << "MoveAnnotation" << 1 << QStringList() << composed;
+        // The legacy properties are removed last, once the note holds the new
+        // text and stands in its place. The 101st removal is the one of "Zarn50"
+        // (after "RowQuantity" come "N1", "Zarn1", "N2", ...). The removals are
+        // not waited for, so the host goes on with the rest and the next call
+        // reports the failure: only "Zarn50" is left.
+        QTest::newRow("legacy removal") << "RemoveDocProperty" << 101 << QStringList{"Zarn50"} << composed << true;
+        QTest::newRow("replacing the text") << "ReplaceNoteText" << 1 << Legacy.keys() << "Первый\rВторой" << false;
+        QTest::newRow("placing the written note") << "MoveAnnotation" << 1 << Legacy.keys() << composed << false;
     }
 
     void failureStopsTheApply()
@@ -145,6 +136,7 @@ private Q_SLOTS:
         QFETCH(int, occurrence);
         QFETCH(QStringList, propertiesLeft);
         QFETCH(QString, noteText);
+        QFETCH(bool, moved);
 
         start();
         if (QTest::currentTestFailed())
@@ -166,9 +158,9 @@ private Q_SLOTS:
         const QJsonObject note = drawnNote();
         QCOMPARE(note["name"].toString(), "Zarn");
         QCOMPARE(note["text"].toString(), noteText);
-        // Where the fixture put it: the move never ran.
-        QCOMPARE(note["x"].toDouble(), 0.05);
-        QCOMPARE(note["y"].toDouble(), 0.2);
+        // Where the fixture put it unless the move ran.
+        QCOMPARE(note["x"].toDouble() != 0.05, moved);
+        QCOMPARE(note["y"].toDouble() != 0.2, moved);
     }
 };
 

@@ -572,17 +572,66 @@ private Q_SLOTS:
         QVERIFY(qAbs(notes.at(1).y - 0.092) < 1e-6);
     }
 
+    void aFailingHostCallStopsTheWrite_data()
+    {
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<int>("occurrence");
+        QTest::addColumn<QString>("noteText");
+        QTest::addColumn<QStringList>("propertiesLeft");
+
+        const Properties legacy{{"RowQuantity", "1"}, {"N1", "1. "}, {"Zarn1", "old"}};
+        // The properties go only once the note holds the new text.
+        QTest::newRow("writing the note") << "ReplaceNoteText" << 1 << "old" << legacy.keys();
+        QTest::newRow("in the middle of the legacy clean-up")
+            << "RemoveDocProperty" << 2 << Tag + "15 findent=0>" << QStringList{"N1"};
+    }
+
     void aFailingHostCallStopsTheWrite()
     {
-        auto host = InProcessHost::fromJson(drawingJson({{"Zarn", "old"}}));
+        QFETCH(QString, operation);
+        QFETCH(int, occurrence);
+        QFETCH(QString, noteText);
+        QFETCH(QStringList, propertiesLeft);
+
+        auto host = InProcessHost::fromJson(
+            drawingJson({{"Zarn", "old"}}, {{"RowQuantity", "1"}, {"N1", "1. "}, {"Zarn1", "old"}}));
         auto document = host->CurrentDocument();
         const MarkerList markers(false);
         const QVector<Row> rows(1);
-        host->failOn(QStringLiteral("RemoveDocProperty"), 150);  // in the middle of the legacy clean-up
+        host->failOn(operation, occurrence);
         QVERIFY_THROWS_EXCEPTION(ZarnError, writeNotesToDrawing(*document, input(rows, false, false, newStyle(), markers),
                                                                 foundOnSheet(NoteState::OneNote, QStringLiteral("Zarn")), true));
         QVERIFY(document->SelectByName(QStringLiteral("Zarn@Лист1"), QStringLiteral("NOTE")));
-        QCOMPARE(document->Selection()->SelectedItem(1)->NoteText(), QStringLiteral("old"));
+        QCOMPARE(document->Selection()->SelectedItem(1)->NoteText(), noteText);
+        QCOMPARE(host->model().properties.keys(), propertiesLeft);
+    }
+
+    // A first part alone takes the mode word while its list is split anew; a
+    // note that took that name since the reading stops the write before
+    // anything is written.
+    void aFirstPartThatCannotGiveWayStopsTheWrite()
+    {
+        auto host = InProcessHost::fromJson(drawingJson({{"Zarn1", "old"}}));
+        auto document = host->CurrentDocument();
+        const MarkerList markers(false);
+        const NoteReading reading = readNoteFromDrawing(*document, {NoteMode::requirements(), 15, &markers, false, russian});
+        QCOMPARE(reading.found.noteBaseName, QStringLiteral("Zarn1"));
+        QVERIFY(document->AddNote(QStringLiteral("чужая"))->RenameNote(QStringLiteral("Zarn")));
+
+        QVector<Row> rows(2);
+        rows[0] = {"a", MarkerList::NoMarker, false, true};
+        rows[1] = {"b", MarkerList::NoMarker, false, false};
+        try {
+            writeNotesToDrawing(*document, input(rows, false, false, newStyle(), markers), reading.found, true);
+            QFAIL("the write went on");
+        } catch (const ZarnError &e) {
+            QVERIFY2(e.message().contains(QStringLiteral("«Zarn1»")) && e.message().contains(QStringLiteral("«Zarn»")),
+                     qPrintable(e.message()));
+        }
+        QStringList names;
+        for (const DrawingNote &note : host->model().sheets.at(0).notes)
+            names << note.name + QLatin1Char('=') + note.text;
+        QCOMPARE(names, (QStringList{"Zarn1=old", "Zarn=чужая"}));
     }
 };
 

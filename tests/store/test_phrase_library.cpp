@@ -112,6 +112,13 @@ void TestPhraseLibrary::unicodeFiles_data()
         << QByteArray("\xEF\xBB\xBF") + text.toUtf8() << QStringList{"Общие"} << QStringList{"Ø20 ±0,1"};
     QTest::newRow("utf-8, LF only")
         << QStringLiteral("$$$Раз\nдва\n").toUtf8() << QStringList{"Раз"} << QStringList{"два"};
+    QTest::newRow("utf-16 LE with byte order mark")
+        << utf16WithMark(text, QStringConverter::Utf16LE) << QStringList{"Общие"} << QStringList{"Ø20 ±0,1"};
+    QTest::newRow("utf-16 BE with byte order mark")
+        << utf16WithMark(text, QStringConverter::Utf16BE) << QStringList{"Общие"} << QStringList{"Ø20 ±0,1"};
+    QTest::newRow("utf-16 with a character beyond 16 bits")
+        << utf16WithMark(QStringLiteral("$$$Знаки\r\n😀\r\n"), QStringConverter::Utf16LE) << QStringList{"Знаки"}
+        << QStringList{"😀"};
     // Bytes that are no valid UTF-8 are Windows-1251: "Ґ" is 0xA5, "Ђ" 0x80.
     QTest::newRow("1251 that looks odd as utf-8")
         << QByteArray("$$$\xC0\xE1\r\n\xA5\x80\r\n") << QStringList{"Аб"} << QStringList{"ҐЂ"};
@@ -172,6 +179,19 @@ void TestPhraseLibrary::refusals_data()
         << cp1251Lines(QStringList{"x", "$$$A"} + numbered("ф", 1, 501)) << "строка 503";
     QTest::newRow("no category line") << cp1251Lines({"фраза", "$$ не категория"}) << "$$$";
     QTest::newRow("empty file") << QByteArray() << "$$$";
+    // With its mark the file is UTF-8 throughout: a stray byte is no reason to
+    // read every line of it in the code page.
+    QTest::newRow("utf-8 with byte order mark and a bad byte")
+        << QByteArray("\xEF\xBB\xBF") + QStringLiteral("$$$Общие\r\nСталь\r\n").toUtf8() + "\xC0\xE1\r\n" +
+               QStringLiteral("$$$Сварка\r\n").toUtf8()
+        << "строка 3";
+    QTest::newRow("utf-8 with byte order mark, a bad byte after LF lines")
+        << QByteArray("\xEF\xBB\xBF$$$A\nb\n\nd\xFF\n") << "строка 4";
+    QTest::newRow("utf-16 with a lone surrogate")
+        << utf16WithMark(QStringLiteral("$$$A\r\nb\r\n"), QStringConverter::Utf16LE) + QByteArray::fromHex("3dd863000d000a00")
+        << "строка 3";
+    QTest::newRow("utf-16 cut in the middle of a character")
+        << utf16WithMark(QStringLiteral("$$$A\r\nb"), QStringConverter::Utf16BE).chopped(1) << "строка 2";
 }
 
 void TestPhraseLibrary::refusals()

@@ -68,10 +68,16 @@ private slots:
     void load();
     void loadRefusals_data();
     void loadRefusals();
+    void otherEncodings_data();
+    void otherEncodings();
+    void unreadableFileRefused_data();
+    void unreadableFileRefused();
     void operations_data();
     void operations();
     void saveAndLoad();
     void saveFailure();
+    void saveLeavesAnEqualFile_data();
+    void saveLeavesAnEqualFile();
 };
 
 void TestProfileStore::load_data()
@@ -159,6 +165,63 @@ void TestProfileStore::loadRefusals()
     } catch (const ZarnError &e) {
         QVERIFY2(e.message().contains(QDir::toNativeSeparators(missing)), qPrintable(e.message()));
     }
+}
+
+void TestProfileStore::otherEncodings_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QStringList>("entries");
+
+    const QString text = QStringLiteral("$$$Корпус\r\nСталь 45\r\n$$$Вал\r\nHRC 40\r\n");
+    const QStringList entries{":0:", "Корпус:1:Сталь 45", "Вал:1:HRC 40"};
+    // Read as the code page, the mark would make the first header a stray line.
+    QTest::newRow("utf-8 with byte order mark") << QByteArray("\xEF\xBB\xBF") + text.toUtf8() << entries;
+    QTest::newRow("utf-8, LF only") << QStringLiteral("$$$Корпус\nСталь 45\n$$$Вал\nHRC 40").toUtf8() << entries;
+    QTest::newRow("utf-16 LE with byte order mark") << utf16WithMark(text, QStringConverter::Utf16LE) << entries;
+    QTest::newRow("utf-16 BE with byte order mark") << utf16WithMark(text, QStringConverter::Utf16BE) << entries;
+    QTest::newRow("blank lines only") << QByteArray("\r\n  \r\n") << QStringList{":0:"};
+    QTest::newRow("a byte order mark alone") << QByteArray("\xEF\xBB\xBF") << QStringList{":0:"};
+}
+
+void TestProfileStore::otherEncodings()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, entries);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QCOMPARE(describe(ProfileStore::load(writeFile(dir, bytes))), entries);
+}
+
+void TestProfileStore::unreadableFileRefused_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("mentions");
+
+    QTest::newRow("text without a profile") << cp1251Lines({"Сталь 45", "HRC 40"}) << "$$$";
+    QTest::newRow("utf-16 without its byte order mark")
+        << utf16WithMark(QStringLiteral("$$$Корпус\r\nСталь 45\r\n"), QStringConverter::Utf16LE).sliced(2) << "$$$";
+    QTest::newRow("a bad byte under a utf-8 mark")
+        << QByteArray("\xEF\xBB\xBF$$$A\r\n\xC0\r\n$$$B\r\n") << "строка 2";
+}
+
+// Such a file would be written back empty, or without what could not be read.
+void TestProfileStore::unreadableFileRefused()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, mentions);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = writeFile(dir, bytes);
+    try {
+        ProfileStore::load(path);
+        QFAIL("a file without a readable profile was taken as a store");
+    } catch (const ZarnError &e) {
+        QVERIFY2(e.message().contains(QDir::toNativeSeparators(path)), qPrintable(e.message()));
+        QVERIFY2(e.message().contains(mentions), qPrintable(e.message()));
+    }
+    QCOMPARE(readBytes(path), bytes);
 }
 
 void TestProfileStore::operations_data()
@@ -309,6 +372,54 @@ void TestProfileStore::saveFailure()
     } catch (const ZarnError &e) {
         QVERIFY2(e.message().contains(QDir::toNativeSeparators(path)), qPrintable(e.message()));
     }
+}
+
+void TestProfileStore::saveLeavesAnEqualFile_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("stored");  // "NAME|row;row" stored before the save, "" for none
+    QTest::addColumn<QByteArray>("saved");
+
+    const QString text = QStringLiteral("$$$Корпус\r\nСталь 45\r\n");
+    const QByteArray utf16 = utf16WithMark(text, QStringConverter::Utf16LE);
+    const QByteArray lfOnly("$$$A\na\n\n$$$B");
+    const QByteArray own = cp1251Lines({"$$$Корпус", "Сталь 45"});
+
+    QTest::newRow("own file, unchanged") << own << "" << own;
+    QTest::newRow("own file, a profile added")
+        << own << "Вал|HRC 40" << cp1251Lines({"$$$Корпус", "Сталь 45", "$$$Вал", "HRC 40"});
+    QTest::newRow("own file, the same rows stored again") << own << "Корпус|Сталь 45" << own;
+    QTest::newRow("utf-16, unchanged") << utf16 << "" << utf16;
+    QTest::newRow("utf-16, a profile added")
+        << utf16 << "Вал|HRC 40" << cp1251Lines({"$$$Корпус", "Сталь 45", "$$$Вал", "HRC 40"});
+    QTest::newRow("LF line ends, unchanged") << lfOnly << "" << lfOnly;
+    QTest::newRow("LF line ends, rows replaced") << lfOnly << "A|x" << cp1251Lines({"$$$A", "x", "$$$B"});
+    QTest::newRow("a line above the first profile goes with a rewrite")
+        << cp1251Lines({"заметка", "$$$A", "a"}) << "" << cp1251Lines({"$$$A", "a"});
+}
+
+void TestProfileStore::saveLeavesAnEqualFile()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, stored);
+    QFETCH(QByteArray, saved);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = writeFile(dir, bytes);
+    ProfileStore store = ProfileStore::load(path);
+    if (!stored.isEmpty()) {
+        const qsizetype bar = stored.indexOf(QLatin1Char('|'));
+        QVERIFY(!store.StoreProfile(stored.left(bar), stored.mid(bar + 1).split(QLatin1Char(';'))));
+    }
+    store.SaveProfiles(path);
+    QCOMPARE(readBytes(path), saved);
+
+    // What was written counts as the file's from then on: a second save of
+    // the same store writes nothing.
+    QVERIFY(QFile::remove(path));
+    store.SaveProfiles(path);
+    QVERIFY(!QFile::exists(path));
 }
 
 QTEST_GUILESS_MAIN(TestProfileStore)

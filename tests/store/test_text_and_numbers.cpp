@@ -173,7 +173,7 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, bytes);
         QFETCH(QString, text);
-        QCOMPARE(TextCodec::decodeUtf8Or1251(bytes), text);
+        QCOMPARE(TextCodec::decodeUtf8Or1251(bytes, QStringLiteral("Zarn.txt")), text);
     }
 
     void splitFileLines_data()

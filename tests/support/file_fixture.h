@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QFile>
 #include <QString>
+#include <QStringEncoder>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QtGlobal>
@@ -20,6 +21,13 @@ inline QByteArray cp1251Lines(const QStringList &lines)
         bytes += *encoded + "\r\n";
     }
     return bytes;
+}
+
+// The text as an editor saves it in UTF-16, with its byte order mark.
+inline QByteArray utf16WithMark(const QString &text, QStringConverter::Encoding encoding)
+{
+    QStringEncoder encoder(encoding, QStringConverter::Flag::WriteBom);
+    return encoder.encode(text);
 }
 
 // Writes the bytes as the file name in dir; returns its path.

@@ -2,12 +2,14 @@
 #include "inprocess_host.h"
 #include "main_window.h"
 #include "message_box.h"
+#include "text_codec.h"
 #include "zarn_error.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -206,6 +208,30 @@ private Q_SLOTS:
         window_ = makeWindow(Drawing);
         QVERIFY_THROWS_EXCEPTION(ZarnError, window_->Load());
         QVERIFY(!window_->isVisible());
+    }
+
+    // Text the store cannot read as profiles would be written back empty at
+    // the apply; the start stops with a message naming the file, which stays.
+    void unreadableProfilesStopTheStart()
+    {
+        writeIni(DefaultIni);
+        const QString path = dir_.filePath("Zarn_Prof.txt");
+        const QByteArray profiles = QStringLiteral("Сталь 45\r\nHRC 40\r\n").toUtf8();
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(profiles);
+        file.close();
+        window_ = makeWindow(Drawing);
+        try {
+            window_->Load();
+            QFAIL("the start went on");
+        } catch (const ZarnError &e) {
+            QVERIFY2(e.message().contains(QDir::toNativeSeparators(path)), qPrintable(e.message()));
+        }
+        QVERIFY(!window_->isVisible());
+        window_.reset();
+        QCOMPARE(TextCodec::readFileBytes(path), profiles);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     }
 
     void markerListFollowsThePeriodSetting_data()

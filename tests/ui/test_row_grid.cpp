@@ -107,6 +107,34 @@ private Q_SLOTS:
         QCOMPARE(edited.size(), 2);
     }
 
+    void longRowIsKeptWhole_data()
+    {
+        QTest::addColumn<int>("length");
+        QTest::newRow("the line edit's own limit") << 32767;
+        QTest::newRow("one beyond it") << 32768;
+        QTest::newRow("a hundred thousand") << 100000;
+    }
+
+    void longRowIsKeptWhole()
+    {
+        QFETCH(int, length);
+        Fixture f(1);
+        QSignalSpy edited(&f.grid, &RowGrid::textEdited);
+        QString row;
+        for (int i = 0; i < length; ++i)
+            row += QChar(u'а' + i % 32);
+        f.table.setText(0, row);
+        f.grid.showTable(f.table);
+        QLineEdit *edit = f.find<QComboBox>("CboZarn", 0)->lineEdit();
+        QCOMPARE(edit->text(), row);
+
+        edit->end(false);
+        QTest::keyClick(edit, Qt::Key_X);
+        QCOMPARE(edited.size(), 1);
+        QCOMPARE(edited.last().at(1).toString(), row + QLatin1Char('x'));
+        QCOMPARE(edited.last().at(2).toInt(), length + 1);
+    }
+
     void reportsItsSize_data()
     {
         QTest::addColumn<int>("rows");

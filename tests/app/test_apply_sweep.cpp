@@ -1,0 +1,236 @@
+#include "borrowed_host.h"
+#include "drawing_file.h"
+#include "drawing_fixture.h"
+#include "file_fixture.h"
+#include "inprocess_host.h"
+#include "main_window.h"
+#include "marker_list.h"
+#include "message_box.h"
+#include "note_reader.h"
+#include "settings_file.h"
+#include "text_codec.h"
+#include "window_controls.h"
+#include "zarn_application.h"
+#include "zarn_error.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+#include <optional>
+
+namespace {
+
+const QStringList Profiles = {"$$$Корпус", "Сталь 45", "$$$Крышка", "Покрытие Хим.Окс.прм"};
+
+// A list as the reader gives it back: each row's text, marker and split mark.
+using ListRows = QStringList;
+
+qsizetype splitMarkRow(const ListRows &rows)
+{
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        if (rows.at(i).endsWith(QLatin1Char('*')))
+            return i;
+    }
+    return -1;
+}
+
+// Typed as a person types it; keyClicks knows no letters beyond ASCII.
+void typeText(QWidget *widget, const QString &text)
+{
+    for (QChar ch : text)
+        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+}
+
+} // namespace
+
+// Every host call of an apply fails in turn. Whichever it is, the program ends
+// through its failure path with that one message, the profiles file (written
+// before the drawing is touched) is whole, and the drawing holds a whole list:
+// the reader finds the old rows or the new ones, never a mixture or nothing.
+class TestApplySweep : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir dir_;
+    QString profilesPath_;
+
+    // What the reader finds in the drawing; none when it cannot read it.
+    std::optional<ListRows> readList(const QByteArray &drawing) const
+    {
+        try {
+            auto host = InProcessHost::fromJson(drawing);
+            const Settings settings = SettingsFile::read(dir_.filePath("Zarn.ini"), QLocale::c());
+            const MarkerList markers(settings.periodAfterNumber());
+            const NoteReading reading =
+                readNoteFromDrawing(*host->CurrentDocument(), {NoteMode::requirements(), settings.paragraphIndent,
+                                                               &markers, settings.periodAfterNumber(), QLocale::c()});
+            ListRows rows;
+            for (const Row &row : reading.rows)
+                rows << QStringLiteral("%1|%2%3").arg(row.text).arg(row.marker).arg(row.splitMark ? "*" : "");
+            return rows;
+        } catch (const ZarnError &) {
+            return std::nullopt;
+        }
+    }
+
+    // One apply on the fixture: the window edits the list (changed first and
+    // last rows, the split mark moved when splitAt is a row), stores a profile, and
+    // applies with the given host call failing (0: none). Returns the number
+    // of host calls the apply made and the exit code of the event loop; the
+    // drawing as the host left it goes to drawn.
+    std::pair<int, int> apply(const QByteArray &drawing, int splitAt, int failing, QByteArray &drawn)
+    {
+        writeFixture(dir_, "Zarn_Prof.txt", cp1251Lines(Profiles));
+        // The drawing stays in memory: a file would be written and synced at
+        // every change, thousands of times over the sweep.
+        auto host = InProcessHost::fromJson(drawing);
+        InProcessHost *borrowed = host.get();
+        FrmMain window([borrowed] { return std::make_unique<BorrowedHost>(borrowed); }, dir_.path(), QLocale::c());
+        if (!window.Load())
+            return {-1, -1};
+
+        // The first and the last row change, so that each part of a split list does.
+        for (const int row : {0, shownRowCount(&window) - 1}) {
+            QLineEdit *edit = findControl<QComboBox>(&window, rowControl("CboZarn", row))->lineEdit();
+            edit->end(false);
+            typeText(edit, QStringLiteral(" (изменено)"));
+        }
+        if (splitAt >= 0)
+            QTest::mouseClick(findControl<QRadioButton>(&window, rowControl("OptSep", splitAt)), Qt::LeftButton);
+        QLineEdit *profileName = findControl<QComboBox>(&window, "CboProfile")->lineEdit();
+        profileName->selectAll();
+        typeText(profileName, QStringLiteral("Новый"));
+        QTest::mouseClick(findControl<QPushButton>(&window, "CmdAddProfile"), Qt::LeftButton);
+
+        const int before = host->callCount();
+        int code = 0;
+        if (failing > 0) {
+            host->failCall(failing);
+            QTimer::singleShot(0, &window, [&window] {
+                QTest::mouseClick(findControl<QPushButton>(&window, "CmdOk"), Qt::LeftButton);
+            });
+            // Only against a hang: a run that ends neither way fails the test.
+            QTimer watchdog;
+            watchdog.setSingleShot(true);
+            connect(&watchdog, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+            watchdog.start(10000);
+            code = QCoreApplication::exec();
+        } else {
+            QTest::mouseClick(findControl<QPushButton>(&window, "CmdOk"), Qt::LeftButton);
+        }
+        if (window.isVisible())
+            return {-1, -1};
+        drawn = DrawingJson(host->model());
+        return {host->callCount() - before, code};
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(dir_.isValid());
+        MessageBox::setRecording(true);
+        profilesPath_ = dir_.filePath("Zarn_Prof.txt");
+        TextCodec::writeLines1251(dir_.filePath("Zarn.ini"), {"0", "0", "15", "6", "0", "0"});
+        TextCodec::writeLines1251(dir_.filePath("Zarn.txt"), {"$$$Общие", "Сталь 45"});
+    }
+
+    void cleanup() { MessageBox::takeRecorded(); }
+
+    void everyFailingCallLeavesAWholeList_data()
+    {
+        QTest::addColumn<Notes>("notes");
+        QTest::addColumn<Properties>("properties");
+        QTest::addColumn<int>("splitAt");  // the row given the split mark, -1 for none
+        // Two parts that stay two are updated in place, one after the other;
+        // in between, the drawing holds the new first part beside the old
+        // second one. Those states are counted apart; any other is a fault.
+        QTest::addColumn<bool>("partsInPlace");
+
+        const Properties legacy = {{"RowQuantity", "2"}, {"N1", "1. "}, {"Zarn1", "Первый"},
+                                   {"N2", "2. "},        {"Zarn2", "Второй"}};
+        QTest::newRow("one note") << Notes{{"Zarn", "Первый\rВторой"}} << Properties() << -1 << false;
+        QTest::newRow("one note split in two") << Notes{{"Zarn", "Первый\rВторой\rТретий"}} << Properties() << 0 << false;
+        QTest::newRow("two notes merged into one")
+            << Notes{{"Zarn1", "Первый"}, {"Zarn2", "Второй\rТретий"}} << Properties() << 2 << false;
+        QTest::newRow("rows from document properties to a note") << Notes() << legacy << -1 << false;
+        QTest::newRow("rows from document properties to two notes") << Notes() << legacy << 0 << false;
+        QTest::newRow("a first part alone split in two")
+            << Notes{{"Zarn1", "Первый\rВторой\rТретий"}} << Properties() << 0 << false;
+        QTest::newRow("one note beside document properties, split in two")
+            << Notes{{"Zarn", "Первый\rВторой\rТретий"}} << legacy << 1 << false;
+        QTest::newRow("two notes stay two")
+            << Notes{{"Zarn1", "Первый"}, {"Zarn2", "Второй\rТретий"}} << Properties() << -1 << true;
+    }
+
+    void everyFailingCallLeavesAWholeList()
+    {
+        QFETCH(Notes, notes);
+        QFETCH(Properties, properties);
+        QFETCH(int, splitAt);
+        QFETCH(bool, partsInPlace);
+
+        const QByteArray drawing = drawingJson(notes, properties);
+        const std::optional<ListRows> oldList = readList(drawing);
+        QVERIFY(oldList);
+        QByteArray drawn;
+        const auto [calls, cleanCode] = apply(drawing, splitAt, 0, drawn);
+        QVERIFY(calls > 0);
+        QCOMPARE(cleanCode, 0);
+        QCOMPARE(MessageBox::takeRecorded(), QStringList());
+        const std::optional<ListRows> newList = readList(drawn);
+        QVERIFY(newList);
+        QVERIFY2(*newList != *oldList, "the apply left the list as it was: the sweep could not tell them apart");
+        const QByteArray profiles = TextCodec::readFileBytes(profilesPath_);
+        QVERIFY(profiles != cp1251Lines(Profiles));
+
+        // The new first part beside the old second one, when the split stays where it was.
+        ListRows mixed;
+        if (partsInPlace) {
+            const qsizetype secondPart = splitMarkRow(*newList) + 1;
+            QVERIFY(secondPart > 0);
+            QCOMPARE(splitMarkRow(*oldList) + 1, secondPart);
+            mixed = newList->mid(0, secondPart) + oldList->mid(secondPart);
+            QVERIFY(mixed != *oldList && mixed != *newList);
+        }
+
+        int withoutList = 0;
+        int partsMixed = 0;
+        for (int n = 1; n <= calls; ++n) {
+            const auto [made, code] = apply(drawing, splitAt, n, drawn);
+            QVERIFY2(made >= 0, qPrintable(QStringLiteral("call %1: the window was left open").arg(n)));
+            QCOMPARE(code, ZarnApplication::FailureExitCode);
+            const QStringList messages = MessageBox::takeRecorded();
+            QCOMPARE(messages.size(), 1);
+            QVERIFY2(messages.first().startsWith(QStringLiteral("SOLIDWORKS не выполнил операцию")),
+                     qPrintable(messages.first()));
+            QCOMPARE(TextCodec::readFileBytes(profilesPath_), profiles);
+            const std::optional<ListRows> left = readList(drawn);
+            if (left && partsInPlace && *left == mixed) {
+                ++partsMixed;
+            } else if (!left || (*left != *oldList && *left != *newList)) {
+                ++withoutList;
+                qWarning("call %d of %d (%s): the drawing holds neither list: %s", n, calls,
+                         qPrintable(messages.first()), left ? qPrintable(left->join(" / ")) : "unreadable");
+            }
+        }
+        qInfo("%s: %d fault points, %d left no whole list", QTest::currentDataTag(), calls, withoutList + partsMixed);
+        if (partsInPlace)
+            qInfo("%s: %d of them the new first part beside the old second one", QTest::currentDataTag(), partsMixed);
+        QCOMPARE(withoutList, 0);
+    }
+};
+
+int main(int argc, char **argv)
+{
+    ZarnApplication app(argc, argv);
+    TestApplySweep test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_apply_sweep.moc"
