@@ -11,7 +11,6 @@
 #include "zarn_error.h"
 
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 
 namespace {
@@ -45,12 +44,7 @@ QByteArray drawing(FuzzedDataProvider &input, const NoteMode &mode)
         }
         break;
     }
-    const QJsonObject sheet{{"name", QStringLiteral("Лист1")}, {"width", 0.42}, {"height", 0.297}, {"notes", notes}};
-    const QJsonObject root{{"documentKind", 3},
-                           {"currentSheet", QStringLiteral("Лист1")},
-                           {"properties", properties},
-                           {"sheets", QJsonArray{sheet}}};
-    return QJsonDocument(root).toJson(QJsonDocument::Compact);
+    return fuzz::oneSheetDrawing(notes, properties);
 }
 
 } // namespace

@@ -29,9 +29,6 @@
 #include "row_table.h"
 #include "zarn_error.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 
 namespace {
 
@@ -78,16 +75,6 @@ bool manualRowCarried(const Row &row, const MarkerList &markers)
            == MarkerList::NoMarker;
 }
 
-QByteArray emptyDrawing()
-{
-    const QJsonObject sheet{{"name", QStringLiteral("Лист1")}, {"width", 0.42}, {"height", 0.297}};
-    const QJsonObject root{{"documentKind", 3},
-                           {"currentSheet", QStringLiteral("Лист1")},
-                           {"noteFormat", QJsonObject{{"charHeight", 0.0035}, {"lineSpacing", 0.0015}}},
-                           {"sheets", QJsonArray{sheet}}};
-    return QJsonDocument(root).toJson(QJsonDocument::Compact);
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -129,7 +116,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (automatic && !anyNumbered)
         carried = false;
 
-    auto host = InProcessHost::fromJson(emptyDrawing());
+    auto host = InProcessHost::fromJson(fuzz::oneSheetDrawing());
     const auto document = host->CurrentDocument();
     const NoteReaderInput readerInput{mode, settings.paragraphIndent, &markers, settings.periodAfterNumber(), locale};
     const NoteReading before = readNoteFromDrawing(*document, readerInput);

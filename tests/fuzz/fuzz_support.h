@@ -9,6 +9,9 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLocale>
 #include <QString>
 
@@ -37,6 +40,19 @@ inline QString text(FuzzedDataProvider &input, size_t maxBytes = 4096)
 inline QLocale locale(FuzzedDataProvider &input)
 {
     return input.ConsumeBool() ? QLocale(QLocale::Russian, QLocale::Russia) : QLocale::c();
+}
+
+// A drawing of one A3 sheet "Лист1" holding these notes, with these document
+// properties and the sample drawing's note format.
+inline QByteArray oneSheetDrawing(const QJsonArray &notes = {}, const QJsonObject &properties = {})
+{
+    const QJsonObject sheet{{"name", QStringLiteral("Лист1")}, {"width", 0.42}, {"height", 0.297}, {"notes", notes}};
+    const QJsonObject root{{"documentKind", 3},
+                           {"currentSheet", QStringLiteral("Лист1")},
+                           {"noteFormat", QJsonObject{{"charHeight", 0.0035}, {"lineSpacing", 0.0015}}},
+                           {"properties", properties},
+                           {"sheets", QJsonArray{sheet}}};
+    return QJsonDocument(root).toJson(QJsonDocument::Compact);
 }
 
 // A file of the process's own, rewritten for every input.
