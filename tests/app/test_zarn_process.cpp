@@ -69,6 +69,8 @@ class TestZarnProcess : public QObject
     std::unique_ptr<XDisplay> display_;
     std::unique_ptr<ZarnFolder> folder_;
     std::unique_ptr<QProcess> zarn_;
+    std::unique_ptr<CadsimProcess> host_;
+    qulonglong window_ = 0;
 
     void startZarn()
     {
@@ -85,6 +87,16 @@ class TestZarnProcess : public QObject
         if (window)
             QTest::qWait(300);
         return window;
+    }
+
+    // cadsim on a copy of the sample drawing, zarn on it, its main window shown.
+    void startOnTheSampleDrawing()
+    {
+        host_ = std::make_unique<CadsimProcess>(QStringLiteral(ZARN_SOURCE_DATA "/sample_drawing.json"));
+        QVERIFY2(host_->ready(), qPrintable(host_->failure()));
+        startZarn();
+        window_ = mainWindow();
+        QVERIFY(window_);
     }
 
     bool endedByItself()
@@ -112,18 +124,19 @@ private Q_SLOTS:
             zarn_->waitForFinished();
         }
         zarn_.reset();
+        host_.reset();
+        window_ = 0;
         folder_.reset();
     }
 
     void applyWritesTheEditedNoteAndEnds()
     {
-        CadsimProcess host(QStringLiteral(ZARN_SOURCE_DATA "/sample_drawing.json"));
-        QVERIFY2(host.ready(), qPrintable(host.failure()));
+        startOnTheSampleDrawing();
+        QVERIFY(window_);  // also when the start failed before the window was looked for
+        const CadsimProcess &host = *host_;
+        const qulonglong window = window_;
         const QJsonObject before = firstNote(host.readDrawing());
         const QByteArray profiles = readBytes(folder_->path("Zarn_Prof.txt"));
-        startZarn();
-        const qulonglong window = mainWindow();
-        QVERIFY(window);
 
         display_->click(window, rowText(2));
         display_->key(QStringLiteral("End"));
@@ -144,12 +157,11 @@ private Q_SLOTS:
 
     void cancelEndsAndLeavesTheDrawing()
     {
-        CadsimProcess host(QStringLiteral(ZARN_SOURCE_DATA "/sample_drawing.json"));
-        QVERIFY2(host.ready(), qPrintable(host.failure()));
+        startOnTheSampleDrawing();
+        QVERIFY(window_);  // also when the start failed before the window was looked for
+        const CadsimProcess &host = *host_;
+        const qulonglong window = window_;
         const QByteArray drawing = readBytes(host.drawingPath());
-        startZarn();
-        const qulonglong window = mainWindow();
-        QVERIFY(window);
 
         display_->click(window, rowText(0));
         display_->type(QStringLiteral("typed and thrown away"));
@@ -198,12 +210,11 @@ private Q_SLOTS:
     // after the main window is gone, and the program ends with the last window.
     void settingsDialogOutlivesTheMainWindow()
     {
-        CadsimProcess host(QStringLiteral(ZARN_SOURCE_DATA "/sample_drawing.json"));
-        QVERIFY2(host.ready(), qPrintable(host.failure()));
+        startOnTheSampleDrawing();
+        QVERIFY(window_);  // also when the start failed before the window was looked for
+        const CadsimProcess &host = *host_;
+        const qulonglong window = window_;
         const QByteArray drawing = readBytes(host.drawingPath());
-        startZarn();
-        const qulonglong window = mainWindow();
-        QVERIFY(window);
 
         display_->click(window, MainPref);
         const qulonglong dialog = display_->waitForWindow(SettingsTitle);
