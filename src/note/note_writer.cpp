@@ -174,6 +174,14 @@ private:
 
     bool requirements() const { return input_.mode.isRequirements(); }
 
+    QString wholeList() const
+    {
+        ComposeInput whole = input_;
+        for (Row &row : whole.rows)
+            row.splitMark = false;
+        return composeNotes(whole).first;
+    }
+
     void writeSingle(const QString &text)
     {
         Written how;
@@ -196,8 +204,14 @@ private:
     {
         if (found_.noteState == NoteState::TwoNotes) {
             // Each part is updated in place, which keeps it where the user
-            // put it; between the two updates the drawing holds the new first
-            // part beside the old second one.
+            // put it. Between the two updates the drawing would hold the new
+            // first part beside the old second one, so a whole copy of the
+            // new list goes in front of them first, under the mode word that
+            // a reading prefers, and is deleted once both parts are new. A
+            // single note cannot say where the list was split: while the copy
+            // stands, a reading finds the new rows in one piece.
+            CreateNote(word(), wholeList());
+            replaced_ << word();
             const Written how = UpdateNamedNote(part(1), first);
             if (how == Written::Created)
                 outcome_.alignTicked = true;

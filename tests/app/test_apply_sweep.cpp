@@ -147,9 +147,11 @@ private Q_SLOTS:
         QTest::addColumn<Notes>("notes");
         QTest::addColumn<Properties>("properties");
         QTest::addColumn<int>("splitAt");  // the row given the split mark, -1 for none
-        // Two parts that stay two are updated in place, one after the other;
-        // in between, the drawing holds the new first part beside the old
-        // second one. Those states are counted apart; any other is a fault.
+        // Two parts that stay two are updated in place, one after the other,
+        // behind a whole copy of the new list in one note: while that copy
+        // stands, a reading finds the new rows without their split. Those
+        // states are counted apart; the new first part beside the old second
+        // one is a fault like any other mixture.
         QTest::addColumn<bool>("partsInPlace");
 
         const Properties legacy = {{"RowQuantity", "2"}, {"N1", "1. "}, {"Zarn1", "Первый"},
@@ -189,18 +191,23 @@ private Q_SLOTS:
         const QByteArray profiles = TextCodec::readFileBytes(profilesPath_);
         QVERIFY(profiles != cp1251Lines(Profiles));
 
-        // The new first part beside the old second one, when the split stays where it was.
-        ListRows mixed;
+        // The new rows in one piece: the split mark on the last row, as a
+        // single note reads.
+        ListRows onePiece;
         if (partsInPlace) {
             const qsizetype secondPart = splitMarkRow(*newList) + 1;
             QVERIFY(secondPart > 0);
             QCOMPARE(splitMarkRow(*oldList) + 1, secondPart);
-            mixed = newList->mid(0, secondPart) + oldList->mid(secondPart);
-            QVERIFY(mixed != *oldList && mixed != *newList);
+            for (QString row : *newList) {
+                if (row.endsWith(QLatin1Char('*')))
+                    row.chop(1);
+                onePiece << row;
+            }
+            onePiece.last() += QLatin1Char('*');
         }
 
         int withoutList = 0;
-        int partsMixed = 0;
+        int inOnePiece = 0;
         for (int n = 1; n <= calls; ++n) {
             const auto [made, code] = apply(drawing, splitAt, n, drawn);
             QVERIFY2(made >= 0, qPrintable(QStringLiteral("call %1: the window was left open").arg(n)));
@@ -211,17 +218,17 @@ private Q_SLOTS:
                      qPrintable(messages.first()));
             QCOMPARE(TextCodec::readFileBytes(profilesPath_), profiles);
             const std::optional<ListRows> left = readList(drawn);
-            if (left && partsInPlace && *left == mixed) {
-                ++partsMixed;
+            if (left && partsInPlace && *left == onePiece) {
+                ++inOnePiece;
             } else if (!left || (*left != *oldList && *left != *newList)) {
                 ++withoutList;
                 qWarning("call %d of %d (%s): the drawing holds neither list: %s", n, calls,
                          qPrintable(messages.first()), left ? qPrintable(left->join(" / ")) : "unreadable");
             }
         }
-        qInfo("%s: %d fault points, %d left no whole list", QTest::currentDataTag(), calls, withoutList + partsMixed);
+        qInfo("%s: %d fault points, %d left no whole list", QTest::currentDataTag(), calls, withoutList);
         if (partsInPlace)
-            qInfo("%s: %d of them the new first part beside the old second one", QTest::currentDataTag(), partsMixed);
+            qInfo("%s: %d of them left the new rows in one piece", QTest::currentDataTag(), inOnePiece);
         QCOMPARE(withoutList, 0);
     }
 };
