@@ -1,5 +1,6 @@
 #include "zarn_application.h"
 
+#include "guarded_widget.h"
 #include "message_box.h"
 #include "zarn_error.h"
 
@@ -8,6 +9,7 @@
 ZarnApplication::ZarnApplication(int &argc, char **argv) : QApplication(argc, argv)
 {
     setApplicationName(QStringLiteral("Zarn"));
+    SlotFailure::setHandler([](std::exception_ptr failure) { stopWithMessage(failureMessage(failure)); });
 }
 
 bool ZarnApplication::notify(QObject *receiver, QEvent *event)

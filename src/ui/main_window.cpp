@@ -73,7 +73,7 @@ Control *placed(Control *control, const char *name, QRect twips)
 } // namespace
 
 FrmMain::FrmMain(cad::Attach attach, QString appDir, QLocale locale, QWidget *parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+    : GuardedWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                           | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint
                           | Qt::MSWindowsFixedSizeDialogHint),
       attach_(std::move(attach)),

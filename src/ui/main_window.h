@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cad_host.h"
+#include "guarded_widget.h"
 #include "marker_list.h"
 #include "note_mode.h"
 #include "note_found.h"
@@ -13,6 +14,8 @@
 #include <QLocale>
 #include <QPointer>
 #include <QString>
+#include "guarded_widget.h"
+
 #include <QWidget>
 
 #include <functional>
@@ -30,7 +33,7 @@ class QTimer;
 // The main window: every command of Zarn is one of its controls, and the rows
 // being edited fill its lowest part. It owns the attached host, the mode, the
 // settings, the phrases, the markers and the rows for its whole life.
-class FrmMain : public QWidget
+class FrmMain : public GuardedWidget
 {
     Q_OBJECT
 

@@ -55,7 +55,7 @@ QPushButton *commandButton(QWidget *parent, const char *name, const QString &cap
 
 FrmPref::FrmPref(QString settingsPath, QLocale locale, std::function<void()> reloadSettings,
                  const QWidget *mainWindow)
-    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+    : GuardedWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                            | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
       settingsPath_(std::move(settingsPath)),
       locale_(std::move(locale)),

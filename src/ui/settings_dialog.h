@@ -1,5 +1,7 @@
 #pragma once
 
+#include "guarded_widget.h"
+
 #include <QLocale>
 #include <QPointer>
 #include <QString>
@@ -24,7 +26,7 @@ class QRadioButton;
 // The main window keeps a QPointer<FrmPref> and opens the dialog through
 // open(): while the pointer is alive the open dialog is brought forward and not
 // loaded again; once it closes the pointer turns null by itself.
-class FrmPref : public QWidget
+class FrmPref : public GuardedWidget
 {
     Q_OBJECT
 

@@ -1,15 +1,43 @@
+#include "guarded_widget.h"
 #include "message_box.h"
 #include "zarn_application.h"
 #include "zarn_error.h"
 
+#include <QCheckBox>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
 
+#include <functional>
 #include <new>
 #include <stdexcept>
+
+namespace {
+
+// A window as Zarn's are made: its connections go through GuardedWidget.
+class SlotWindow : public GuardedWidget
+{
+public:
+    explicit SlotWindow(std::function<void()> failing)
+    {
+        connect(&button, &QPushButton::clicked, this, std::move(failing));
+        connect(&check, &QCheckBox::toggled, this, &SlotWindow::toggled);
+        connect(&check, &QCheckBox::toggled, this, [this] { ++bare; });
+        connect(&check, &QCheckBox::stateChanged, [this](int state) { states << state; });
+    }
+
+    void toggled(bool on) { seen << on; }
+
+    QPushButton button{this};
+    QCheckBox check{this};
+    QList<bool> seen;
+    QList<int> states;
+    int bare = 0;
+};
+
+} // namespace
 
 // A failure anywhere in an event handler must become one message and the end of
 // the program, never an exception through the event loop, never a limping window.
@@ -85,6 +113,41 @@ private Q_SLOTS:
         QCOMPARE(code, ZarnApplication::FailureExitCode);
         QCOMPARE(MessageBox::takeRecorded(), QStringList{expected});
         QVERIFY(!window.isVisible());
+    }
+
+    // In a window's own slot the failure is handled where it happens: it does
+    // not unwind through Qt's dispatch (built without exception cleanups),
+    // which would leave what Qt holds on its stack behind.
+    void failureInAWindowsSlotStaysInThatSlot_data() { failures(); }
+
+    void failureInAWindowsSlotStaysInThatSlot()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, expected);
+        MessageBox::setRecording(true);
+        SlotWindow window([kind] { fail(kind); });
+        window.show();
+        bool escaped = false;
+        try {
+            window.button.click();
+        } catch (...) {
+            escaped = true;
+        }
+        QVERIFY(!escaped);
+        QCOMPARE(MessageBox::takeRecorded(), QStringList{expected});
+        QVERIFY(!window.isVisible());
+    }
+
+    // A guarded slot gets the signal's arguments it takes, as with Qt's own
+    // connections: all, the first ones, or none.
+    void aGuardedSlotGetsTheArgumentsItTakes()
+    {
+        SlotWindow window([] {});
+        window.check.click();
+        window.check.click();
+        QCOMPARE(window.seen, (QList<bool>{true, false}));
+        QCOMPARE(window.bare, 2);
+        QCOMPARE(window.states, (QList<int>{Qt::Checked, Qt::Unchecked}));
     }
 
     void aStartThatSucceedsGivesItsCode()
