@@ -3,23 +3,35 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 
 namespace StaleSaveFiles {
 
+namespace {
+
+// QSaveFile's temporary file: the target's name and ".XXXXXX", each X an
+// ASCII letter or digit. Matched by hand: a regular expression engine would
+// be loaded at every start for this one check.
+bool isSaveFileOf(const QString &fileName, const QStringList &names)
+{
+    constexpr qsizetype Suffix = 7;
+    if (fileName.size() <= Suffix || fileName.at(fileName.size() - Suffix) != QLatin1Char('.'))
+        return false;
+    for (qsizetype i = fileName.size() - Suffix + 1; i < fileName.size(); ++i) {
+        const char16_t c = fileName.at(i).unicode();
+        if (!((c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9')))
+            return false;
+    }
+    return names.contains(fileName.first(fileName.size() - Suffix));
+}
+
+} // namespace
+
 QStringList find(const QString &dir, const QStringList &names)
 {
-    QStringList escaped;
-    for (const QString &name : names)
-        escaped << QRegularExpression::escape(name);
-    // QSaveFile's temporary file: the target's name and ".XXXXXX", each X a
-    // letter or a digit.
-    const QRegularExpression pattern(
-        QRegularExpression::anchoredPattern(QStringLiteral("(?:%1)\\.[A-Za-z0-9]{6}").arg(escaped.join(u'|'))));
     QStringList found;
     const QFileInfoList entries = QDir(dir).entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
     for (const QFileInfo &entry : entries)
-        if (!entry.isSymLink() && pattern.match(entry.fileName()).hasMatch())
+        if (!entry.isSymLink() && isSaveFileOf(entry.fileName(), names))
             found << entry.fileName();
     return found;
 }
