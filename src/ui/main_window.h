@@ -19,6 +19,7 @@
 #include <memory>
 
 class FrmPref;
+class PhraseSearchPopup;
 class RowGrid;
 class QCheckBox;
 class QComboBox;
@@ -75,6 +76,7 @@ private:
     void editPhraseLibrary();
     void showPhraseLibrary();
     void RefillPhraseLists();
+    void findPhrase();
 
     void showRows();
     void focusRow(int row);
@@ -131,6 +133,7 @@ private:
     QTimer *TimerProf = nullptr;
     RowGrid *grid_ = nullptr;
     QPointer<FrmPref> pref_;  // the settings dialog while it is open
+    PhraseSearchPopup *search_ = nullptr;
 
     QList<QWidget *> buttonDisablers_;
 };
