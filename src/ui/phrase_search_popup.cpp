@@ -20,6 +20,7 @@ namespace {
 constexpr int CategoryRole = Qt::UserRole + 1;
 constexpr int MinimumWidth = 560;  // pixels: a phrase and its category side by side
 constexpr int ShownMatches = 12;   // lines of the list in sight
+constexpr int LineSpacing = 6;     // pixels of a match's line beyond its font's height
 
 // A match as one line: the phrase, cut short where it has to be, and its
 // category in grey at the right end.
@@ -27,6 +28,11 @@ class MatchDelegate : public QStyledItemDelegate
 {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
+
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &) const override
+    {
+        return QSize(option.rect.width(), option.fontMetrics.height() + LineSpacing);
+    }
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
@@ -99,7 +105,7 @@ PhraseSearchPopup::PhraseSearchPopup(QWidget *parent)
     layout->addWidget(query_);
     layout->addWidget(matches_);
     layout->addWidget(status_);
-    matches_->setFixedHeight(ShownMatches * (fontMetrics().height() + 4) + 2 * matches_->frameWidth());
+    matches_->setFixedHeight(ShownMatches * (fontMetrics().height() + LineSpacing) + 2 * matches_->frameWidth());
 }
 
 PhraseSearchPopup::~PhraseSearchPopup() = default;
