@@ -155,6 +155,33 @@ private Q_SLOTS:
         QCOMPARE(readBytes(folder_->path("Zarn_Prof.txt")), profiles);
     }
 
+    // The search from a row's text: F3, the beginnings of two words, Enter;
+    // the phrase found in another category than the one shown takes the row's place.
+    void searchPicksAPhraseIntoTheRow()
+    {
+        startOnTheSampleDrawing();
+        QVERIFY(window_);  // also when the start failed before the window was looked for
+        const CadsimProcess &host = *host_;
+        const qulonglong window = window_;
+        const QString before = firstNote(host.readDrawing()).value("text").toString();
+        QVERIFY(before.contains(QStringLiteral(">* Размеры для справок.\r")));
+
+        display_->click(window, rowText(0));
+        display_->key(QStringLiteral("F3"));
+        QTest::qWait(300);
+        display_->type(QStringLiteral("вал h12"));
+        display_->key(QStringLiteral("Return"));
+        display_->click(window, MainOk);
+
+        QVERIFY2(endedByItself(), "zarn was still running after the apply");
+        QCOMPARE(zarn_->exitCode(), 0);
+        QString expected = before;
+        expected.replace(QStringLiteral("* Размеры для справок."),
+                         QStringLiteral("Неуказанные предельные отклонения размеров: отверстий H12, валов h12, "
+                                        "остальных <MOD-PM>IT12/2."));
+        QCOMPARE(firstNote(host.readDrawing()).value("text").toString(), expected);
+    }
+
     void cancelEndsAndLeavesTheDrawing()
     {
         startOnTheSampleDrawing();
