@@ -16,27 +16,64 @@ const char16_t *unitsOf(const QString &text)
     return reinterpret_cast<const char16_t *>(text.constData());
 }
 
-bool isBlank(char16_t unit)
+// What the matcher asks of a UTF-16 unit: its folded form and its kind.
+enum class Kind : quint8 { Sign, Blank, LetterOrDigit };
+
+struct Unit
 {
-    return QChar::isSpace(unit);
+    char16_t folded;
+    Kind kind;
+};
+
+Unit lookUp(char16_t unit)
+{
+    Unit result{unit, Kind::Sign};
+    // Unit by unit, so that a folded phrase keeps the length and the word
+    // starts of the phrase; a character beyond the first plane stays as it is.
+    if (!QChar::isSurrogate(unit))
+        result.folded = char16_t(QChar::toCaseFolded(char32_t(unit)));
+    if (result.folded == SmallYo)
+        result.folded = SmallYe;
+    if (QChar::isSpace(unit))
+        result.kind = Kind::Blank;
+    else if (QChar::isLetterOrNumber(unit))
+        result.kind = Kind::LetterOrDigit;
+    return result;
 }
 
-bool isLetterOrDigit(char16_t unit)
+// Latin and Cyrillic, where the phrases' letters come from, answered from a
+// table: the character database's own look-ups would take most of the build.
+constexpr char16_t TableEnd = 0x0530;
+
+const Unit *unitTable()
 {
-    return QChar::isLetterOrNumber(unit);
+    static const std::vector<Unit> table = [] {
+        std::vector<Unit> units;
+        units.reserve(TableEnd);
+        for (char16_t unit = 0; unit < TableEnd; ++unit)
+            units.push_back(lookUp(unit));
+        return units;
+    }();
+    return table.data();
+}
+
+Unit unitOf(const Unit *table, char16_t unit)
+{
+    return unit < TableEnd ? table[unit] : lookUp(unit);
+}
+
+bool isBlank(char16_t unit)
+{
+    return unitOf(unitTable(), unit).kind == Kind::Blank;
 }
 
 // Where one word of the phrase begins: after a blank, or where a letter or
 // digit follows a sign ("2002" in "30893.1-2002", "02" in "¤0,02").
-bool beginsWord(const char16_t *text, qsizetype at)
+bool beginsWord(Kind kind, Kind before, bool first)
 {
-    const char16_t unit = text[at];
-    if (isBlank(unit))
+    if (kind == Kind::Blank)
         return false;
-    if (at == 0)
-        return true;
-    const char16_t before = text[at - 1];
-    return isBlank(before) || (isLetterOrDigit(unit) && !isLetterOrDigit(before));
+    return first || before == Kind::Blank || (kind == Kind::LetterOrDigit && before != Kind::LetterOrDigit);
 }
 
 // The query's words, folded, longest first: the longest one turns most phrases away soonest.
@@ -80,16 +117,11 @@ struct Ranked
 QString PhraseMatcher::fold(const QString &text)
 {
     QString folded(text.size(), Qt::Uninitialized);
+    const Unit *table = unitTable();
     const char16_t *from = unitsOf(text);
     auto *to = reinterpret_cast<char16_t *>(folded.data());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        char16_t unit = from[i];
-        // Unit by unit, so that a folded phrase keeps the length and the word
-        // starts of the phrase; a character beyond the first plane stays as it is.
-        if (!QChar::isSurrogate(unit))
-            unit = char16_t(QChar::toCaseFolded(char32_t(unit)));
-        to[i] = unit == SmallYo ? SmallYe : unit;
-    }
+    for (qsizetype i = 0; i < text.size(); ++i)
+        to[i] = unitOf(table, from[i]).folded;
     return folded;
 }
 
@@ -102,24 +134,30 @@ PhraseMatcher::PhraseMatcher(const PhraseLibrary &library) : library_(library)
         for (const QString &phrase : phrases)
             units += phrase.size() + 1;
     }
-    folded_.reserve(units);
     phrases_.reserve(size_t(count));
     starts_.reserve(size_t(units / 6));
+    const Unit *table = unitTable();
+    folded_.resize(units);
+    auto *to = reinterpret_cast<char16_t *>(folded_.data());
+    quint32 at = 0;
     for (qsizetype c = 0; c < library.phrases.size(); ++c) {
         const QStringList &phrases = library.phrases[c];
         for (qsizetype k = 0; k < phrases.size(); ++k) {
-            const QString text = fold(phrases[k]);
-            Phrase phrase{int(c + 1), int(k + 1), quint32(folded_.size()), quint32(text.size()),
-                          quint32(starts_.size()), 0};
-            const char16_t *units16 = unitsOf(text);
+            const QString &text = phrases[k];
+            Phrase phrase{int(c + 1), int(k + 1), at, quint32(text.size()), quint32(starts_.size()), 0};
+            const char16_t *from = unitsOf(text);
+            Kind before = Kind::Blank;
             for (qsizetype i = 0; i < text.size(); ++i) {
-                if (beginsWord(units16, i))
-                    starts_.push_back(phrase.text + quint32(i));
+                const Unit unit = unitOf(table, from[i]);
+                if (beginsWord(unit.kind, before, i == 0))
+                    starts_.push_back(at + quint32(i));
+                to[at + quint32(i)] = unit.folded;
+                before = unit.kind;
             }
             phrase.startCount = quint32(starts_.size()) - phrase.firstStart;
-            folded_ += text;
+            at += phrase.length;
             // A query word holds no blank, so no match runs on into the next phrase.
-            folded_ += QLatin1Char('\n');
+            to[at++] = u'\n';
             phrases_.push_back(phrase);
         }
     }
