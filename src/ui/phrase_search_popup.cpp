@@ -48,7 +48,8 @@ public:
         const QRect area = option.rect.adjusted(Margin, 0, -Margin, 0);
         const QFontMetrics metrics(option.font);
         const QString category = index.data(CategoryRole).toString();
-        const int categoryWidth = std::min(metrics.horizontalAdvance(category), area.width() / 3);
+        // A pixel more than the rounded width: the text's own width may lie just above it.
+        const int categoryWidth = std::min(metrics.horizontalAdvance(category) + 1, area.width() / 3);
         const QRect phraseArea = area.adjusted(0, 0, -(categoryWidth + Gap), 0);
         const QRect categoryArea(area.right() - categoryWidth + 1, area.top(), categoryWidth, area.height());
         const bool selected = option.state.testFlag(QStyle::State_Selected);
