@@ -483,8 +483,10 @@ void FrmMain::RefillPhraseLists()
 void FrmMain::findPhrase()
 {
     const int row = grid_->textFocusRow();
-    if (row >= 0)
-        search_->open(grid_->textField(row), row, libraries_.matcher(filePath(mode_.modeWord + QStringLiteral(".txt"))));
+    if (row < 0)
+        return;
+    search_->open(grid_->textField(row), row,
+                  libraries_.matcher(filePath(mode_.modeWord + QStringLiteral(".txt"))));
 }
 
 void FrmMain::showRows()

@@ -76,6 +76,8 @@ PhraseSearchPopup::PhraseSearchPopup(QWidget *parent)
       status_(new QLabel(this))
 {
     setObjectName(QStringLiteral("FrmFind"));
+    // Never shown on a popup's border, but it names the window to the window system.
+    setWindowTitle(QStringLiteral("Поиск фразы"));
     setFrameShape(QFrame::Box);
     // A window of its own takes no font from the window it opens over.
     setFont(tahomaFont());

@@ -21,6 +21,7 @@ constexpr int EndTimeoutMs = 5000;
 const QString MainWindowTitle = QStringLiteral("SP0\\.0");  // "Технические требования 2014 SP0.0"
 const QString MessageTitle = QStringLiteral("^Zarn$");
 const QString SettingsTitle = QStringLiteral("^Настройки$");
+const QString SearchTitle = QStringLiteral("^Поиск фразы$");
 
 // Centres of the controls in pixels from the top left of their window.
 const QPoint MainOk(516, 28);
@@ -156,7 +157,9 @@ private Q_SLOTS:
     }
 
     // The search from a row's text: F3, the beginnings of two words, Enter;
-    // the phrase found in another category than the one shown takes the row's place.
+    // the phrase found in another category than the one shown takes the row's
+    // place. The query is typed in Latin letters and digits: xdotool types
+    // other letters by changing the keyboard map under the program's feet.
     void searchPicksAPhraseIntoTheRow()
     {
         startOnTheSampleDrawing();
@@ -168,9 +171,11 @@ private Q_SLOTS:
 
         display_->click(window, rowText(0));
         display_->key(QStringLiteral("F3"));
+        QVERIFY2(display_->waitForWindow(SearchTitle), "the search did not open");
         QTest::qWait(300);
-        display_->type(QStringLiteral("вал h12"));
+        display_->type(QStringLiteral("h12 it12"));
         display_->key(QStringLiteral("Return"));
+        QTRY_VERIFY2(display_->windows(SearchTitle).isEmpty(), "the search stayed open after Enter");
         display_->click(window, MainOk);
 
         QVERIFY2(endedByItself(), "zarn was still running after the apply");
