@@ -49,5 +49,6 @@ void windowSection();
 void readSection();
 void applySection();
 void startSection();
+void findSection();
 
 } // namespace Bench

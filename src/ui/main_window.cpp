@@ -7,6 +7,7 @@
 #include "note_designate.h"
 #include "note_reader.h"
 #include "note_writer.h"
+#include "phrase_search_popup.h"
 #include "row_grid.h"
 #include "settings_dialog.h"
 #include "text_editor.h"
@@ -24,6 +25,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <QTimer>
 #include <QWindow>
@@ -234,6 +236,13 @@ void FrmMain::connectControls()
             lastCaretPos_ = insertionPoint;
         }
     });
+    // A phrase found in the whole library is picked as one from the row's list.
+    search_ = new PhraseSearchPopup(this);
+    for (const QKeySequence &keys : PhraseSearchPopup::shortcuts()) {
+        auto *shortcut = new QShortcut(keys, grid_, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
+        connect(shortcut, &QShortcut::activated, this, &FrmMain::findPhrase);
+    }
+    connect(search_, &PhraseSearchPopup::phraseChosen, grid_, &RowGrid::pickPhrase);
     connect(grid_, &RowGrid::markerPicked, this, [this](int row, int position) {
         rows_.setMarker(row, position);
         showRows();
@@ -469,6 +478,15 @@ void FrmMain::showPhraseLibrary()
 void FrmMain::RefillPhraseLists()
 {
     grid_->RefillPhraseLists(CboZarnType->currentIndex() + 1);
+}
+
+void FrmMain::findPhrase()
+{
+    const int row = grid_->textFocusRow();
+    if (row < 0)
+        return;
+    search_->open(grid_->textField(row), row,
+                  libraries_.matcher(filePath(mode_.modeWord + QStringLiteral(".txt"))));
 }
 
 void FrmMain::showRows()

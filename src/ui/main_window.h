@@ -22,6 +22,7 @@
 #include <memory>
 
 class FrmPref;
+class PhraseSearchPopup;
 class RowGrid;
 class QCheckBox;
 class QComboBox;
@@ -78,6 +79,7 @@ private:
     void editPhraseLibrary();
     void showPhraseLibrary();
     void RefillPhraseLists();
+    void findPhrase();
 
     void showRows();
     void focusRow(int row);
@@ -134,6 +136,7 @@ private:
     QTimer *TimerProf = nullptr;
     RowGrid *grid_ = nullptr;
     QPointer<FrmPref> pref_;  // the settings dialog while it is open
+    PhraseSearchPopup *search_ = nullptr;
 
     QList<QWidget *> buttonDisablers_;
 };

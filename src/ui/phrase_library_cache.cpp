@@ -12,6 +12,16 @@ PhraseLibrary PhraseLibraryCache::library(const QString &path)
     if (file.isFile() && kept != entries_.constEnd() && kept->size == size && kept->modified == modified)
         return kept->library;
     entries_.remove(path);
-    Entry entry{size, modified, readPhraseLibrary(path)};
+    Entry entry{size, modified, readPhraseLibrary(path), nullptr};
     return entries_.insert(path, std::move(entry))->library;
+}
+
+std::shared_ptr<const PhraseMatcher> PhraseLibraryCache::matcher(const QString &path)
+{
+    const auto kept = entries_.find(path);
+    if (kept == entries_.end())
+        return nullptr;
+    if (!kept->matcher)
+        kept->matcher = std::make_shared<const PhraseMatcher>(kept->library);
+    return kept->matcher;
 }

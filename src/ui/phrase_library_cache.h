@@ -1,10 +1,13 @@
 #pragma once
 
 #include "phrase_library.h"
+#include "phrase_matcher.h"
 
 #include <QDateTime>
 #include <QHash>
 #include <QString>
+
+#include <memory>
 
 // The phrase libraries as last read, one per file (that is, per mode). Every
 // reading asks for its mode's library; the file is read and decoded again only
@@ -16,12 +19,19 @@ public:
     // Throws ZarnError as readPhraseLibrary does; a failed read keeps nothing.
     PhraseLibrary library(const QString &path);
 
+    // The search index of the library last read from the file, built at the
+    // first search after that reading and kept until the library is read
+    // anew. It never looks at the file: it finds what the window shows. Null
+    // while nothing was read from it.
+    std::shared_ptr<const PhraseMatcher> matcher(const QString &path);
+
 private:
     struct Entry
     {
         qint64 size = -1;
         QDateTime modified;
         PhraseLibrary library;
+        std::shared_ptr<const PhraseMatcher> matcher;
     };
 
     QHash<QString, Entry> entries_;

@@ -97,6 +97,25 @@ QLineEdit *RowGrid::focusText(int row)
     return field->lineEdit();
 }
 
+int RowGrid::textFocusRow() const
+{
+    const int k = controlsOf(window()->focusWidget());
+    if (k < 0)
+        return -1;
+    const QWidget *focused = window()->focusWidget();
+    const RowControls &controls = controls_[k];
+    return focused == controls.text || focused == controls.text->lineEdit() ? controls.row : -1;
+}
+
+void RowGrid::pickPhrase(int row, const QString &phrase)
+{
+    // The list has put its phrase into the field already; a phrase from
+    // elsewhere is put there the same way, the caret after it.
+    if (QComboBox *field = textField(row); field && field->lineEdit()->text() != phrase)
+        field->lineEdit()->setText(phrase);
+    emit phrasePicked(row, phrase);
+}
+
 void RowGrid::setMarkerList(const MarkerList &markers)
 {
     markerModel_->setStringList(markers.entries());
@@ -171,7 +190,7 @@ void RowGrid::addControls()
         emit textEdited(controls_[k].row, typed, text->lineEdit()->cursorPosition());
     });
     connect(text, &QComboBox::activated, this,
-            [this, k, text] { emit phrasePicked(controls_[k].row, text->lineEdit()->text()); });
+            [this, k, text] { pickPhrase(controls_[k].row, text->lineEdit()->text()); });
 
     controls.split = new QRadioButton(this);
     splitGroup_->addButton(controls.split);

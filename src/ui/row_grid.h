@@ -59,6 +59,8 @@ public:
     // Gives the focus to a row's text field; a row out of sight keeps the
     // spare controls for as long as it has the focus.
     QLineEdit *focusText(int row);
+    // The row whose text field holds the window's focus; -1 when none does.
+    int textFocusRow() const;
 
     // Every row's marker list offers these entries; built once at start.
     void setMarkerList(const MarkerList &markers);
@@ -68,6 +70,9 @@ public:
     // (from 1; none for 0); every row keeps its text.
     void RefillPhraseLists(int category);
     void PlaceRows();
+    // A phrase picked for a row: it replaces the field's text and is reported
+    // as phrasePicked. Every pick comes this way, from the row's own list or from elsewhere.
+    void pickPhrase(int row, const QString &phrase);
 
     // Shows the table: the count sets the size and the scroll range, the rows
     // in sight get their controls' values.

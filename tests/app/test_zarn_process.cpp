@@ -21,6 +21,7 @@ constexpr int EndTimeoutMs = 5000;
 const QString MainWindowTitle = QStringLiteral("SP0\\.0");  // "Технические требования 2014 SP0.0"
 const QString MessageTitle = QStringLiteral("^Zarn$");
 const QString SettingsTitle = QStringLiteral("^Настройки$");
+const QString SearchTitle = QStringLiteral("^Поиск фразы$");
 
 // Centres of the controls in pixels from the top left of their window.
 const QPoint MainOk(516, 28);
@@ -153,6 +154,37 @@ private Q_SLOTS:
         QVERIFY(qAbs(note.value("x").toDouble() - 0.235) < 1e-6);
         QVERIFY(qAbs(note.value("y").toDouble() - 0.102) < 1e-6);
         QCOMPARE(readBytes(folder_->path("Zarn_Prof.txt")), profiles);
+    }
+
+    // The search from a row's text: F3, the beginnings of two words, Enter;
+    // the phrase found in another category than the one shown takes the row's
+    // place. The query is typed in Latin letters and digits: xdotool types
+    // other letters by changing the keyboard map under the program's feet.
+    void searchPicksAPhraseIntoTheRow()
+    {
+        startOnTheSampleDrawing();
+        QVERIFY(window_);  // also when the start failed before the window was looked for
+        const CadsimProcess &host = *host_;
+        const qulonglong window = window_;
+        const QString before = firstNote(host.readDrawing()).value("text").toString();
+        QVERIFY(before.contains(QStringLiteral(">* Размеры для справок.\r")));
+
+        display_->click(window, rowText(0));
+        display_->key(QStringLiteral("F3"));
+        QVERIFY2(display_->waitForWindow(SearchTitle), "the search did not open");
+        QTest::qWait(300);
+        display_->type(QStringLiteral("h12 it12"));
+        display_->key(QStringLiteral("Return"));
+        QTRY_VERIFY2(display_->windows(SearchTitle).isEmpty(), "the search stayed open after Enter");
+        display_->click(window, MainOk);
+
+        QVERIFY2(endedByItself(), "zarn was still running after the apply");
+        QCOMPARE(zarn_->exitCode(), 0);
+        QString expected = before;
+        expected.replace(QStringLiteral("* Размеры для справок."),
+                         QStringLiteral("Неуказанные предельные отклонения размеров: отверстий H12, валов h12, "
+                                        "остальных <MOD-PM>IT12/2."));
+        QCOMPARE(firstNote(host.readDrawing()).value("text").toString(), expected);
     }
 
     void cancelEndsAndLeavesTheDrawing()

@@ -70,6 +70,32 @@ private Q_SLOTS:
         QCOMPARE(cache.library(characteristics).categoryNames, QStringList{"Параметры"});
     }
 
+    // The search index is built once for a library as read, and anew only
+    // after the library was read anew; it follows the reading, not the file.
+    void theIndexFollowsTheReading()
+    {
+        const QDateTime saved = QDateTime::currentDateTime().addSecs(-60);
+        const QString path = write("Index.txt", {"$$$Общие", "Сталь 45"}, saved);
+        PhraseLibraryCache cache;
+        QVERIFY(!cache.matcher(path));
+        cache.library(path);
+        const auto first = cache.matcher(path);
+        QVERIFY(first);
+        QCOMPARE(first->find("сталь").size(), 1);
+        QCOMPARE(cache.matcher(path), first);
+        cache.library(path);
+        QCOMPARE(cache.matcher(path), first);
+
+        write("Index.txt", {"$$$Общие", "Сталь 40Х", "Латунь"}, saved.addSecs(5));
+        // Not read yet: the index still answers for what the window shows.
+        QCOMPARE(cache.matcher(path), first);
+        cache.library(path);
+        const auto second = cache.matcher(path);
+        QVERIFY(second != first);
+        QCOMPARE(second->find("латунь").size(), 1);
+        QCOMPARE(first->find("латунь").size(), 0);
+    }
+
     // A file that went away is an error at the next reading, as without the cache.
     void aMissingFileStillStops()
     {

@@ -1,0 +1,365 @@
+#include "window_controls.h"
+#include "inprocess_host.h"
+#include "main_window.h"
+#include "message_box.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+// The search of the whole library from a row's text, in the window: what it
+// offers, and that its choice does to the row what a pick from the row's own list does.
+namespace {
+
+const QByteArray Drawing = R"({
+    "documentKind": 3, "currentSheet": "Лист1",
+    "sheets": [ { "name": "Лист1", "width": 0.42, "height": 0.297, "notes": [], "objects": [] } ],
+    "selection": [] })";
+
+const QByteArray Ini("0\r\n0\r\n15\r\n6\r\n1\r\n0\r\n");
+
+const QString RequirementsLibrary = QStringLiteral(
+    "$$$Общие\r\nСталь 45 ГОСТ 1050-2013\r\nРазмеры для справок\r\n\r\n"
+    "$$$Покрытия\r\nПокрытие Хим.Окс.прм\r\nЭмаль ПФ-115 серая\r\n"
+    "Неуказанные предельные отклонения размеров: H14, h14, ±IT14/2.\r\n"
+    "$$$Пустая\r\n");
+const QString CharacteristicsLibrary = QStringLiteral("$$$Параметры\r\nМасса, кг\r\nДавление 0,6 МПа\r\n");
+
+const QStringList RowButtons = {"CmdUp", "CmdDown", "CmdAdd", "CmdDel", "CmdDiam", "CmdDeg", "CmdPM"};
+
+} // namespace
+
+class TestPhraseSearch : public QObject, protected WindowControls
+{
+    Q_OBJECT
+
+    QTemporaryDir dir_;
+    std::unique_ptr<FrmMain> window_;
+
+    QWidget *windowUnderTest() const override { return window_.get(); }
+
+    void writeFile(const QString &name, const QByteArray &bytes)
+    {
+        QFile file(dir_.filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+    }
+
+    void start()
+    {
+        window_ = std::make_unique<FrmMain>([] { return InProcessHost::fromJson(Drawing); }, dir_.path(),
+                                            QLocale::c());
+        QVERIFY(window_->Load());
+        window_->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+    }
+
+    void click(const QString &name) { QTest::mouseClick(find(name), Qt::LeftButton); }
+    void clickText(int row) { QTest::mouseClick(text(row)->lineEdit(), Qt::LeftButton); }
+
+    // Typed character by character: QTest::keyClicks knows Latin letters only.
+    static void typeInto(QWidget *widget, const QString &typed)
+    {
+        for (QChar ch : typed)
+            QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+    }
+
+    void type(int row, const QString &typed)
+    {
+        clickText(row);
+        typeInto(text(row)->lineEdit(), typed);
+    }
+
+    void addRowsUpTo(int count)
+    {
+        while (rowCount() < count) {
+            clickText(rowCount() - 1);
+            click("CmdAdd");
+        }
+    }
+
+    QWidget *popup() const { return find("FrmFind"); }
+    QLineEdit *query() const { return find<QLineEdit>("TxtFind"); }
+    QListWidget *matches() const { return find<QListWidget>("LstFind"); }
+
+    // The search opened from the row's text with its key, as a person does.
+    void openSearch(int row, QKeyCombination keys = QKeyCombination(Qt::Key_F3))
+    {
+        QTest::keyClick(text(row)->lineEdit(), keys.key(), keys.keyboardModifiers());
+        QTRY_VERIFY(popup()->isVisible());
+        QCOMPARE(QApplication::focusWidget(), query());
+    }
+
+    QStringList matchTexts() const
+    {
+        QStringList texts;
+        for (int i = 0; i < matches()->count(); ++i)
+            texts << matches()->item(i)->text();
+        return texts;
+    }
+
+    // The phrase chosen from the row's drop-down list with the mouse.
+    void pickFromList(int row, const QString &phrase)
+    {
+        QComboBox *box = text(row);
+        const int index = box->findText(phrase);
+        QVERIFY2(index >= 0, qPrintable(phrase));
+        box->showPopup();
+        QAbstractItemView *view = box->view();
+        QTRY_VERIFY(view->isVisible());
+        const QModelIndex item = view->model()->index(index, 0, view->rootIndex());
+        view->scrollTo(item);
+        const QPoint at = view->visualRect(item).center();
+        QTest::mouseMove(view->viewport(), at);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+        QTRY_VERIFY(!view->isVisible());
+    }
+
+    // The phrase found by the query, its first match, chosen with Enter.
+    void pickFromSearch(int row, const QString &phrase, const QString &typed)
+    {
+        openSearch(row);
+        typeInto(query(), typed);
+        QVERIFY(matches()->count() > 0);
+        QCOMPARE(matches()->currentItem()->text(), phrase);
+        QTest::keyClick(query(), Qt::Key_Return);
+        QTRY_VERIFY(!popup()->isVisible());
+    }
+
+    int focusedRow() const
+    {
+        for (int i = 0; i < rowCount(); ++i) {
+            if (QApplication::focusWidget() == text(i)->lineEdit() || QApplication::focusWidget() == text(i))
+                return i;
+        }
+        return -1;
+    }
+
+    // What a person sees of the rows and the row buttons, and where the next
+    // sign would go: "marker|text|numbered|split" per row.
+    QString rowState()
+    {
+        QStringList rows;
+        for (int i = 0; i < rowCount(); ++i)
+            rows << marker(i)->currentText() + '|' + rowText(i) + '|' + (check(i)->isChecked() ? "1" : "0") + '|'
+                        + (split(i)->isChecked() ? "*" : "");
+        QStringList enabled;
+        for (const QString &name : RowButtons) {
+            if (find(name)->isEnabled())
+                enabled << name;
+        }
+        return rows.join(" / ") + " # focus " + QString::number(focusedRow()) + " # " + enabled.join(' ');
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(dir_.isValid());
+        MessageBox::setRecording(true);
+        writeFile("Zarn.ini", Ini);
+        writeFile("Zarn_Prof.txt", QByteArray());
+    }
+
+    void init()
+    {
+        writeFile("Zarn.txt", RequirementsLibrary.toUtf8());
+        writeFile("TX.txt", CharacteristicsLibrary.toUtf8());
+    }
+
+    void cleanup()
+    {
+        window_.reset();
+        QCOMPARE(MessageBox::takeRecorded(), QStringList());
+    }
+
+    void aChoiceIsAPickFromTheRowsList_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<bool>("autoNumbering");
+        QTest::addColumn<int>("category");
+        QTest::addColumn<QString>("phrase");
+        QTest::addColumn<QString>("typed");
+
+        QTest::newRow("single row") << 1 << 0 << true << 0 << "Размеры для справок" << "разм спр";
+        QTest::newRow("middle of three") << 3 << 1 << true << 0 << "Сталь 45 ГОСТ 1050-2013" << "1050";
+        QTest::newRow("last of three, numbered by hand") << 3 << 2 << false << 1 << "Эмаль ПФ-115 серая"
+                                                         << "СЕРАЯ пф-115";
+        QTest::newRow("first of two, other category") << 2 << 0 << true << 1
+                                                      << "Неуказанные предельные отклонения размеров: H14, h14, ±IT14/2."
+                                                      << "h14";
+    }
+
+    // The same steps twice, once picking from the row's list and once from
+    // the search: the rows, their numbers, the focus, the buttons and the
+    // insertion point come out the same.
+    void aChoiceIsAPickFromTheRowsList()
+    {
+        QFETCH(int, rows);
+        QFETCH(int, row);
+        QFETCH(bool, autoNumbering);
+        QFETCH(int, category);
+        QFETCH(QString, phrase);
+        QFETCH(QString, typed);
+
+        QStringList states;
+        for (const bool fromSearch : {false, true}) {
+            start();
+            addRowsUpTo(rows);
+            if (!autoNumbering)
+                click("ChkAutoN");
+            auto *categories = find<QComboBox>("CboZarnType");
+            categories->setFocus();
+            categories->setCurrentIndex(category);
+            for (int i = 0; i < rows; ++i)
+                type(i, QStringLiteral("строка %1").arg(i));
+            // The insertion point is left inside the row's text, before the pick.
+            type(row, "ab");
+            QTest::keyClick(text(row)->lineEdit(), Qt::Key_Left);
+            QTest::keyClick(text(row)->lineEdit(), Qt::Key_X);
+
+            if (fromSearch)
+                pickFromSearch(row, phrase, typed);
+            else
+                pickFromList(row, phrase);
+            if (QTest::currentTestFailed())
+                return;
+            QCOMPARE(rowText(row), phrase);
+            QString state = rowState();
+            // The next sign goes where the typing left the caret, not after the phrase.
+            click("CmdPM");
+            state += " # " + rowText(row);
+            states << state;
+            window_.reset();
+        }
+        QCOMPARE(states.at(1), states.at(0));
+    }
+
+    void escapeLeavesTheRowAsItWas()
+    {
+        start();
+        addRowsUpTo(2);
+        type(1, "abcdef");
+        QLineEdit *edit = text(1)->lineEdit();
+        // Recorded at the last change: position 5; the caret then goes to 2.
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        for (int i = 0; i < 3; ++i)
+            QTest::keyClick(edit, Qt::Key_Left);
+        const QString before = rowState();
+
+        openSearch(1);
+        typeInto(query(), "сталь");
+        QCOMPARE(matches()->count(), 1);
+        QTest::keyClick(query(), Qt::Key_Down);
+        QTest::keyClick(query(), Qt::Key_Escape);
+        QTRY_VERIFY(!popup()->isVisible());
+
+        QCOMPARE(rowState(), before);
+        QCOMPARE(QApplication::focusWidget(), text(1));
+        QCOMPARE(edit->cursorPosition(), 2);
+        QVERIFY(!edit->hasSelectedText());
+        click("CmdDeg");
+        QCOMPARE(rowText(1), QString("abcde\u00B0"));
+    }
+
+    void keysAndDoubleClick()
+    {
+        start();
+        openSearch(0, QKeyCombination(Qt::CTRL, Qt::Key_F));
+        QCOMPARE(find<QLabel>("LblFind")->text(), "Введите начала слов фразы, в любом порядке");
+        QCOMPARE(matches()->count(), 0);
+        // Nothing to choose: Enter keeps the search open.
+        QTest::keyClick(query(), Qt::Key_Return);
+        QVERIFY(popup()->isVisible());
+
+        typeInto(query(), "С");
+        // Shorter phrases first, each with its category.
+        QCOMPARE(matchTexts(), (QStringList{"Эмаль ПФ-115 серая", "Размеры для справок", "Сталь 45 ГОСТ 1050-2013"}));
+        QCOMPARE(matches()->item(0)->data(Qt::UserRole + 1).toString(), "Покрытия");
+        QCOMPARE(matches()->item(1)->data(Qt::UserRole + 1).toString(), "Общие");
+        QCOMPARE(find<QLabel>("LblFind")->text(), "Найдено: 3");
+        QCOMPARE(matches()->currentRow(), 0);
+        QTest::keyClick(query(), Qt::Key_Down);
+        QTest::keyClick(query(), Qt::Key_Down);
+        QTest::keyClick(query(), Qt::Key_Down);
+        QCOMPARE(matches()->currentRow(), 2);
+        QTest::keyClick(query(), Qt::Key_Up);
+        QCOMPARE(matches()->currentRow(), 1);
+        QTest::keyClick(query(), Qt::Key_Enter);
+        QTRY_VERIFY(!popup()->isVisible());
+        QCOMPARE(rowText(0), "Размеры для справок");
+
+        openSearch(0);
+        // A new search starts empty.
+        QCOMPARE(query()->text(), QString());
+        typeInto(query(), "с");
+        typeInto(query(), "z");
+        QCOMPARE(matches()->count(), 0);
+        QCOMPARE(find<QLabel>("LblFind")->text(), "Ничего не найдено");
+        QTest::keyClick(query(), Qt::Key_Backspace);
+        QCOMPARE(matches()->count(), 3);
+        const QRect item = matches()->visualItemRect(matches()->item(2));
+        // One click only marks the match.
+        QTest::mouseClick(matches()->viewport(), Qt::LeftButton, {}, item.center());
+        QCOMPARE(matches()->currentRow(), 2);
+        QVERIFY(popup()->isVisible());
+        QCOMPARE(rowText(0), "Размеры для справок");
+        QTest::mouseDClick(matches()->viewport(), Qt::LeftButton, {}, item.center());
+        QTRY_VERIFY(!popup()->isVisible());
+        QCOMPARE(rowText(0), "Сталь 45 ГОСТ 1050-2013");
+        QCOMPARE(focusedRow(), 0);
+    }
+
+    // The keys belong to a row's text: elsewhere they open nothing.
+    void onlyFromARowsText()
+    {
+        start();
+        addRowsUpTo(2);
+        check(0)->setFocus();
+        QTest::keyClick(check(0), Qt::Key_F3);
+        QTest::keyClick(check(0), Qt::Key_F, Qt::ControlModifier);
+        auto *category = find<QComboBox>("CboZarnType");
+        category->setFocus();
+        QTest::keyClick(category, Qt::Key_F3);
+        QTest::qWait(50);
+        QVERIFY(!popup()->isVisible());
+        QCOMPARE(rowTexts(), (QStringList{"", ""}));
+    }
+
+    // The search covers the library of the mode being edited, as read last.
+    void searchesTheModesLibraryAsRead()
+    {
+        start();
+        openSearch(0);
+        typeInto(query(), "масса");
+        QCOMPARE(matches()->count(), 0);
+        QTest::keyClick(query(), Qt::Key_Escape);
+
+        click("OptTX");
+        openSearch(0);
+        typeInto(query(), "масса");
+        QCOMPARE(matchTexts(), QStringList{"Масса, кг"});
+        QCOMPARE(matches()->item(0)->data(Qt::UserRole + 1).toString(), "Параметры");
+        QTest::keyClick(query(), Qt::Key_Escape);
+
+        // Saved in the editor: the window, and its search, show it from the next reading on.
+        writeFile("Zarn.txt", (RequirementsLibrary + "$$$Новая\r\nМасса детали 2 кг\r\n").toUtf8());
+        click("OptZarn");
+        openSearch(0);
+        typeInto(query(), "масса");
+        QCOMPARE(matchTexts(), QStringList{"Масса детали 2 кг"});
+        QTest::keyClick(query(), Qt::Key_Return);
+        QCOMPARE(rowText(0), "Масса детали 2 кг");
+    }
+};
+
+QTEST_MAIN(TestPhraseSearch)
+#include "test_phrase_search.moc"
