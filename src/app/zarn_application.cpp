@@ -1,6 +1,7 @@
 #include "zarn_application.h"
 
 #include "message_box.h"
+#include "qt_russian.h"
 #include "zarn_error.h"
 
 #include <QWidget>
@@ -8,6 +9,7 @@
 ZarnApplication::ZarnApplication(int &argc, char **argv) : QApplication(argc, argv)
 {
     setApplicationName(QStringLiteral("Zarn"));
+    installQtRussian(this);
 }
 
 bool ZarnApplication::notify(QObject *receiver, QEvent *event)
