@@ -119,6 +119,11 @@ void FrmMain::bringIntoSight(int row)
         bar->setValue(row);
     else if (row >= first + RowGeometry::VisibleRows)
         bar->setValue(row - RowGeometry::VisibleRows + 1);
+    else
+        // The spare controls may still show a row out of sight that had the
+        // focus before; they go back to the row below the sight, where the
+        // tab key leads from the last row in sight.
+        grid_->PlaceRows();
 }
 
 void FrmMain::connectSteps()

@@ -167,11 +167,16 @@ void RowGrid::addControls()
     controls.text->setRootModelIndex(phraseModel_->categoryRoot(category_));
     edit->setText(QString());
     QComboBox *text = controls.text;
+    // The field's own change is the shown table's too: a row scrolled out of
+    // sight and back, or shown again, keeps what was typed or picked.
     connect(edit, &QLineEdit::textEdited, this, [this, k, text](const QString &typed) {
+        shown_.setText(controls_[k].row, typed);
         emit textEdited(controls_[k].row, typed, text->lineEdit()->cursorPosition());
     });
-    connect(text, &QComboBox::activated, this,
-            [this, k, text] { emit phrasePicked(controls_[k].row, text->lineEdit()->text()); });
+    connect(text, &QComboBox::activated, this, [this, k, text] {
+        shown_.setText(controls_[k].row, text->lineEdit()->text());
+        emit phrasePicked(controls_[k].row, text->lineEdit()->text());
+    });
 
     controls.split = new QRadioButton(this);
     splitGroup_->addButton(controls.split);

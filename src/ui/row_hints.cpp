@@ -27,6 +27,8 @@ int itemMargins(const QWidget *view)
 RowHints::RowHints(QWidget *grid) : QObject(grid), grid_(grid)
 {
     grid_->installEventFilter(this);
+    for (QWidget *control : grid_->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        fitOut(control);
 }
 
 QString RowHints::checkTip()
@@ -77,6 +79,8 @@ void RowHints::fitOut(QObject *control)
             list->setToolTip(markerTip());
             return;
         }
+        if (fields_.contains(list))
+            return;
         fields_.append(list);
         list->view()->viewport()->installEventFilter(this);
         // Each phrase on one line, cut at the list's edge rather than in the middle.

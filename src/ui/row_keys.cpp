@@ -12,12 +12,39 @@
 
 #include <memory>
 
+namespace {
+
+// An entry of a text field's own edit menu: by its name where Qt gives one,
+// else by its caption (in the words of the translation in use) before the keys.
+QAction *editAction(const QMenu *menu, const char *name, const QString &caption)
+{
+    for (QAction *action : menu->actions()) {
+        if (action->objectName() == QLatin1String(name) || action->text().section(QLatin1Char('\t'), 0, 0) == caption)
+            return action;
+    }
+    return nullptr;
+}
+
+} // namespace
+
 RowKeys::RowKeys(QWidget *window, QWidget *grid, History history)
     : QObject(window), window_(window), grid_(grid), history_(std::move(history))
 {
     // The grid makes its controls as rows come into sight; each text field is
     // watched from the moment it is first shown.
     grid_->installEventFilter(this);
+    for (QComboBox *field : grid_->findChildren<QComboBox *>(Qt::FindDirectChildrenOnly))
+        watchField(field);
+}
+
+void RowKeys::watchField(QComboBox *field)
+{
+    if (!field->isEditable())
+        return;
+    // The keys reach the list, the focus widget, which hands them to its line
+    // edit; a key sent to the line edit itself passes here too.
+    field->installEventFilter(this);
+    field->lineEdit()->installEventFilter(this);
 }
 
 void RowKeys::addKeys(const QList<QKeySequence> &keys, const std::function<void()> &run)
@@ -50,14 +77,21 @@ bool RowKeys::isCommandKey(const QKeyEvent *event) const
     return keys_.contains(pressed);
 }
 
+QComboBox *RowKeys::textFieldOf(QObject *watched) const
+{
+    if (qobject_cast<QLineEdit *>(watched))
+        watched = watched->parent();
+    auto *field = qobject_cast<QComboBox *>(watched);
+    return field && field->parent() == grid_ && field->isEditable() ? field : nullptr;
+}
+
 bool RowKeys::eventFilter(QObject *watched, QEvent *event)
 {
     switch (event->type()) {
     case QEvent::ChildPolished:
         if (watched == grid_) {
-            auto *field = qobject_cast<QComboBox *>(static_cast<QChildEvent *>(event)->child());
-            if (field && field->isEditable())
-                field->installEventFilter(this);
+            if (auto *field = qobject_cast<QComboBox *>(static_cast<QChildEvent *>(event)->child()))
+                watchField(field);
         }
         return false;
     case QEvent::EnabledChange:
@@ -69,7 +103,7 @@ bool RowKeys::eventFilter(QObject *watched, QEvent *event)
     case QEvent::ShortcutOverride:
     case QEvent::KeyPress:
     case QEvent::ContextMenu:
-        if (auto *field = qobject_cast<QComboBox *>(watched); field && field->parent() == grid_)
+        if (QComboBox *field = textFieldOf(watched))
             return textFieldEvent(field, event);
         return false;
     default:
@@ -108,8 +142,8 @@ void RowKeys::showEditMenu(QComboBox *field, QPoint at)
     // The field's own menu, in its own words, with its undo and redo pointed
     // at the history: the field's own steps know nothing of the rows.
     const std::unique_ptr<QMenu> menu(field->lineEdit()->createStandardContextMenu());
-    QAction *undo = menu->findChild<QAction *>(QStringLiteral("edit-undo"));
-    QAction *redo = menu->findChild<QAction *>(QStringLiteral("edit-redo"));
+    QAction *undo = editAction(menu.get(), "edit-undo", QLineEdit::tr("&Undo"));
+    QAction *redo = editAction(menu.get(), "edit-redo", QLineEdit::tr("&Redo"));
     for (QAction *action : {undo, redo}) {
         if (action)
             QObject::disconnect(action, &QAction::triggered, nullptr, nullptr);

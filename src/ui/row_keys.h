@@ -45,6 +45,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void watchField(QComboBox *field);
+    QComboBox *textFieldOf(QObject *watched) const;
     bool isCommandKey(const QKeyEvent *event) const;
     bool textFieldEvent(QComboBox *field, QEvent *event);
     void showEditMenu(QComboBox *field, QPoint at);
