@@ -2,6 +2,7 @@
 
 #include "guarded_widget.h"
 #include "message_box.h"
+#include "qt_russian.h"
 #include "zarn_error.h"
 
 #include <QWidget>
@@ -10,6 +11,7 @@ ZarnApplication::ZarnApplication(int &argc, char **argv) : QApplication(argc, ar
 {
     setApplicationName(QStringLiteral("Zarn"));
     SlotFailure::setHandler([](std::exception_ptr failure) { stopWithMessage(failureMessage(failure)); });
+    installQtRussian(this);
 }
 
 bool ZarnApplication::notify(QObject *receiver, QEvent *event)

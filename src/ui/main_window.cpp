@@ -9,6 +9,7 @@
 #include "note_writer.h"
 #include "phrase_search_popup.h"
 #include "row_grid.h"
+#include "row_hints.h"
 #include "settings_dialog.h"
 #include "text_editor.h"
 #include "twips.h"
@@ -205,7 +206,11 @@ void FrmMain::connectControls()
     connect(CmdAddProfile, &QPushButton::clicked, this, &FrmMain::StoreProfile);
     connect(CmdDelProfile, &QPushButton::clicked, this, &FrmMain::DeleteProfile);
     connect(CboZarnType, &QComboBox::currentIndexChanged, this, &FrmMain::RefillPhraseLists);
-    connect(ChkAutoN, &QCheckBox::toggled, this, &FrmMain::SetAutoNumbering);
+    connect(ChkAutoN, &QCheckBox::toggled, this, [this] {
+        const RowPlace where = stepPlace();
+        SetAutoNumbering();
+        recordStep(where);
+    });
 
     connect(CmdUp, &QPushButton::clicked, this, [this] { runRowCommand(&RowTable::MoveRowUp); });
     connect(CmdDown, &QPushButton::clicked, this, [this] { runRowCommand(&RowTable::MoveRowDown); });
@@ -225,16 +230,19 @@ void FrmMain::connectControls()
             grid_->textField(row)->lineEdit()->setCursorPosition(caret);
         }
         lastCaretPos_ = qint16(caret);
+        recordTyping(row, caret);
     });
     connect(grid_, &RowGrid::textSet, this, [this](int, int caret) { lastCaretPos_ = qint16(caret); });
     // A phrase taken from the list replaces the text but leaves the insertion point where typing left it.
     connect(grid_, &RowGrid::phrasePicked, this, [this](int row, const QString &text) {
+        const RowPlace where{row, lastCaretPos_};
         rows_.setText(row, text);
         if (rows_.row(row).text != text) {
             const qint16 insertionPoint = lastCaretPos_;
             showRows();
             lastCaretPos_ = insertionPoint;
         }
+        recordStep(where, {row, int(rows_.row(row).text.size())});
     });
     // A phrase found in the whole library is picked as one from the row's list.
     search_ = new PhraseSearchPopup(this);
@@ -246,21 +254,25 @@ void FrmMain::connectControls()
     connect(grid_, &RowGrid::markerPicked, this, [this](int row, int position) {
         rows_.setMarker(row, position);
         showRows();
+        recordStep({row, lastCaretPos_}, {row, lastCaretPos_});
     });
     // Only the user's click renumbers: the program's own settings of the boxes raise no click.
     connect(grid_, &RowGrid::checkClicked, this, [this](int row, bool checked) {
         rows_.setNumbered(row, checked);
         rows_.Renumber();
         showRows();
+        recordStep({row, lastCaretPos_}, {row, lastCaretPos_});
     });
     connect(grid_, &RowGrid::splitMarkClicked, this, [this](int row) {
         rows_.setSplitMark(row);
         showRows();
+        recordStep({row, lastCaretPos_}, {row, lastCaretPos_});
     });
     connect(grid_, &RowGrid::textFocused, this, &FrmMain::enableRowButtonsFor);
     connect(grid_, &RowGrid::textLeft, this, [this](int row) { currentRow_ = qint16(row); });
     connect(grid_, &RowGrid::sideFocused, this, &FrmMain::DisableRowButtons);
     connect(grid_, &RowGrid::sizeChanged, this, &FrmMain::fitToRows);
+    connectSteps();
 }
 
 bool FrmMain::Load()
@@ -331,6 +343,7 @@ void FrmMain::ReadNote()
     show();
     focusRow(rows_.count() - 1);
     KeepOnTop();
+    startHistory();
 }
 
 void FrmMain::LoadPhraseLibrary()
@@ -369,6 +382,7 @@ void FrmMain::ApplyProfile()
     const int p = chosenProfile();
     if (p < 0)
         return;
+    const RowPlace where = stepPlace();
     LoadPhraseLibrary();
     const QStringList texts = profiles_.rows(p);
     for (int k = 0; k < texts.size(); ++k) {
@@ -386,6 +400,7 @@ void FrmMain::ApplyProfile()
     // text to take the focus again.
     DisableRowButtons();
     currentRow_ = qint16(std::min<int>(currentRow_, rows_.count() - 1));
+    recordStep(where, {currentRow_, 0});
 }
 
 void FrmMain::StoreProfile()
@@ -478,6 +493,7 @@ void FrmMain::showPhraseLibrary()
 void FrmMain::RefillPhraseLists()
 {
     grid_->RefillPhraseLists(CboZarnType->currentIndex() + 1);
+    rowHints_->fitPhraseLists();
 }
 
 void FrmMain::findPhrase()
@@ -498,6 +514,7 @@ void FrmMain::focusRow(int row)
 {
     currentRow_ = qint16(row);
     grid_->focusText(row);
+    bringIntoSight(row);
 }
 
 void FrmMain::DisableRowButtons()
@@ -532,9 +549,11 @@ void FrmMain::KeepOnTop()
 
 void FrmMain::runRowCommand(int (RowTable::*command)(int))
 {
+    const RowPlace where = stepPlace();
     const int focus = (rows_.*command)(currentRow_);
     showRows();
     focusRow(focus);
+    recordStep(where);
 }
 
 void FrmMain::SetAutoNumbering()
@@ -549,12 +568,14 @@ void FrmMain::InsertSymbol(QChar symbol)
     const QString text = rows_.row(row).text;
     // A position recorded in a longer row puts the sign at the end of this one.
     const int at = int(std::min<qsizetype>(lastCaretPos_, text.size()));
+    const RowPlace where{row, at};
     rows_.setText(row, text.left(at) + symbol + text.mid(at));
     showRows();
     focusRow(row);
     grid_->textField(row)->lineEdit()->setCursorPosition(at + 1);
     // The next sign goes where the caret now stands, just after this one.
     lastCaretPos_ = qint16(at + 1);
+    recordStep(where, {row, at + 1});
 }
 
 bool FrmMain::eventFilter(QObject *watched, QEvent *event)

@@ -8,6 +8,7 @@
 #include "phrase_library.h"
 #include "phrase_library_cache.h"
 #include "profile_store.h"
+#include "row_history.h"
 #include "row_table.h"
 #include "settings_file.h"
 
@@ -29,6 +30,8 @@ class QComboBox;
 class QGroupBox;
 class QPushButton;
 class QRadioButton;
+class RowHints;
+class RowKeys;
 class QTimer;
 
 // The main window: every command of Zarn is one of its controls, and the rows
@@ -88,6 +91,24 @@ private:
     void KeepOnTop();
 
     void runRowCommand(int (RowTable::*command)(int));
+
+    // Undo and redo of the rows, their keyboard commands and the grid's comforts
+    // (main_window_steps.cpp). A path that changes the rows takes stepPlace()
+    // (or the place of its change) before it, and calls recordStep() once the
+    // rows are shown changed: one call, one undo step.
+    RowPlace stepPlace() const;
+    void recordStep(RowPlace before);
+    void recordStep(RowPlace before, RowPlace after);
+    void recordTyping(int row, int caret);
+    void startHistory();
+    void undoStep();
+    void redoStep();
+    void restoreStep(const RowRestore &restore);
+    RowState rowState() const;
+    void connectSteps();
+    void rowKey(QPushButton *button);
+    int focusedTextRow() const;
+    void bringIntoSight(int row);
     void SetAutoNumbering();
     void InsertSymbol(QChar symbol);
 
@@ -109,6 +130,7 @@ private:
     qint16 profilesReady_ = 0;
     qint16 currentRow_ = 0;
     qint16 lastCaretPos_ = 0;
+    RowHistory history_;
 
     QGroupBox *Frame1 = nullptr;
     QRadioButton *OptZarn = nullptr;
@@ -135,6 +157,8 @@ private:
     QPushButton *CmdPM = nullptr;
     QTimer *TimerProf = nullptr;
     RowGrid *grid_ = nullptr;
+    RowKeys *rowKeys_ = nullptr;
+    RowHints *rowHints_ = nullptr;
     QPointer<FrmPref> pref_;  // the settings dialog while it is open
     PhraseSearchPopup *search_ = nullptr;
 

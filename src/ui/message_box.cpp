@@ -19,7 +19,10 @@ void MessageBox::show(QWidget *parent, const QString &text)
     // script that drives the program, can read what the box says.
     std::fputs(qPrintable(QStringLiteral("Zarn: %1\n").arg(text)), stderr);
     std::fflush(stderr);
-    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Zarn"), text, QMessageBox::Ok, parent);
+    // A box over a window that is not shown would stand where that window
+    // would be; with no window of Zarn in sight it stands in the screen's centre.
+    QWidget *over = parent && parent->isVisible() ? parent : nullptr;
+    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Zarn"), text, QMessageBox::Ok, over);
     box.exec();
 }
 

@@ -113,6 +113,7 @@ void RowGrid::pickPhrase(int row, const QString &phrase)
     // elsewhere is put there the same way, the caret after it.
     if (QComboBox *field = textField(row); field && field->lineEdit()->text() != phrase)
         field->lineEdit()->setText(phrase);
+    shown_.setText(row, phrase);
     emit phrasePicked(row, phrase);
 }
 
@@ -186,7 +187,10 @@ void RowGrid::addControls()
     controls.text->setRootModelIndex(phraseModel_->categoryRoot(category_));
     edit->setText(QString());
     QComboBox *text = controls.text;
+    // The field's own change is the shown table's too: a row scrolled out of
+    // sight and back, or shown again, keeps what was typed or picked.
     connect(edit, &QLineEdit::textEdited, this, [this, k, text](const QString &typed) {
+        shown_.setText(controls_[k].row, typed);
         emit textEdited(controls_[k].row, typed, text->lineEdit()->cursorPosition());
     });
     connect(text, &QComboBox::activated, this,

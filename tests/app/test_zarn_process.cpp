@@ -156,6 +156,60 @@ private Q_SLOTS:
         QCOMPARE(readBytes(folder_->path("Zarn_Prof.txt")), profiles);
     }
 
+    // Typing taken back with Ctrl+Z, a row inserted with Ctrl+Insert and typed
+    // in: the apply writes exactly that.
+    void keyboardUndoAndInsertReachTheDrawing()
+    {
+        startOnTheSampleDrawing();
+        QVERIFY(window_);  // also when the start failed before the window was looked for
+        const CadsimProcess &host = *host_;
+        const qulonglong window = window_;
+        const QJsonObject before = firstNote(host.readDrawing());
+
+        display_->click(window, rowText(2));
+        display_->key(QStringLiteral("End"));
+        display_->type(QStringLiteral(" typed and taken back"));
+        display_->key(QStringLiteral("ctrl+z"));
+        display_->key(QStringLiteral("ctrl+Insert"));
+        display_->type(QStringLiteral("New row 4"));
+        display_->click(window, MainOk);
+
+        QVERIFY2(endedByItself(), "zarn was still running after the apply");
+        QCOMPARE(zarn_->exitCode(), 0);
+        const QJsonObject note = firstNote(host.readDrawing());
+        QCOMPARE(note.value("name").toString(), QStringLiteral("Zarn"));
+        QCOMPARE(note.value("text").toString(), before.value("text").toString() + QStringLiteral("\rNew row 4"));
+    }
+
+    // Escape means nothing in the window: the rows stay, the program goes on,
+    // and the apply still writes what was typed.
+    void aStrayEscapeChangesNothing()
+    {
+        startOnTheSampleDrawing();
+        QVERIFY(window_);  // also when the start failed before the window was looked for
+        const CadsimProcess &host = *host_;
+        const qulonglong window = window_;
+        const QByteArray drawing = readBytes(host.drawingPath());
+        const QJsonObject before = firstNote(host.readDrawing());
+
+        display_->click(window, rowText(0));
+        display_->key(QStringLiteral("End"));
+        display_->type(QStringLiteral(" kept"));
+        display_->key(QStringLiteral("Escape"));
+        display_->key(QStringLiteral("Tab"));
+        display_->key(QStringLiteral("Escape"));
+        QVERIFY2(!zarn_->waitForFinished(500), "zarn ended on Escape");
+        QVERIFY(!display_->windows(MainWindowTitle).isEmpty());
+        QCOMPARE(readBytes(host.drawingPath()), drawing);
+
+        display_->click(window, MainOk);
+        QVERIFY2(endedByItself(), "zarn was still running after the apply");
+        const QString text = firstNote(host.readDrawing()).value("text").toString();
+        const QString old = before.value("text").toString();
+        const QString firstRow = QStringLiteral("* Размеры для справок.");
+        QCOMPARE(text, QString(old).replace(firstRow, firstRow + QStringLiteral(" kept")));
+    }
+
     // The search from a row's text: F3, the beginnings of two words, Enter;
     // the phrase found in another category than the one shown takes the row's
     // place. The query is typed in Latin letters and digits: xdotool types
@@ -229,6 +283,11 @@ private Q_SLOTS:
         QVERIFY2(box, "no message box appeared");
         QVERIFY(display_->windows(MainWindowTitle).isEmpty());
         QTest::qWait(300);
+        // With no window of Zarn shown, the box stands in the middle of the screen.
+        const QPoint middle = display_->geometry(box).center();
+        // (Qt places it before it settles its own size, so a little off.)
+        QVERIFY2(qAbs(middle.x() - 640) < 80 && qAbs(middle.y() - 512) < 80,
+                 qPrintable(QStringLiteral("the box's middle at %1, %2").arg(middle.x()).arg(middle.y())));
         display_->click(box, display_->geometry(box).center() - display_->geometry(box).topLeft());
         display_->key(QStringLiteral("Return"));
 

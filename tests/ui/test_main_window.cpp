@@ -594,6 +594,10 @@ private Q_SLOTS:
         QCOMPARE(scrollBar()->geometry(), pxRect(8520, 240, 255, 345 + 9 * 555));
         QCOMPARE(scrollBar()->minimum(), 0);
         QCOMPARE(scrollBar()->maximum(), 1);
+        // The new row took the focus and was scrolled into sight; at the top
+        // position it stands just below the visible part.
+        QCOMPARE(scrollBar()->value(), 1);
+        scrollBar()->setValue(0);
         QCOMPARE(text(10)->y(), px(5790));
 
         scrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
@@ -623,6 +627,7 @@ private Q_SLOTS:
     {
         start();
         addRowsUpTo(12);
+        scrollBar()->setValue(0);
         scrollBar()->setSliderDown(true);
         scrollBar()->setSliderPosition(2);
         QCOMPARE(text(0)->y(), px(240));
@@ -640,6 +645,7 @@ private Q_SLOTS:
     {
         start();
         addRowsUpTo(12);
+        scrollBar()->setValue(0);
         find("CboProfile")->setFocus();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), scrollBar());

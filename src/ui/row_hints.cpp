@@ -1,0 +1,135 @@
+#include "row_hints.h"
+
+#include <QAbstractItemView>
+#include <QCheckBox>
+#include <QChildEvent>
+#include <QComboBox>
+#include <QHelpEvent>
+#include <QRadioButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QStyle>
+#include <QToolTip>
+
+#include <algorithm>
+
+namespace {
+
+// The room an item of a list takes beside its text: the focus frame and a
+// blank on either side.
+int itemMargins(const QWidget *view)
+{
+    return 2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1) + 8;
+}
+
+} // namespace
+
+RowHints::RowHints(QWidget *grid) : QObject(grid), grid_(grid)
+{
+    grid_->installEventFilter(this);
+    for (QWidget *control : grid_->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        fitOut(control);
+}
+
+QString RowHints::checkTip()
+{
+    return QStringLiteral("Нумеровать строку при автонумерации; без отметки строка продолжает "
+                          "предыдущий пункт («->»)");
+}
+
+QString RowHints::markerTip()
+{
+    return QStringLiteral("Номер строки; выбирается, когда автонумерация выключена");
+}
+
+QString RowHints::splitTip()
+{
+    return QStringLiteral("Разделить список на две заметки: эта строка последняя в первой; "
+                          "на последней строке список остаётся одной заметкой");
+}
+
+void RowHints::fitPhraseLists()
+{
+    fields_.removeAll(nullptr);
+    for (const QPointer<QComboBox> &field : std::as_const(fields_))
+        fit(field);
+}
+
+bool RowHints::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == grid_ && event->type() == QEvent::ChildPolished) {
+        fitOut(static_cast<QChildEvent *>(event)->child());
+        return false;
+    }
+    if (event->type() == QEvent::ToolTip) {
+        if (auto *view = qobject_cast<QAbstractItemView *>(watched->parent()))
+            return showPhraseTip(view, event);
+    }
+    return false;
+}
+
+void RowHints::fitOut(QObject *control)
+{
+    if (auto *check = qobject_cast<QCheckBox *>(control)) {
+        check->setToolTip(checkTip());
+    } else if (auto *split = qobject_cast<QRadioButton *>(control)) {
+        split->setToolTip(splitTip());
+    } else if (auto *list = qobject_cast<QComboBox *>(control)) {
+        if (!list->isEditable()) {
+            list->setToolTip(markerTip());
+            return;
+        }
+        if (fields_.contains(list))
+            return;
+        fields_.append(list);
+        list->view()->viewport()->installEventFilter(this);
+        // Each phrase on one line, cut at the list's edge rather than in the middle.
+        list->view()->setTextElideMode(Qt::ElideRight);
+        fit(list);
+    }
+}
+
+void RowHints::fit(QComboBox *field)
+{
+    QAbstractItemView *view = field->view();
+    const int scrollBar = field->count() > field->maxVisibleItems()
+                              ? view->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view)
+                              : 0;
+    int width = phraseWidth(field) + itemMargins(view) + 2 * view->frameWidth() + scrollBar + 4;
+    if (const QScreen *screen = field->screen())
+        width = std::min(width, screen->availableGeometry().width());
+    // The list opens at least as wide as the field; the popup takes this as its least width.
+    view->setMinimumWidth(std::max(width, field->width()));
+}
+
+int RowHints::phraseWidth(const QComboBox *field)
+{
+    const QAbstractItemModel *model = field->model();
+    const QModelIndex root = field->rootModelIndex();
+    if (measuredWidth_ >= 0 && model == measuredModel_ && measuredRoot_.isValid() && measuredRoot_ == root)
+        return measuredWidth_;
+    const QFontMetrics metrics(field->view()->font());
+    int widest = 0;
+    for (int i = 0, n = model->rowCount(root); i < n; ++i)
+        widest = std::max(widest, metrics.horizontalAdvance(model->index(i, field->modelColumn(), root).data().toString()));
+    measuredModel_ = model;
+    measuredRoot_ = root;
+    measuredWidth_ = widest;
+    return widest;
+}
+
+bool RowHints::showPhraseTip(QAbstractItemView *view, QEvent *event)
+{
+    const auto *help = static_cast<QHelpEvent *>(event);
+    const QModelIndex index = view->indexAt(help->pos());
+    const QString phrase = index.data().toString();
+    const int room = view->visualRect(index).width() - itemMargins(view);
+    if (!index.isValid() || view->fontMetrics().horizontalAdvance(phrase) <= room) {
+        QToolTip::hideText();
+        return true;
+    }
+    // Rich text, so that a phrase wider than the screen wraps in its tooltip.
+    QToolTip::showText(help->globalPos(), QStringLiteral("<p>%1</p>").arg(phrase.toHtmlEscaped()), view,
+                       view->visualRect(index));
+    return true;
+}

@@ -1,0 +1,160 @@
+#include "row_keys.h"
+
+#include <QAction>
+#include <QChildEvent>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QShortcut>
+
+#include <memory>
+
+namespace {
+
+// An entry of a text field's own edit menu: by its name where Qt gives one,
+// else by its caption (in the words of the translation in use) before the keys.
+QAction *editAction(const QMenu *menu, const char *name, const QString &caption)
+{
+    for (QAction *action : menu->actions()) {
+        if (action->objectName() == QLatin1String(name) || action->text().section(QLatin1Char('\t'), 0, 0) == caption)
+            return action;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+RowKeys::RowKeys(QWidget *window, QWidget *grid, History history)
+    : QObject(window), window_(window), grid_(grid), history_(std::move(history))
+{
+    // The grid makes its controls as rows come into sight; each text field is
+    // watched from the moment it is first shown.
+    grid_->installEventFilter(this);
+    for (QComboBox *field : grid_->findChildren<QComboBox *>(Qt::FindDirectChildrenOnly))
+        watchField(field);
+}
+
+void RowKeys::watchField(QComboBox *field)
+{
+    if (!field->isEditable())
+        return;
+    // The keys reach the list, the focus widget, which hands them to its line
+    // edit; a key sent to the line edit itself passes here too.
+    field->installEventFilter(this);
+    field->lineEdit()->installEventFilter(this);
+}
+
+void RowKeys::addKeys(const QList<QKeySequence> &keys, const std::function<void()> &run)
+{
+    for (const QKeySequence &key : keys) {
+        auto *shortcut = new QShortcut(key, window_);
+        shortcut->setContext(Qt::WindowShortcut);
+        connect(shortcut, &QShortcut::activated, this, run);
+        keys_.append(key);
+    }
+}
+
+void RowKeys::addButtonKeys(QPushButton *button, const QList<QKeySequence> &keys, const std::function<void()> &run)
+{
+    for (const QKeySequence &key : keys) {
+        auto *shortcut = new QShortcut(key, window_);
+        shortcut->setContext(Qt::WindowShortcut);
+        shortcut->setEnabled(button->isEnabled());
+        connect(shortcut, &QShortcut::activated, this, run);
+        buttonKeys_.append({button, shortcut});
+        keys_.append(key);
+    }
+    button->installEventFilter(this);
+}
+
+bool RowKeys::isCommandKey(const QKeyEvent *event) const
+{
+    // The arrows of the keypad are the same arrows.
+    const QKeySequence pressed(QKeyCombination(event->modifiers() & ~Qt::KeypadModifier, Qt::Key(event->key())));
+    return keys_.contains(pressed);
+}
+
+QComboBox *RowKeys::textFieldOf(QObject *watched) const
+{
+    if (qobject_cast<QLineEdit *>(watched))
+        watched = watched->parent();
+    auto *field = qobject_cast<QComboBox *>(watched);
+    return field && field->parent() == grid_ && field->isEditable() ? field : nullptr;
+}
+
+bool RowKeys::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::ChildPolished:
+        if (watched == grid_) {
+            if (auto *field = qobject_cast<QComboBox *>(static_cast<QChildEvent *>(event)->child()))
+                watchField(field);
+        }
+        return false;
+    case QEvent::EnabledChange:
+        for (const auto &[button, shortcut] : std::as_const(buttonKeys_)) {
+            if (button == watched)
+                shortcut->setEnabled(button->isEnabled());
+        }
+        return false;
+    case QEvent::ShortcutOverride:
+    case QEvent::KeyPress:
+    case QEvent::ContextMenu:
+        if (QComboBox *field = textFieldOf(watched))
+            return textFieldEvent(field, event);
+        return false;
+    default:
+        return false;
+    }
+}
+
+bool RowKeys::textFieldEvent(QComboBox *field, QEvent *event)
+{
+    if (event->type() == QEvent::ContextMenu) {
+        showEditMenu(field, static_cast<QContextMenuEvent *>(event)->globalPos());
+        return true;
+    }
+    const auto *key = static_cast<QKeyEvent *>(event);
+    const bool undo = key->matches(QKeySequence::Undo);
+    const bool redo = key->matches(QKeySequence::Redo);
+    if (!isCommandKey(key) && !undo && !redo)
+        return false;
+    // Left unaccepted, the override lets the window's shortcut have the key.
+    if (event->type() == QEvent::ShortcutOverride)
+        return true;
+    // A key press arrives only where no shortcut took it: a command whose button
+    // is disabled does nothing, and the platform's other undo and redo keys
+    // (where it has them) are the history's as well.
+    if (!isCommandKey(key)) {
+        if (undo)
+            history_.undo();
+        else
+            history_.redo();
+    }
+    return true;
+}
+
+void RowKeys::showEditMenu(QComboBox *field, QPoint at)
+{
+    // The field's own menu, in its own words, with its undo and redo pointed
+    // at the history: the field's own steps know nothing of the rows.
+    const std::unique_ptr<QMenu> menu(field->lineEdit()->createStandardContextMenu());
+    QAction *undo = editAction(menu.get(), "edit-undo", QLineEdit::tr("&Undo"));
+    QAction *redo = editAction(menu.get(), "edit-redo", QLineEdit::tr("&Redo"));
+    for (QAction *action : {undo, redo}) {
+        if (action)
+            QObject::disconnect(action, &QAction::triggered, nullptr, nullptr);
+    }
+    if (undo)
+        undo->setEnabled(history_.canUndo());
+    if (redo)
+        redo->setEnabled(history_.canRedo());
+    QAction *chosen = menu->exec(at);
+    if (chosen && chosen == undo)
+        history_.undo();
+    else if (chosen && chosen == redo)
+        history_.redo();
+}

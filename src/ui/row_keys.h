@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QKeySequence>
+#include <QList>
+#include <QObject>
+
+#include <functional>
+
+class QComboBox;
+class QKeyEvent;
+class QPushButton;
+class QShortcut;
+class QWidget;
+
+// The window's keyboard commands on the rows. A row's text field would take
+// several of their keys for itself (Ctrl+Z its own undo, Ctrl+Insert a copy,
+// Ctrl+Delete a word, Alt+Down its list): the keys are taken from the fields
+// before they see them, and the fields' own undo and redo, in their edit menu
+// too, go to the rows' history, the only one the user has.
+class RowKeys : public QObject
+{
+    Q_OBJECT
+
+public:
+    struct History
+    {
+        std::function<void()> undo;
+        std::function<void()> redo;
+        std::function<bool()> canUndo;
+        std::function<bool()> canRedo;
+    };
+
+    // Keys of `window`; the row text fields are the editable lists among the
+    // controls of `grid`.
+    RowKeys(QWidget *window, QWidget *grid, History history);
+
+    // Keys that always run their command.
+    void addKeys(const QList<QKeySequence> &keys, const std::function<void()> &run);
+    // Keys of a button's command: they act only while the button is enabled,
+    // and otherwise do nothing in a row's text field and keep their own
+    // meaning elsewhere.
+    void addButtonKeys(QPushButton *button, const QList<QKeySequence> &keys, const std::function<void()> &run);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void watchField(QComboBox *field);
+    QComboBox *textFieldOf(QObject *watched) const;
+    bool isCommandKey(const QKeyEvent *event) const;
+    bool textFieldEvent(QComboBox *field, QEvent *event);
+    void showEditMenu(QComboBox *field, QPoint at);
+
+    QWidget *window_;
+    QWidget *grid_;
+    History history_;
+    QList<QKeySequence> keys_;
+    QList<QPair<QPushButton *, QShortcut *>> buttonKeys_;
+};
