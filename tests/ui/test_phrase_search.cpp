@@ -270,6 +270,25 @@ private Q_SLOTS:
         QCOMPARE(rowText(1), QString("abcde\u00B0"));
     }
 
+    // The search's choice is one step of the rows' history, as a pick is:
+    // Ctrl+Z gives back the row as it was typed, Ctrl+Y the phrase again.
+    void aChoiceIsOneUndoStep()
+    {
+        start();
+        addRowsUpTo(2);
+        type(1, "abc");
+        const QString typed = rowState();
+        pickFromSearch(1, "Размеры для справок", "разм спр");
+        const QString picked = rowState();
+        QVERIFY(picked != typed);
+
+        QTest::keyClick(text(1)->lineEdit(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(rowText(1), QString("abc"));
+        QCOMPARE(rowState(), typed);
+        QTest::keyClick(text(1)->lineEdit(), Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(rowState(), picked);
+    }
+
     void keysAndDoubleClick()
     {
         start();
