@@ -102,6 +102,22 @@ QList<QByteArray> firstEntries(const QString &dicPath)
     return entries;
 }
 
+// The user's dictionary is UTF-8, but a word put in by hand may come in the
+// code page the editor saved it in: each line is judged by itself, so that
+// such a word does not turn the words Zarn wrote into garbage.
+QStringList readUserWords(const QString &path)
+{
+    const QByteArray bytes = TextCodec::readFileBytes(path);
+    if (TextCodec::byteOrderMark(bytes) != TextCodec::ByteOrderMark::None)
+        return TextCodec::splitFileLines(TextCodec::decodeUtf8Or1251(bytes, path));
+    QStringList words;
+    for (const QString &line : TextCodec::splitFileLines(QString::fromLatin1(bytes))) {
+        const QByteArray raw = line.toLatin1();
+        words.append(TextCodec::decodeUtf8Or1251(raw, path));
+    }
+    return words;
+}
+
 } // namespace
 
 struct HunspellDictionary::Converter
@@ -246,6 +262,21 @@ QVector<SpellChecker::Word> SpellChecker::words(const QString &text)
         const TextSpan span{start, i - start};
         found.append({span, isProse(QStringView(text).sliced(start, span.length))});
     }
+    // A word glued to a number without a blank belongs to a code: Ц9.хр, 3,2мм.
+    for (Word &word : found) {
+        if (!word.prose)
+            continue;
+        const auto blank = [](QChar c) { return c.isSpace(); };
+        qsizetype from = word.span.start;
+        while (from > 0 && !blank(text.at(from - 1)))
+            --from;
+        qsizetype to = word.span.end();
+        while (to < n && !blank(text.at(to)))
+            ++to;
+        const QStringView chunk = QStringView(text).sliced(from, to - from);
+        if (std::any_of(chunk.begin(), chunk.end(), [](QChar c) { return c.isDigit(); }))
+            word.prose = false;
+    }
     return found;
 }
 
@@ -337,7 +368,7 @@ void SpellChecker::setUserDictionary(const QString &path)
     // A file Zarn cannot read now costs only its words: adding a word reads it
     // again and says what is wrong before anything is written.
     try {
-        for (const QString &line : TextCodec::splitFileLines(TextCodec::decodeUtf8Or1251(TextCodec::readFileBytes(path), path))) {
+        for (const QString &line : readUserWords(path)) {
             const QString word = line.trimmed();
             if (!word.isEmpty())
                 userWords_.insert(folded(word));
@@ -353,7 +384,7 @@ std::optional<QString> SpellChecker::addToUserDictionary(const QString &typed)
     QStringList lines;
     try {
         if (QFileInfo::exists(userPath_))
-            lines = TextCodec::splitFileLines(TextCodec::decodeUtf8Or1251(TextCodec::readFileBytes(userPath_), userPath_));
+            lines = readUserWords(userPath_);
     } catch (const ZarnError &error) {
         return QStringLiteral("Слово «%1» не добавлено в словарь. %2").arg(word, error.message());
     }

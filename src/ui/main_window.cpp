@@ -8,6 +8,7 @@
 #include "note_reader.h"
 #include "note_writer.h"
 #include "row_grid.h"
+#include "row_spelling.h"
 #include "settings_dialog.h"
 #include "text_editor.h"
 #include "twips.h"
@@ -89,6 +90,17 @@ FrmMain::FrmMain(cad::Attach attach, QString appDir, QLocale locale, QWidget *pa
     setFont(tahomaFont());
     buildControls();
     connectControls();
+    // The rows' spelling; a suggestion chosen from it changes the row as typing does.
+    spelling_ = new RowSpelling(filePath(SpellChecker::userDictionaryName()),
+                                [this](QLineEdit *edit, const QString &text, int caret) {
+                                    if (const int row = grid_->rowOf(edit); row >= 0)
+                                        replaceRowText(row, text, caret);
+                                },
+                                this);
+    grid_->setTextFieldHook([this](QLineEdit *edit) { spelling_->attach(edit); });
+    libraries_.setReadHook([this](const QString &path, const PhraseLibrary &library) {
+        spelling_->setPhraseWords(path, library);
+    });
 }
 
 // The controls outlive this destructor's body: while Qt takes them apart they
@@ -268,6 +280,7 @@ bool FrmMain::Load()
         swApp_.reset();
         return false;
     }
+    spelling_->start();
     Ini();
     markers_ = MarkerList(settings_.periodAfterNumber());
     grid_->setMarkerList(markers_);
@@ -537,6 +550,18 @@ void FrmMain::InsertSymbol(QChar symbol)
     grid_->textField(row)->lineEdit()->setCursorPosition(at + 1);
     // The next sign goes where the caret now stands, just after this one.
     lastCaretPos_ = qint16(at + 1);
+}
+
+// A row's text replaced as a whole by a command (a spelling suggestion), as
+// typing it would change it: one change of the row, the caret and the
+// insertion point at `caret`.
+void FrmMain::replaceRowText(int row, const QString &text, int caret)
+{
+    rows_.setText(row, text);
+    showRows();
+    focusRow(row);
+    grid_->textField(row)->lineEdit()->setCursorPosition(caret);
+    lastCaretPos_ = qint16(caret);
 }
 
 bool FrmMain::eventFilter(QObject *watched, QEvent *event)

@@ -20,6 +20,7 @@
 
 class FrmPref;
 class RowGrid;
+class RowSpelling;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -85,6 +86,7 @@ private:
     void runRowCommand(int (RowTable::*command)(int));
     void SetAutoNumbering();
     void InsertSymbol(QChar symbol);
+    void replaceRowText(int row, const QString &text, int caret);
 
     cad::Attach attach_;
     QString appDir_;
@@ -130,6 +132,7 @@ private:
     QPushButton *CmdPM = nullptr;
     QTimer *TimerProf = nullptr;
     RowGrid *grid_ = nullptr;
+    RowSpelling *spelling_ = nullptr;
     QPointer<FrmPref> pref_;  // the settings dialog while it is open
 
     QList<QWidget *> buttonDisablers_;

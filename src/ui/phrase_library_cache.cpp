@@ -13,5 +13,8 @@ PhraseLibrary PhraseLibraryCache::library(const QString &path)
         return kept->library;
     entries_.remove(path);
     Entry entry{size, modified, readPhraseLibrary(path)};
-    return entries_.insert(path, std::move(entry))->library;
+    const PhraseLibrary &read = entries_.insert(path, std::move(entry))->library;
+    if (readHook_)
+        readHook_(path, read);
+    return read;
 }

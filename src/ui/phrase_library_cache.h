@@ -6,6 +6,8 @@
 #include <QHash>
 #include <QString>
 
+#include <functional>
+
 // The phrase libraries as last read, one per file (that is, per mode). Every
 // reading asks for its mode's library; the file is read and decoded again only
 // when its size or modification time is no longer what it was at the last
@@ -16,6 +18,10 @@ public:
     // Throws ZarnError as readPhraseLibrary does; a failed read keeps nothing.
     PhraseLibrary library(const QString &path);
 
+    // Told of every library read from its file, not of one taken from here.
+    using ReadHook = std::function<void(const QString &path, const PhraseLibrary &library)>;
+    void setReadHook(ReadHook hook) { readHook_ = std::move(hook); }
+
 private:
     struct Entry
     {
@@ -25,4 +31,5 @@ private:
     };
 
     QHash<QString, Entry> entries_;
+    ReadHook readHook_;
 };
