@@ -5,6 +5,7 @@
 #include "spell_menu.h"
 #include "spell_underline.h"
 
+#include <QComboBox>
 #include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -56,6 +57,10 @@ void RowSpelling::attach(QLineEdit *edit)
     field.underline = new SpellUnderline(edit);
     fields_.insert(edit, field);
     edit->installEventFilter(this);
+    // A combo box's line edit has the box as its focus proxy: the box is told
+    // when the focus leaves, and hands that on past any filter of the edit.
+    if (auto *box = qobject_cast<QComboBox *>(edit->parentWidget()))
+        box->installEventFilter(this);
     connect(edit, &QLineEdit::textChanged, this, [this, edit] { refresh(edit); });
     connect(edit, &QLineEdit::textEdited, this, [this, edit] {
         Field &typed = fields_[edit];
@@ -107,6 +112,8 @@ void RowSpelling::refreshAll()
 bool RowSpelling::eventFilter(QObject *watched, QEvent *event)
 {
     auto *edit = qobject_cast<QLineEdit *>(watched);
+    if (auto *box = qobject_cast<QComboBox *>(watched))
+        edit = box->lineEdit();
     if (!edit || !fields_.contains(edit))
         return false;
     if (event->type() == QEvent::FocusOut) {

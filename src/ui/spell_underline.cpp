@@ -111,11 +111,13 @@ void SpellUnderline::paintEvent(QPaintEvent *)
     for (const UnderlineSpan &span : underlineSpans(*edit_, shown)) {
         if (span.left >= span.right)
             continue;
+        // The pen covers the pixel at each end: the last one is right - 1.
+        const int last = span.right - 1;
         QPainterPath wave;
         wave.moveTo(span.left, top + 2);
-        for (int x = span.left; x < span.right; x += WavePeriod) {
-            wave.lineTo(std::min(x + WavePeriod / 2, span.right), top);
-            wave.lineTo(std::min(x + WavePeriod, span.right), top + 2);
+        for (int x = span.left; x < last; x += WavePeriod) {
+            wave.lineTo(std::min(x + WavePeriod / 2, last), top);
+            wave.lineTo(std::min(x + WavePeriod, last), top + 2);
         }
         painter.drawPath(wave);
     }
