@@ -1,7 +1,7 @@
 // Zarn's benchmarks: figures for a person to read, not pass or fail.
 //
 //   zarn_bench            every section
-//   zarn_bench window     only the named sections (window, read, apply, start)
+//   zarn_bench window     only the named sections (window, read, apply, start, spell)
 //
 // A section is one function, listed in sections() below; it measures with
 // QElapsedTimer and prints one line per figure.
@@ -142,6 +142,7 @@ QList<Section> sections()
         {"read", Bench::readSection},
         {"apply", Bench::applySection},
         {"start", Bench::startSection},
+        {"spell", Bench::spellSection},
     };
 }
 

@@ -27,6 +27,9 @@ const QPoint MainOk(516, 28);
 const QPoint MainCancel(424, 28);
 const QPoint MainPref(152, 28);
 QPoint rowText(int row) { return QPoint(300, 170 + 37 * row); }
+// Within the first word of a row's text, a few letters in.
+QPoint rowTextStart(int row) { return QPoint(112, 170 + 37 * row); }
+constexpr int RightButton = 3;
 const QPoint PrefOk(120, 264);
 const QPoint PrefX(80, 44);
 
@@ -153,6 +156,34 @@ private Q_SLOTS:
         QVERIFY(qAbs(note.value("x").toDouble() - 0.235) < 1e-6);
         QVERIFY(qAbs(note.value("y").toDouble() - 0.102) < 1e-6);
         QCOMPARE(readBytes(folder_->path("Zarn_Prof.txt")), profiles);
+    }
+
+    // A misspelt word typed into a row is put right from the row's context
+    // menu: its first suggestion replaces it, and the apply writes it.
+    void misspeltWordCorrectedFromTheContextMenu()
+    {
+        startOnTheSampleDrawing();
+        QVERIFY(window_);  // also when the start failed before the window was looked for
+        const CadsimProcess &host = *host_;
+        const qulonglong window = window_;
+        const QString before = firstNote(host.readDrawing()).value("text").toString();
+        const QString row = QStringLiteral("Острые кромки притупить R0,3...0,5.");
+        QVERIFY(before.endsWith(row));
+
+        display_->click(window, rowText(2));
+        display_->key(QStringLiteral("Home"));
+        display_->type(QStringLiteral("тверость "));
+        display_->click(window, rowTextStart(2), RightButton);
+        QTest::qWait(1000);
+        display_->key(QStringLiteral("Down"));
+        display_->key(QStringLiteral("Return"));
+        QTest::qWait(300);
+        display_->click(window, MainOk);
+
+        QVERIFY2(endedByItself(), "zarn was still running after the apply");
+        QCOMPARE(zarn_->exitCode(), 0);
+        QCOMPARE(firstNote(host.readDrawing()).value("text").toString(),
+                 before.chopped(row.size()) + QStringLiteral("твердость ") + row);
     }
 
     void cancelEndsAndLeavesTheDrawing()

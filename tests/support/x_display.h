@@ -119,11 +119,12 @@ public:
         return rect;
     }
 
-    // A left click at a point of the window, in pixels from its top left corner.
-    void click(qulonglong window, QPoint at) const
+    // A click at a point of the window, in pixels from its top left corner:
+    // button 1 is the left one, 3 the right one.
+    void click(qulonglong window, QPoint at, int button = 1) const
     {
         xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), QString::number(window),
-                 QString::number(at.x()), QString::number(at.y()), QStringLiteral("click"), QStringLiteral("1")});
+                 QString::number(at.x()), QString::number(at.y()), QStringLiteral("click"), QString::number(button)});
     }
 
     // Keys by their X names ("End", "Return"), to the window with the keyboard focus.
