@@ -21,6 +21,7 @@ constexpr int EndTimeoutMs = 5000;
 const QString MainWindowTitle = QStringLiteral("SP0\\.0");  // "Технические требования 2014 SP0.0"
 const QString MessageTitle = QStringLiteral("^Zarn$");
 const QString SettingsTitle = QStringLiteral("^Настройки$");
+const QString ZarnClass = QStringLiteral("^zarn$");
 
 // Centres of the controls in pixels from the top left of their window.
 const QPoint MainOk(516, 28);
@@ -173,17 +174,22 @@ private Q_SLOTS:
         display_->click(window, rowText(2));
         display_->key(QStringLiteral("Home"));
         display_->type(QStringLiteral("тверость "));
+        // The menu is a window of zarn's own, without a title.
+        const qsizetype windows = display_->windowsOfClass(ZarnClass).size();
         display_->click(window, rowTextStart(2), RightButton);
-        QTest::qWait(1000);
+        QTRY_VERIFY2_WITH_TIMEOUT(display_->windowsOfClass(ZarnClass).size() > windows, "no context menu appeared",
+                                  XDisplay::StartTimeoutMs);
+        QTest::qWait(200);
         display_->key(QStringLiteral("Down"));
         display_->key(QStringLiteral("Return"));
-        QTest::qWait(300);
+        QTRY_COMPARE(display_->windowsOfClass(ZarnClass).size(), windows);
         display_->click(window, MainOk);
 
         QVERIFY2(endedByItself(), "zarn was still running after the apply");
         QCOMPARE(zarn_->exitCode(), 0);
-        QCOMPARE(firstNote(host.readDrawing()).value("text").toString(),
-                 before.chopped(row.size()) + QStringLiteral("твердость ") + row);
+        const QString after = firstNote(host.readDrawing()).value("text").toString();
+        QVERIFY(after.startsWith(before.chopped(row.size())));
+        QCOMPARE(after.mid(before.size() - row.size()), QStringLiteral("твердость ") + row);
     }
 
     void cancelEndsAndLeavesTheDrawing()
