@@ -240,7 +240,7 @@ QStringList HunspellDictionary::suggest(const QString &word) const
 SpellChecker::SpellChecker() = default;
 SpellChecker::~SpellChecker() = default;
 
-void SpellChecker::setDictionary(std::unique_ptr<HunspellDictionary> dictionary)
+void SpellChecker::setDictionary(std::shared_ptr<HunspellDictionary> dictionary)
 {
     dictionary_ = std::move(dictionary);
     spelt_.clear();

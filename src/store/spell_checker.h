@@ -73,7 +73,8 @@ public:
     SpellChecker();
     ~SpellChecker();
 
-    void setDictionary(std::unique_ptr<HunspellDictionary> dictionary);
+    // Windows of one process may share a dictionary: it is only read from.
+    void setDictionary(std::shared_ptr<HunspellDictionary> dictionary);
     bool available() const { return dictionary_ != nullptr; }
 
     // The words of a text that a dictionary could judge, and the others.
@@ -107,7 +108,7 @@ private:
     bool knownHere(const QString &foldedWord) const;
     bool spellWord(const QString &word);
 
-    std::unique_ptr<HunspellDictionary> dictionary_;
+    std::shared_ptr<HunspellDictionary> dictionary_;
     QHash<QString, bool> spelt_;  // what the dictionary said of each word asked
     QSet<QString> ignored_;
     QSet<QString> userWords_;

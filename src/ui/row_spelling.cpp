@@ -9,20 +9,42 @@
 #include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QTimer>
 
 #include <chrono>
 
-RowSpelling::RowSpelling(QString userDictionaryPath, Replace replace, QObject *parent)
-    : QObject(parent), userDictionaryPath_(std::move(userDictionaryPath)), replace_(std::move(replace))
+namespace {
+
+constexpr int ArrivalPollMs = 50;
+
+// Each dictionary is read once a process, whichever window asks first; the
+// reading never holds a window, so a window may close while it goes on.
+std::shared_future<std::shared_ptr<HunspellDictionary>> dictionaryFor(const DictionaryFiles &files)
 {
+    static QHash<QString, std::shared_future<std::shared_ptr<HunspellDictionary>>> readings;
+    const QString key = files.aff + QLatin1Char('\n') + files.dic;
+    auto reading = readings.constFind(key);
+    if (reading == readings.cend()) {
+        reading = readings.insert(key, std::async(std::launch::async, [files] {
+                                           return std::shared_ptr<HunspellDictionary>(HunspellDictionary::load(files));
+                                       }).share());
+    }
+    return *reading;
 }
 
-// A load still running holds this object: it is waited for.
-RowSpelling::~RowSpelling()
+} // namespace
+
+RowSpelling::RowSpelling(QString userDictionaryPath, Replace replace, QObject *parent)
+    : QObject(parent),
+      userDictionaryPath_(std::move(userDictionaryPath)),
+      replace_(std::move(replace)),
+      arrival_(new QTimer(this))
 {
-    if (loading_.valid())
-        loading_.wait();
+    arrival_->setInterval(ArrivalPollMs);
+    connect(arrival_, &QTimer::timeout, this, [this] { takeDictionary(false); });
 }
+
+RowSpelling::~RowSpelling() = default;
 
 void RowSpelling::start()
 {
@@ -34,11 +56,10 @@ void RowSpelling::start()
         return;
     // Reading the dictionary takes a fifth of a second and more: the window
     // shows meanwhile, and the rows are looked at once it is there.
-    loading_ = std::async(std::launch::async, [this, files = *files] {
-        std::unique_ptr<HunspellDictionary> dictionary = HunspellDictionary::load(files);
-        QMetaObject::invokeMethod(this, [this] { takeDictionary(true); }, Qt::QueuedConnection);
-        return dictionary;
-    });
+    loading_ = dictionaryFor(*files);
+    takeDictionary(false);
+    if (loading_.valid())
+        arrival_->start();
 }
 
 void RowSpelling::takeDictionary(bool wait)
@@ -47,7 +68,9 @@ void RowSpelling::takeDictionary(bool wait)
         return;
     if (!wait && loading_.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
         return;
+    arrival_->stop();
     checker_.setDictionary(loading_.get());
+    loading_ = {};
     refreshAll();
 }
 

@@ -12,11 +12,13 @@
 #include <memory>
 
 class QLineEdit;
+class QTimer;
 class SpellUnderline;
 struct PhraseLibrary;
 
 // The spell checking of the row texts: the dictionary, loaded off the window's
-// thread at the start (the window is not kept waiting for it), the red wavy
+// thread at the start (the window is not kept waiting for it) once a process
+// and shared by its windows, the red wavy
 // line under the unknown words of each row's line edit as its text changes,
 // and the spelling's entries in its context menu. Without a usable dictionary
 // Zarn runs as it would without spell checking, silently; only the context
@@ -60,6 +62,7 @@ private:
     QString userDictionaryPath_;
     Replace replace_;
     SpellChecker checker_;
-    std::future<std::unique_ptr<HunspellDictionary>> loading_;
+    std::shared_future<std::shared_ptr<HunspellDictionary>> loading_;
+    QTimer *arrival_;
     QHash<QLineEdit *, Field> fields_;
 };
