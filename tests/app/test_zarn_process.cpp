@@ -159,21 +159,35 @@ private Q_SLOTS:
         QCOMPARE(readBytes(folder_->path("Zarn_Prof.txt")), profiles);
     }
 
-    // A misspelt word typed into a row is put right from the row's context
-    // menu: its first suggestion replaces it, and the apply writes it.
+    // A misspelt word in a row of the drawing's note is put right from the
+    // row's context menu: its first suggestion replaces it, and the apply
+    // writes it. (The word comes with the drawing: typed through the X
+    // server, Cyrillic letters may come out of order on a busy machine.)
     void misspeltWordCorrectedFromTheContextMenu()
     {
-        startOnTheSampleDrawing();
-        QVERIFY(window_);  // also when the start failed before the window was looked for
+        QTemporaryDir dir;
+        const QString fixture = dir.filePath("misspelt.json");
+        const QString row = QStringLiteral("Острые кромки притупить R0,3...0,5.");
+        {
+            QFile sample(QStringLiteral(ZARN_SOURCE_DATA "/sample_drawing.json"));
+            QVERIFY(sample.open(QIODevice::ReadOnly));
+            QByteArray drawing = sample.readAll();
+            QVERIFY(drawing.contains(row.toUtf8()));
+            drawing.replace(row.toUtf8(), (QStringLiteral("тверость ") + row).toUtf8());
+            QFile file(fixture);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(drawing);
+        }
+        host_ = std::make_unique<CadsimProcess>(fixture);
+        QVERIFY2(host_->ready(), qPrintable(host_->failure()));
+        startZarn();
+        window_ = mainWindow();
+        QVERIFY(window_);
         const CadsimProcess &host = *host_;
         const qulonglong window = window_;
         const QString before = firstNote(host.readDrawing()).value("text").toString();
-        const QString row = QStringLiteral("Острые кромки притупить R0,3...0,5.");
-        QVERIFY(before.endsWith(row));
+        QVERIFY(before.endsWith(QStringLiteral("тверость ") + row));
 
-        display_->click(window, rowText(2));
-        display_->key(QStringLiteral("Home"));
-        display_->type(QStringLiteral("тверость "));
         // The menu is a window of zarn's own, without a title.
         const qsizetype windows = display_->windowsOfClass(ZarnClass).size();
         display_->click(window, rowTextStart(2), RightButton);
@@ -187,9 +201,8 @@ private Q_SLOTS:
 
         QVERIFY2(endedByItself(), "zarn was still running after the apply");
         QCOMPARE(zarn_->exitCode(), 0);
-        const QString after = firstNote(host.readDrawing()).value("text").toString();
-        QVERIFY(after.startsWith(before.chopped(row.size())));
-        QCOMPARE(after.mid(before.size() - row.size()), QStringLiteral("твердость ") + row);
+        QCOMPARE(firstNote(host.readDrawing()).value("text").toString(),
+                 before.chopped(row.size() + 9) + QStringLiteral("твердость ") + row);
     }
 
     void cancelEndsAndLeavesTheDrawing()
