@@ -1,7 +1,7 @@
 // Zarn's benchmarks: figures for a person to read, not pass or fail.
 //
 //   zarn_bench            every section
-//   zarn_bench window     only the named sections (window, read, apply, start, find)
+//   zarn_bench window     only the named sections (window, read, apply, start, find, spell)
 //
 // A section is one function, listed in sections() below; it measures with
 // QElapsedTimer and prints one line per figure.
@@ -143,6 +143,7 @@ QList<Section> sections()
         {"apply", Bench::applySection},
         {"start", Bench::startSection},
         {"find", Bench::findSection},
+        {"spell", Bench::spellSection},
     };
 }
 

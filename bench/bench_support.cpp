@@ -99,10 +99,12 @@ bool writeProgramFiles(const QString &dir, int categories)
     return true;
 }
 
-QString requirementsNote(int rows, int splitRow, QString *second)
+namespace {
+
+// The rows that the window would hold after reading the note: every fifth
+// row goes on with the requirement above it.
+QVector<Row> requirementsRows(int rows, int splitRow)
 {
-    // The rows that the window would hold after reading the note: every fifth
-    // row goes on with the requirement above it.
     QVector<Row> table;
     int number = 0;
     for (int i = 0; i < rows; ++i) {
@@ -115,7 +117,22 @@ QString requirementsNote(int rows, int splitRow, QString *second)
         row.splitMark = i + 1 == (splitRow > 0 ? splitRow : rows);
         table << row;
     }
+    return table;
+}
 
+} // namespace
+
+QStringList requirementsRowTexts(int rows)
+{
+    QStringList texts;
+    for (const Row &row : requirementsRows(rows, 0))
+        texts << row.text;
+    return texts;
+}
+
+QString requirementsNote(int rows, int splitRow, QString *second)
+{
+    const QVector<Row> table = requirementsRows(rows, splitRow);
     Settings settings;
     settings.paragraphIndent = ProgramSettings.at(2).toFloat();
     settings.textIndent = ProgramSettings.at(3).toFloat();

@@ -43,6 +43,8 @@ bool writeProgramFiles(const QString &dir, int categories);
 // symbol codes in some rows. With splitRow > 0 the list is split after that row
 // (1-based) and `second` receives the text of the second note.
 QString requirementsNote(int rows, int splitRow = 0, QString *second = nullptr);
+// The row texts of that note, as a reading shows them.
+QStringList requirementsRowTexts(int rows);
 
 // The sections, one function each.
 void windowSection();
@@ -50,5 +52,6 @@ void readSection();
 void applySection();
 void startSection();
 void findSection();
+void spellSection();
 
 } // namespace Bench

@@ -6,7 +6,8 @@ set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 
 packages=(cmake make g++ qt6-base-dev qt6-base-dev-tools libicu-dev libgl-dev
-          dbus fonts-wine xvfb xauth xdotool locales qt6-translations-l10n)
+          dbus fonts-wine xvfb xauth xdotool locales qt6-translations-l10n
+          libhunspell-dev hunspell-ru)
 build=true
 if [ "${1:-}" = --packages-only ]; then
   build=false

@@ -10,6 +10,8 @@
 #include "phrase_search_popup.h"
 #include "row_grid.h"
 #include "row_hints.h"
+#include "row_keys.h"
+#include "row_spelling.h"
 #include "settings_dialog.h"
 #include "text_editor.h"
 #include "twips.h"
@@ -92,6 +94,18 @@ FrmMain::FrmMain(cad::Attach attach, QString appDir, QLocale locale, QWidget *pa
     setFont(tahomaFont());
     buildControls();
     connectControls();
+    // The rows' spelling; a suggestion chosen from it changes the row as typing does.
+    spelling_ = new RowSpelling(filePath(SpellChecker::userDictionaryName()),
+                                [this](QLineEdit *edit, const QString &text, int caret) {
+                                    if (const int row = grid_->rowOf(edit); row >= 0)
+                                        replaceRowText(row, text, caret);
+                                },
+                                this);
+    grid_->setTextFieldHook([this](QLineEdit *edit) { spelling_->attach(edit); });
+    spelling_->setEditMenuHook([this](QMenu *menu) { rowKeys_->pointEditMenuAtHistory(menu); });
+    libraries_.setReadHook([this](const QString &path, const PhraseLibrary &library) {
+        spelling_->setPhraseWords(path, library);
+    });
 }
 
 // The controls outlive this destructor's body: while Qt takes them apart they
@@ -289,6 +303,7 @@ bool FrmMain::Load()
         swApp_.reset();
         return false;
     }
+    spelling_->start();
     Ini();
     markers_ = MarkerList(settings_.periodAfterNumber());
     grid_->setMarkerList(markers_);
@@ -576,6 +591,19 @@ void FrmMain::InsertSymbol(QChar symbol)
     // The next sign goes where the caret now stands, just after this one.
     lastCaretPos_ = qint16(at + 1);
     recordStep(where, {row, at + 1});
+}
+
+// A row's text replaced as a whole by a command (a spelling suggestion), as
+// typing it would change it: one change of the row, the caret and the
+// insertion point at `caret`.
+void FrmMain::replaceRowText(int row, const QString &text, int caret)
+{
+    rows_.setText(row, text);
+    showRows();
+    focusRow(row);
+    grid_->textField(row)->lineEdit()->setCursorPosition(caret);
+    lastCaretPos_ = qint16(caret);
+    recordStep({row, caret}, {row, caret});
 }
 
 bool FrmMain::eventFilter(QObject *watched, QEvent *event)

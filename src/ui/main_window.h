@@ -25,6 +25,7 @@
 class FrmPref;
 class PhraseSearchPopup;
 class RowGrid;
+class RowSpelling;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -111,6 +112,7 @@ private:
     void bringIntoSight(int row);
     void SetAutoNumbering();
     void InsertSymbol(QChar symbol);
+    void replaceRowText(int row, const QString &text, int caret);
 
     cad::Attach attach_;
     QString appDir_;
@@ -159,6 +161,7 @@ private:
     RowGrid *grid_ = nullptr;
     RowKeys *rowKeys_ = nullptr;
     RowHints *rowHints_ = nullptr;
+    RowSpelling *spelling_ = nullptr;
     QPointer<FrmPref> pref_;  // the settings dialog while it is open
     PhraseSearchPopup *search_ = nullptr;
 

@@ -13,7 +13,10 @@ PhraseLibrary PhraseLibraryCache::library(const QString &path)
         return kept->library;
     entries_.remove(path);
     Entry entry{size, modified, readPhraseLibrary(path), nullptr};
-    return entries_.insert(path, std::move(entry))->library;
+    const PhraseLibrary &read = entries_.insert(path, std::move(entry))->library;
+    if (readHook_)
+        readHook_(path, read);
+    return read;
 }
 
 std::shared_ptr<const PhraseMatcher> PhraseLibraryCache::matcher(const QString &path)

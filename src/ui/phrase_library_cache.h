@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <memory>
+#include <functional>
 
 // The phrase libraries as last read, one per file (that is, per mode). Every
 // reading asks for its mode's library; the file is read and decoded again only
@@ -24,6 +25,9 @@ public:
     // anew. It never looks at the file: it finds what the window shows. Null
     // while nothing was read from it.
     std::shared_ptr<const PhraseMatcher> matcher(const QString &path);
+    // Told of every library read from its file, not of one taken from here.
+    using ReadHook = std::function<void(const QString &path, const PhraseLibrary &library)>;
+    void setReadHook(ReadHook hook) { readHook_ = std::move(hook); }
 
 private:
     struct Entry
@@ -35,4 +39,5 @@ private:
     };
 
     QHash<QString, Entry> entries_;
+    ReadHook readHook_;
 };

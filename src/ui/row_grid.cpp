@@ -117,6 +117,22 @@ void RowGrid::pickPhrase(int row, const QString &phrase)
     emit phrasePicked(row, phrase);
 }
 
+int RowGrid::rowOf(const QLineEdit *edit) const
+{
+    for (const RowControls &controls : controls_) {
+        if (controls.text->lineEdit() == edit)
+            return controls.row;
+    }
+    return -1;
+}
+
+void RowGrid::setTextFieldHook(std::function<void(QLineEdit *)> hook)
+{
+    textFieldHook_ = std::move(hook);
+    for (const RowControls &controls : std::as_const(controls_))
+        textFieldHook_(controls.text->lineEdit());
+}
+
 void RowGrid::setMarkerList(const MarkerList &markers)
 {
     markerModel_->setStringList(markers.entries());
@@ -195,6 +211,8 @@ void RowGrid::addControls()
     });
     connect(text, &QComboBox::activated, this,
             [this, k, text] { pickPhrase(controls_[k].row, text->lineEdit()->text()); });
+    if (textFieldHook_)
+        textFieldHook_(edit);
 
     controls.split = new QRadioButton(this);
     splitGroup_->addButton(controls.split);

@@ -6,6 +6,8 @@
 #include <QSize>
 #include <QVector>
 
+#include <functional>
+
 class MarkerList;
 class PhraseModel;
 struct PhraseLibrary;
@@ -61,6 +63,10 @@ public:
     QLineEdit *focusText(int row);
     // The row whose text field holds the window's focus; -1 when none does.
     int textFocusRow() const;
+    // The row a text field's line edit shows now; -1 for none.
+    int rowOf(const QLineEdit *edit) const;
+    // Run on every text field's line edit, those there now and those to come.
+    void setTextFieldHook(std::function<void(QLineEdit *)> hook);
 
     // Every row's marker list offers these entries; built once at start.
     void setMarkerList(const MarkerList &markers);
@@ -121,6 +127,7 @@ private:
     QStringListModel *markerModel_;
     PhraseModel *phraseModel_;
     QCompleter *noCompletion_;  // lent to each new text field while it is set up
+    std::function<void(QLineEdit *)> textFieldHook_;
     int category_ = 0;
     RowTable shown_;
     QVector<RowControls> controls_;

@@ -102,21 +102,16 @@ bool RowKeys::eventFilter(QObject *watched, QEvent *event)
         return false;
     case QEvent::ShortcutOverride:
     case QEvent::KeyPress:
-    case QEvent::ContextMenu:
-        if (QComboBox *field = textFieldOf(watched))
-            return textFieldEvent(field, event);
+        if (textFieldOf(watched))
+            return textFieldEvent(event);
         return false;
     default:
         return false;
     }
 }
 
-bool RowKeys::textFieldEvent(QComboBox *field, QEvent *event)
+bool RowKeys::textFieldEvent(QEvent *event)
 {
-    if (event->type() == QEvent::ContextMenu) {
-        showEditMenu(field, static_cast<QContextMenuEvent *>(event)->globalPos());
-        return true;
-    }
     const auto *key = static_cast<QKeyEvent *>(event);
     const bool undo = key->matches(QKeySequence::Undo);
     const bool redo = key->matches(QKeySequence::Redo);
@@ -137,24 +132,20 @@ bool RowKeys::textFieldEvent(QComboBox *field, QEvent *event)
     return true;
 }
 
-void RowKeys::showEditMenu(QComboBox *field, QPoint at)
+void RowKeys::pointEditMenuAtHistory(QMenu *menu)
 {
-    // The field's own menu, in its own words, with its undo and redo pointed
-    // at the history: the field's own steps know nothing of the rows.
-    const std::unique_ptr<QMenu> menu(field->lineEdit()->createStandardContextMenu());
-    QAction *undo = editAction(menu.get(), "edit-undo", QLineEdit::tr("&Undo"));
-    QAction *redo = editAction(menu.get(), "edit-redo", QLineEdit::tr("&Redo"));
-    for (QAction *action : {undo, redo}) {
-        if (action)
-            QObject::disconnect(action, &QAction::triggered, nullptr, nullptr);
-    }
-    if (undo)
+    // The field's own undo and redo know nothing of the rows: the menu's
+    // entries, in the field's own words, are the history's.
+    QAction *undo = editAction(menu, "edit-undo", QLineEdit::tr("&Undo"));
+    QAction *redo = editAction(menu, "edit-redo", QLineEdit::tr("&Redo"));
+    if (undo) {
+        QObject::disconnect(undo, &QAction::triggered, nullptr, nullptr);
         undo->setEnabled(history_.canUndo());
-    if (redo)
+        connect(undo, &QAction::triggered, this, [this] { history_.undo(); });
+    }
+    if (redo) {
+        QObject::disconnect(redo, &QAction::triggered, nullptr, nullptr);
         redo->setEnabled(history_.canRedo());
-    QAction *chosen = menu->exec(at);
-    if (chosen && chosen == undo)
-        history_.undo();
-    else if (chosen && chosen == redo)
-        history_.redo();
+        connect(redo, &QAction::triggered, this, [this] { history_.redo(); });
+    }
 }

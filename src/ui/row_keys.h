@@ -8,6 +8,7 @@
 
 class QComboBox;
 class QKeyEvent;
+class QMenu;
 class QPushButton;
 class QShortcut;
 class QWidget;
@@ -40,6 +41,9 @@ public:
     // and otherwise do nothing in a row's text field and keep their own
     // meaning elsewhere.
     void addButtonKeys(QPushButton *button, const QList<QKeySequence> &keys, const std::function<void()> &run);
+    // A row text field's edit menu (shown by the rows' spelling), its undo
+    // and redo made the history's.
+    void pointEditMenuAtHistory(QMenu *menu);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -48,8 +52,7 @@ private:
     void watchField(QComboBox *field);
     QComboBox *textFieldOf(QObject *watched) const;
     bool isCommandKey(const QKeyEvent *event) const;
-    bool textFieldEvent(QComboBox *field, QEvent *event);
-    void showEditMenu(QComboBox *field, QPoint at);
+    bool textFieldEvent(QEvent *event);
 
     QWidget *window_;
     QWidget *grid_;

@@ -22,12 +22,16 @@ const QString MainWindowTitle = QStringLiteral("SP0\\.0");  // "Техничес
 const QString MessageTitle = QStringLiteral("^Zarn$");
 const QString SettingsTitle = QStringLiteral("^Настройки$");
 const QString SearchTitle = QStringLiteral("^Поиск фразы$");
+const QString ZarnClass = QStringLiteral("^zarn$");
 
 // Centres of the controls in pixels from the top left of their window.
 const QPoint MainOk(516, 28);
 const QPoint MainCancel(424, 28);
 const QPoint MainPref(152, 28);
 QPoint rowText(int row) { return QPoint(300, 170 + 37 * row); }
+// Within the first word of a row's text, a few letters in.
+QPoint rowTextStart(int row) { return QPoint(112, 170 + 37 * row); }
+constexpr int RightButton = 3;
 const QPoint PrefOk(120, 264);
 const QPoint PrefX(80, 44);
 
@@ -239,6 +243,52 @@ private Q_SLOTS:
                          QStringLiteral("Неуказанные предельные отклонения размеров: отверстий H12, валов h12, "
                                         "остальных <MOD-PM>IT12/2."));
         QCOMPARE(firstNote(host.readDrawing()).value("text").toString(), expected);
+    }
+
+    // A misspelt word in a row of the drawing's note is put right from the
+    // row's context menu: its first suggestion replaces it, and the apply
+    // writes it. (The word comes with the drawing: typed through the X
+    // server, Cyrillic letters may come out of order on a busy machine.)
+    void misspeltWordCorrectedFromTheContextMenu()
+    {
+        QTemporaryDir dir;
+        const QString fixture = dir.filePath("misspelt.json");
+        const QString row = QStringLiteral("Острые кромки притупить R0,3...0,5.");
+        {
+            QFile sample(QStringLiteral(ZARN_SOURCE_DATA "/sample_drawing.json"));
+            QVERIFY(sample.open(QIODevice::ReadOnly));
+            QByteArray drawing = sample.readAll();
+            QVERIFY(drawing.contains(row.toUtf8()));
+            drawing.replace(row.toUtf8(), (QStringLiteral("тверость ") + row).toUtf8());
+            QFile file(fixture);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(drawing);
+        }
+        host_ = std::make_unique<CadsimProcess>(fixture);
+        QVERIFY2(host_->ready(), qPrintable(host_->failure()));
+        startZarn();
+        window_ = mainWindow();
+        QVERIFY(window_);
+        const CadsimProcess &host = *host_;
+        const qulonglong window = window_;
+        const QString before = firstNote(host.readDrawing()).value("text").toString();
+        QVERIFY(before.endsWith(QStringLiteral("тверость ") + row));
+
+        // The menu is a window of zarn's own, without a title.
+        const qsizetype windows = display_->windowsOfClass(ZarnClass).size();
+        display_->click(window, rowTextStart(2), RightButton);
+        QTRY_VERIFY2_WITH_TIMEOUT(display_->windowsOfClass(ZarnClass).size() > windows, "no context menu appeared",
+                                  XDisplay::StartTimeoutMs);
+        QTest::qWait(200);
+        display_->key(QStringLiteral("Down"));
+        display_->key(QStringLiteral("Return"));
+        QTRY_COMPARE(display_->windowsOfClass(ZarnClass).size(), windows);
+        display_->click(window, MainOk);
+
+        QVERIFY2(endedByItself(), "zarn was still running after the apply");
+        QCOMPARE(zarn_->exitCode(), 0);
+        QCOMPARE(firstNote(host.readDrawing()).value("text").toString(),
+                 before.chopped(row.size() + 9) + QStringLiteral("твердость ") + row);
     }
 
     void cancelEndsAndLeavesTheDrawing()

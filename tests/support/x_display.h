@@ -81,21 +81,13 @@ public:
     }
 
     // The windows shown now whose title matches the pattern.
-    QStringList windows(const QString &titlePattern) const
+    QStringList windows(const QString &titlePattern) const { return search(QStringLiteral("--name"), titlePattern); }
+
+    // The windows shown now whose class (a program's name) matches the
+    // pattern, untitled popups such as menus among them.
+    QStringList windowsOfClass(const QString &classPattern) const
     {
-        // A search walks every window of the display; one that goes away
-        // during the walk makes xdotool give up with an X error, and the
-        // search is made again.
-        for (int attempt = 0; attempt < 20; ++attempt) {
-            QString errors;
-            const QString found = xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                           QStringLiteral("--name"), titlePattern},
-                                          &errors);
-            if (!errors.contains(QLatin1String("X Error")))
-                return found.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-            QThread::msleep(20);
-        }
-        return {};
+        return search(QStringLiteral("--class"), classPattern);
     }
 
     // The window's place on the screen, in pixels.
@@ -119,11 +111,12 @@ public:
         return rect;
     }
 
-    // A left click at a point of the window, in pixels from its top left corner.
-    void click(qulonglong window, QPoint at) const
+    // A click at a point of the window, in pixels from its top left corner:
+    // button 1 is the left one, 3 the right one.
+    void click(qulonglong window, QPoint at, int button = 1) const
     {
         xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), QString::number(window),
-                 QString::number(at.x()), QString::number(at.y()), QStringLiteral("click"), QStringLiteral("1")});
+                 QString::number(at.x()), QString::number(at.y()), QStringLiteral("click"), QString::number(button)});
     }
 
     // Keys by their X names ("End", "Return"), to the window with the keyboard focus.
@@ -136,6 +129,22 @@ public:
     }
 
 private:
+    QStringList search(const QString &by, const QString &pattern) const
+    {
+        // A search walks every window of the display; one that goes away
+        // during the walk makes xdotool give up with an X error, and the
+        // search is made again.
+        for (int attempt = 0; attempt < 20; ++attempt) {
+            QString errors;
+            const QString found = xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), by, pattern},
+                                          &errors);
+            if (!errors.contains(QLatin1String("X Error")))
+                return found.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+            QThread::msleep(20);
+        }
+        return {};
+    }
+
     QString xdotool(const QStringList &arguments, QString *errors = nullptr) const
     {
         QProcess tool;

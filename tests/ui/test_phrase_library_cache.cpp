@@ -48,10 +48,21 @@ private Q_SLOTS:
         const QDateTime saved = QDateTime::currentDateTime().addSecs(-60);
         const QString path = write("Zarn.txt", {"$$$Общие", "Фраза А"}, saved);
         PhraseLibraryCache cache;
+        // Whoever keeps something made of a library (the spelling, its words)
+        // hears of each library read from its file, and only of those.
+        QStringList told;
+        cache.setReadHook([&told, path](const QString &readPath, const PhraseLibrary &library) {
+            QCOMPARE(readPath, path);
+            told << library.phrasesOf(1);
+        });
         QCOMPARE(cache.library(path).phrasesOf(1), QStringList{"Фраза А"});
         write("Zarn.txt", edited, saved.addSecs(secondsLater));
         QCOMPARE(cache.library(path).phrasesOf(1), QStringList{firstPhrase});
         QCOMPARE(cache.library(path).phrasesOf(1), QStringList{firstPhrase});
+        QStringList expected{"Фраза А"};
+        if (firstPhrase != expected.first())
+            expected << firstPhrase;
+        QCOMPARE(told, expected);
     }
 
     // Each mode keeps its own library: switching back reads nothing.

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "spell_checker.h"
+
+#include <QVector>
+#include <QWidget>
+
+class QLineEdit;
+
+// Where a span of a line edit's text stands on the widget now: its left and
+// right pixel, with the edit's horizontal scroll, clipped to the text area;
+// the text's top line and baseline. An empty span is out of sight.
+struct UnderlineSpan
+{
+    int left = 0;
+    int right = 0;  // one past the last pixel
+    bool operator==(const UnderlineSpan &) const = default;
+};
+QVector<UnderlineSpan> underlineSpans(const QLineEdit &edit, const QVector<TextSpan> &spans);
+int underlineBaseline(const QLineEdit &edit);
+
+// A red wavy line under spans of a line edit's text, drawn over the edit by a
+// transparent child that the mouse goes through; the text stays as it is. It
+// follows the edit's size, scroll and selection. The spans belong to the text
+// they were given with: once the text is another, nothing is drawn.
+class SpellUnderline : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit SpellUnderline(QLineEdit *edit);
+
+    void setSpans(const QString &text, const QVector<TextSpan> &spans);
+    QVector<TextSpan> spans() const;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QLineEdit *edit_;
+    QString text_;
+    QVector<TextSpan> spans_;
+};

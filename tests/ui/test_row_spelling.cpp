@@ -1,0 +1,376 @@
+#include "window_controls.h"
+#include "borrowed_host.h"
+#include "main_window.h"
+#include "message_box.h"
+#include "spell_menu.h"
+#include "spell_underline.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QMenu>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+// The spelling of the rows in the window: the red wavy line under unknown
+// words and the row's context menu, with the dictionary of Debian's hunspell-ru.
+namespace {
+
+const QByteArray Drawing = R"({
+    "documentKind": 3, "currentSheet": "Лист1",
+    "sheets": [ { "name": "Лист1", "width": 0.42, "height": 0.297, "notes": [], "objects": [] } ],
+    "selection": [] })";
+
+// The library's words are its own: "Окс" and "прм" are in no dictionary.
+const QByteArray Library = QStringLiteral("$$$Покрытия\r\nПокрытие Хим.Окс.прм\r\nОкс.прм по ОСТ\r\n").toUtf8();
+
+// One entry of a menu as the test reads it: separators as "--", disabled
+// entries in brackets.
+QString entry(const QAction *action)
+{
+    if (action->isSeparator())
+        return QStringLiteral("--");
+    return action->isEnabled() ? action->text() : QStringLiteral("[%1]").arg(action->text());
+}
+
+bool isRed(QRgb pixel)
+{
+    return qRed(pixel) > 150 && qGreen(pixel) < 90 && qBlue(pixel) < 90;
+}
+
+} // namespace
+
+class TestRowSpelling : public QObject, protected WindowControls
+{
+    Q_OBJECT
+
+    QTemporaryDir dir_;
+    std::unique_ptr<InProcessHost> host_;
+    std::unique_ptr<FrmMain> window_;
+
+    QWidget *windowUnderTest() const override { return window_.get(); }
+
+    void start()
+    {
+        host_ = InProcessHost::fromJson(Drawing);
+        window_ = std::make_unique<FrmMain>([this] { return std::make_unique<BorrowedHost>(host_.get()); },
+                                            dir_.path(), QLocale::c());
+        QVERIFY(window_->Load());
+        window_->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+    }
+
+    QLineEdit *edit(int row) const { return text(row)->lineEdit(); }
+    SpellUnderline *underline(int row) const { return edit(row)->findChild<SpellUnderline *>(); }
+
+    QStringList underlined(int row) const
+    {
+        QStringList words;
+        const QString shown = rowText(row);
+        for (const TextSpan &span : underline(row)->spans())
+            words << shown.mid(span.start, span.length);
+        return words;
+    }
+
+    // Typed at the end of the row's text, as a person types.
+    void type(int row, const QString &typed)
+    {
+        QTest::mouseClick(edit(row), Qt::LeftButton);
+        QTest::keyClick(edit(row), Qt::Key_End);
+        for (QChar ch : typed)
+            QTest::sendKeyEvent(QTest::Click, edit(row), Qt::Key_unknown, QString(ch), Qt::NoModifier);
+    }
+
+    void leave() { find("CboZarnType")->setFocus(); }
+    void click(const QString &name) { QTest::mouseClick(find(name), Qt::LeftButton); }
+
+    // Right click at a point of a row's text; the menu's entries, and the one
+    // named `choose` chosen as a click on it would (none: the menu is closed).
+    QStringList contextMenu(int row, QPoint at, const QString &choose = QString())
+    {
+        QStringList entries;
+        QTimer poll;
+        poll.setInterval(10);
+        connect(&poll, &QTimer::timeout, this, [&] {
+            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            if (!menu)
+                return;
+            poll.stop();
+            QAction *chosen = nullptr;
+            for (QAction *action : menu->actions()) {
+                entries << entry(action);
+                if (!choose.isEmpty() && action->text() == choose && action->isEnabled())
+                    chosen = action;
+            }
+            menu->close();
+            if (chosen)
+                chosen->trigger();
+        });
+        poll.start();
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, edit(row)->mapToGlobal(at));
+        QApplication::sendEvent(edit(row), &event);
+        return entries;
+    }
+
+    QPoint middleOf(int row, const QString &word) const
+    {
+        const int start = int(rowText(row).indexOf(word));
+        const QVector<UnderlineSpan> spans = underlineSpans(*edit(row), {TextSpan{start, int(word.size())}});
+        return QPoint((spans.at(0).left + spans.at(0).right) / 2, edit(row)->height() / 2);
+    }
+
+    // The entries of the edit menu the line edit makes itself, without their state.
+    QStringList standardMenu(int row) const
+    {
+        QStringList entries;
+        const std::unique_ptr<QMenu> menu(edit(row)->createStandardContextMenu());
+        for (const QAction *action : menu->actions())
+            entries << (action->isSeparator() ? QStringLiteral("--") : action->text());
+        return withoutState(entries);
+    }
+
+    // The entries' captions: Qt leaves out the key beside an entry while a
+    // shortcut of the window claims it (the rows' own undo takes Ctrl+Z), and
+    // whether one does depends on where the focus is.
+    static QStringList withoutState(const QStringList &entries)
+    {
+        QStringList plain;
+        for (const QString &entry : entries)
+            plain << (entry.startsWith('[') && entry.endsWith(']') ? entry.mid(1).chopped(1) : entry)
+                         .section(QLatin1Char('\t'), 0, 0);
+        return plain;
+    }
+
+    // Where the line is computed to stand agrees with the line edit's own
+    // idea of its characters' places, and the red pixels drawn lie under
+    // the unknown words only, below the text's baseline.
+    void checkUnderlineOnScreen(int row)
+    {
+        QLineEdit *field = edit(row);
+        // Painting first: the edit scrolls its text when it paints, as it
+        // does before the line is drawn over it.
+        const QImage image = field->grab().toImage();
+        const QVector<TextSpan> spans = underline(row)->spans();
+        QVERIFY(!spans.isEmpty());
+        const QVector<UnderlineSpan> placed = underlineSpans(*field, spans);
+        QCOMPARE(placed.size(), spans.size());
+        const int y = field->height() / 2;
+        int inSight = 0;
+        for (int i = 0; i < spans.size(); ++i) {
+            if (placed[i].left >= placed[i].right)
+                continue;
+            ++inSight;
+            // Clipped at the field's edge, a span ends at no character there.
+            if (placed[i].left > 2)
+                QCOMPARE(field->cursorPositionAt(QPoint(placed[i].left + 1, y)), spans[i].start);
+            if (placed[i].right < field->width() - 2)
+                QCOMPARE(field->cursorPositionAt(QPoint(placed[i].right - 1, y)), spans[i].end());
+        }
+        QVERIFY(inSight > 0);
+
+        const int baseline = underlineBaseline(*field);
+        QVector<bool> redColumn(image.width(), false);
+        for (int x = 0; x < image.width(); ++x) {
+            for (int yy = 0; yy < image.height(); ++yy) {
+                if (isRed(image.pixel(x, yy))) {
+                    redColumn[x] = true;
+                    QVERIFY2(yy > baseline, qPrintable(QStringLiteral("red at %1,%2 above the baseline %3").arg(x).arg(yy).arg(baseline)));
+                }
+            }
+        }
+        for (int x = 0; x < image.width(); ++x) {
+            const bool under = std::any_of(placed.begin(), placed.end(),
+                                           [x](const UnderlineSpan &span) { return x >= span.left && x < span.right; });
+            if (redColumn[x])
+                QVERIFY2(under, qPrintable(QStringLiteral("red at column %1, under no unknown word").arg(x)));
+        }
+        for (const UnderlineSpan &span : placed) {
+            int red = 0;
+            for (int x = span.left; x < span.right; ++x)
+                red += redColumn[x] ? 1 : 0;
+            QVERIFY2(red * 10 >= (span.right - span.left) * 8,
+                     qPrintable(QStringLiteral("%1 red columns of %2").arg(red).arg(span.right - span.left)));
+        }
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(dir_.isValid());
+        MessageBox::setRecording(true);
+        const QList<QPair<QString, QByteArray>> files = {{"Zarn.txt", Library},
+                                                         {"TX.txt", Library},
+                                                         {"Zarn_Prof.txt", QByteArray()},
+                                                         {"Zarn.ini", "0\r\n0\r\n15\r\n6\r\n0\r\n0\r\n"}};
+        for (const auto &[name, bytes] : files) {
+            QFile file(dir_.filePath(name));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(bytes);
+        }
+    }
+
+    void cleanup()
+    {
+        window_.reset();
+        host_.reset();
+        QFile::remove(dir_.filePath(SpellChecker::userDictionaryName()));
+        QCOMPARE(MessageBox::takeRecorded(), QStringList());
+    }
+
+    void unknownWordsAreUnderlinedUnderThemOnly()
+    {
+        start();
+        type(0, QStringLiteral("¤20±0,1 тверость 45° и шерховатасть поверхности HRCэ М12х1,5"));
+        leave();
+        QTRY_COMPARE(underlined(0), QStringList({"тверость", "шерховатасть"}));
+        checkUnderlineOnScreen(0);
+
+        // Selected, the words keep their line, drawn over the selection.
+        edit(0)->setSelection(3, 30);
+        checkUnderlineOnScreen(0);
+        edit(0)->deselect();
+
+        // A text longer than the field scrolls; the line goes with its word.
+        type(0, QStringLiteral(" и ещё много слов, пока строка не станет длиннее поля, и снова тверость"));
+        leave();
+        edit(0)->setFocus();
+        QTest::keyClick(edit(0), Qt::Key_End);
+        QTRY_COMPARE(underlined(0), QStringList({"тверость", "шерховатасть", "тверость"}));
+        // The edit scrolls its text when it paints.
+        edit(0)->grab();
+        const QVector<UnderlineSpan> placed = underlineSpans(*edit(0), underline(0)->spans());
+        QVERIFY2(placed.at(0).left >= placed.at(0).right, "the first word has scrolled out of sight");
+        QVERIFY(placed.at(2).left < placed.at(2).right);
+        checkUnderlineOnScreen(0);
+    }
+
+    void theWordBeingTypedWaitsUntilItIsFinished()
+    {
+        start();
+        QTRY_VERIFY(underline(0));
+        type(0, QStringLiteral("шерховатасть"));
+        // Waiting gives the dictionary time to come; the word is still being typed.
+        QTest::qWait(500);
+        QCOMPARE(underlined(0), QStringList());
+        type(0, QStringLiteral(" "));
+        QTRY_COMPARE(underlined(0), QStringList({"шерховатасть"}));
+    }
+
+    void aSuggestionReplacesTheWordAsTypingWould()
+    {
+        start();
+        type(0, QStringLiteral("Тверость 40...45 HRC"));
+        leave();
+        QTRY_COMPARE(underlined(0), QStringList({"Тверость"}));
+
+        const QStringList entries = contextMenu(0, middleOf(0, QStringLiteral("Тверость")), QStringLiteral("Твердость"));
+        const qsizetype ours = entries.indexOf(QStringLiteral("--"));
+        QVERIFY2(ours >= 1 && ours <= SpellChecker::MaxSuggestions, qPrintable(entries.join(" | ")));
+        QCOMPARE(entries.first(), QStringLiteral("Твердость"));
+        QCOMPARE(entries.mid(ours, 4), QStringList({"--", SpellMenu::addText(), SpellMenu::ignoreText(), "--"}));
+        // The normal edit menu stays below.
+        QCOMPARE(withoutState(entries.mid(ours + 4)), standardMenu(0));
+
+        QCOMPARE(rowText(0), QStringLiteral("Твердость 40...45 HRC"));
+        QCOMPARE(edit(0)->cursorPosition(), 9);
+        QTRY_COMPARE(underlined(0), QStringList());
+        // The replacement is one step of the rows' history. (The offscreen
+        // platform gives the activation back to no window when a menu closes.)
+        window_->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+        QTest::keyClick(edit(0), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(rowText(0), QStringLiteral("Тверость 40...45 HRC"));
+        QTest::keyClick(edit(0), Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(rowText(0), QStringLiteral("Твердость 40...45 HRC"));
+        QCOMPARE(edit(0)->cursorPosition(), 9);
+        // The insertion point follows the replaced word, as after typing it.
+        click("CmdDeg");
+        QCOMPARE(rowText(0), QStringLiteral("Твердость° 40...45 HRC"));
+        click("CmdOk");
+        QTRY_VERIFY(!window_->isVisible());
+        const QVector<DrawingNote> notes = host_->model().sheets.at(0).notes;
+        QCOMPARE(notes.size(), 1);
+        QVERIFY2(notes.at(0).text.contains(QStringLiteral("Твердость<MOD-DEG> 40...45 HRC")), qPrintable(notes.at(0).text));
+    }
+
+    void addToDictionaryAndSkip()
+    {
+        const QString path = dir_.filePath(SpellChecker::userDictionaryName());
+        start();
+        type(0, QStringLiteral("тверость и шерховатасть"));
+        click("CmdAdd");
+        type(1, QStringLiteral("Тверость и шерховатасть"));
+        leave();
+        QTRY_COMPARE(underlined(0), QStringList({"тверость", "шерховатасть"}));
+        QCOMPARE(underlined(1), QStringList({"Тверость", "шерховатасть"}));
+        QVERIFY(!QFile::exists(path));
+
+        contextMenu(0, middleOf(0, QStringLiteral("тверость")), SpellMenu::addText());
+        QCOMPARE(underlined(0), QStringList({"шерховатасть"}));
+        QCOMPARE(underlined(1), QStringList({"шерховатасть"}));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QStringLiteral("тверость\r\n").toUtf8());
+        file.close();
+
+        contextMenu(1, middleOf(1, QStringLiteral("шерховатасть")), SpellMenu::ignoreText());
+        QCOMPARE(underlined(0), QStringList());
+        QCOMPARE(underlined(1), QStringList());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QStringLiteral("тверость\r\n").toUtf8());
+        QCOMPARE(rowText(0), QStringLiteral("тверость и шерховатасть"));
+
+        // The next run knows the added word, not the skipped one.
+        window_.reset();
+        start();
+        type(0, QStringLiteral("тверость и шерховатасть"));
+        leave();
+        QTRY_COMPARE(underlined(0), QStringList({"шерховатасть"}));
+        // A correct word has no spelling entries, only the edit menu.
+        QCOMPARE(withoutState(contextMenu(0, middleOf(0, QStringLiteral("тверость")))), standardMenu(0));
+    }
+
+    // The library is its own dictionary: a picked phrase is never underlined,
+    // and its words are known in typed text too.
+    void phrasesFromTheLibraryAreKnownWords()
+    {
+        start();
+        QTest::mouseClick(edit(0), Qt::LeftButton);
+        QTest::keyClick(edit(0), Qt::Key_Down);
+        QVERIFY2(QString::fromUtf8(Library).contains(QStringLiteral("\r\n") + rowText(0) + QStringLiteral("\r\n")),
+                 qPrintable(rowText(0)));
+        click("CmdAdd");
+        type(1, QStringLiteral("прм Окс тверость"));
+        leave();
+        QTRY_COMPARE(underlined(1), QStringList({"тверость"}));
+        QCOMPARE(underlined(0), QStringList());
+    }
+
+    // No dictionary where the setting points: nothing is said at the start,
+    // nothing is underlined, and the menu tells it above the edit menu.
+    void withoutADictionary()
+    {
+        qputenv("ZARN_SPELL_DICTIONARY", QFile::encodeName(dir_.filePath("none/ru_RU")));
+        start();
+        qunsetenv("ZARN_SPELL_DICTIONARY");
+        type(0, QStringLiteral("тверость"));
+        leave();
+        QTest::qWait(300);
+        QCOMPARE(underlined(0), QStringList());
+        const QStringList entries = contextMenu(0, QPoint(10, edit(0)->height() / 2));
+        QCOMPARE(entries.mid(0, 2), QStringList({"[" + SpellMenu::unavailableText() + "]", "--"}));
+        QCOMPARE(withoutState(entries.mid(2)), standardMenu(0));
+        QCOMPARE(MessageBox::takeRecorded(), QStringList());
+    }
+};
+
+QTEST_MAIN(TestRowSpelling)
+
+#include "test_row_spelling.moc"
