@@ -303,7 +303,7 @@ bool FrmMain::Load()
         swApp_.reset();
         return false;
     }
-    spelling_->start();
+    spelling_->startOnceShown(this);
     Ini();
     markers_ = MarkerList(settings_.periodAfterNumber());
     grid_->setMarkerList(markers_);

@@ -62,6 +62,14 @@ void RowSpelling::start()
         arrival_->start();
 }
 
+void RowSpelling::startOnceShown(QWidget *window)
+{
+    if (awaitedWindow_ || loading_.valid() || checker_.available())
+        return;
+    awaitedWindow_ = window;
+    window->installEventFilter(this);
+}
+
 void RowSpelling::takeDictionary(bool wait)
 {
     if (!loading_.valid())
@@ -134,6 +142,15 @@ void RowSpelling::refreshAll()
 
 bool RowSpelling::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == awaitedWindow_) {
+        if (event->type() == QEvent::Paint) {
+            awaitedWindow_->removeEventFilter(this);
+            awaitedWindow_ = nullptr;
+            // Just after the paint, once the frame has gone to the screen.
+            QTimer::singleShot(0, this, &RowSpelling::start);
+        }
+        return false;
+    }
     auto *edit = qobject_cast<QLineEdit *>(watched);
     if (auto *box = qobject_cast<QComboBox *>(watched))
         edit = box->lineEdit();
@@ -152,7 +169,9 @@ bool RowSpelling::eventFilter(QObject *watched, QEvent *event)
 
 void RowSpelling::showMenu(QLineEdit *edit, QPoint at, QPoint globalAt)
 {
-    // Asked at once after the start, the menu waits for the dictionary still being read.
+    // Asked at once after the start, the menu waits for the dictionary still
+    // being read, or not yet asked for.
+    start();
     takeDictionary(true);
     SpellMenuContent content;
     content.available = checker_.available();

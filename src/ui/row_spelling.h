@@ -12,6 +12,7 @@
 #include <memory>
 
 class QLineEdit;
+class QWidget;
 class QMenu;
 class QTimer;
 class SpellUnderline;
@@ -39,6 +40,9 @@ public:
     // Looks for the dictionary and loads it in the background; the rows are
     // underlined once it is there.
     void start();
+    // start() once `window` has been painted for the first time: the
+    // dictionary's reading and its memory come after the window is seen.
+    void startOnceShown(QWidget *window);
     // A row's line edit, for as long as it lives.
     void attach(QLineEdit *edit);
     // The words of a phrase library, read anew from `source`, are known words.
@@ -70,4 +74,5 @@ private:
     QTimer *arrival_;
     QHash<QLineEdit *, Field> fields_;
     std::function<void(QMenu *menu)> editMenuHook_;
+    QPointer<QWidget> awaitedWindow_;  // start() waits for its first paint
 };

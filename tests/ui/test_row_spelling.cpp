@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QScopeGuard>
 #include <QTimer>
 
 #include <memory>
@@ -358,8 +359,9 @@ private Q_SLOTS:
     void withoutADictionary()
     {
         qputenv("ZARN_SPELL_DICTIONARY", QFile::encodeName(dir_.filePath("none/ru_RU")));
+        // The dictionary is looked for once the window has been painted.
+        const auto restore = qScopeGuard([] { qunsetenv("ZARN_SPELL_DICTIONARY"); });
         start();
-        qunsetenv("ZARN_SPELL_DICTIONARY");
         type(0, QStringLiteral("тверость"));
         leave();
         QTest::qWait(300);
