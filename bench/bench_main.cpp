@@ -20,8 +20,10 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 
@@ -47,7 +49,12 @@ void windowSection()
     auto button = [&window](const char *name) { return window.findChild<QPushButton *>(QLatin1String(name)); };
     auto textField = [&control](int row) { return control(QStringLiteral("CboZarn(%1)").arg(row)); };
     // A command acts on the row whose text was left for the button, as a click does.
+    // The grid scrolls to the row that takes the focus: a row out of sight
+    // is first brought back, as a person would scroll to it.
+    auto *scroll = window.findChild<QScrollBar *>(QStringLiteral("VScroll1"));
     auto leaveRow = [&](int row) {
+        if (!textField(row))
+            scroll->setValue(std::min(row, scroll->maximum()));
         textField(row)->setFocus();
         button("CmdAdd")->setFocus();
         QCoreApplication::processEvents();

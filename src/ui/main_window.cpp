@@ -508,7 +508,6 @@ void FrmMain::showPhraseLibrary()
 void FrmMain::RefillPhraseLists()
 {
     grid_->RefillPhraseLists(CboZarnType->currentIndex() + 1);
-    rowHints_->fitPhraseLists();
 }
 
 void FrmMain::findPhrase()

@@ -1,6 +1,7 @@
 #include "row_grid.h"
 
 #include "marker_list.h"
+#include "phrase_field.h"
 #include "phrase_model.h"
 #include "twips.h"
 
@@ -188,7 +189,7 @@ void RowGrid::addControls()
 
     // All rows share one phrase model, each list rooted at the chosen category.
     // The row's text lives in its line edit, never as an index into that list.
-    controls.text = new QComboBox(this);
+    controls.text = new PhraseField(this);
     // A line edit that already has a completer spares the combo box building
     // its own over the phrase list, only to have it removed. The rows complete nothing.
     auto *edit = new QLineEdit(controls.text);

@@ -1,5 +1,7 @@
 #include "row_hints.h"
 
+#include "phrase_field.h"
+
 #include <QAbstractItemView>
 #include <QCheckBox>
 #include <QChildEvent>
@@ -48,13 +50,6 @@ QString RowHints::splitTip()
                           "на последней строке список остаётся одной заметкой");
 }
 
-void RowHints::fitPhraseLists()
-{
-    fields_.removeAll(nullptr);
-    for (const QPointer<QComboBox> &field : std::as_const(fields_))
-        fit(field);
-}
-
 bool RowHints::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == grid_ && event->type() == QEvent::ChildPolished) {
@@ -85,7 +80,8 @@ void RowHints::fitOut(QObject *control)
         list->view()->viewport()->installEventFilter(this);
         // Each phrase on one line, cut at the list's edge rather than in the middle.
         list->view()->setTextElideMode(Qt::ElideRight);
-        fit(list);
+        if (auto *field = dynamic_cast<PhraseField *>(list))
+            field->setBeforePopup([this](QComboBox *opening) { fit(opening); });
     }
 }
 

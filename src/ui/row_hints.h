@@ -25,9 +25,6 @@ public:
     static QString markerTip();
     static QString splitTip();
 
-    // After the phrase lists changed (another category or library).
-    void fitPhraseLists();
-
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
