@@ -410,6 +410,11 @@ std::optional<QString> SpellChecker::addToUserDictionary(const QString &typed)
 
 void SpellChecker::setPhraseWords(const QString &source, const QStringList &phrases)
 {
+    setPhraseWordSet(source, phraseWordsOf(phrases));
+}
+
+QSet<QString> SpellChecker::phraseWordsOf(const QStringList &phrases)
+{
     QSet<QString> known;
     for (const QString &phrase : phrases) {
         for (const Word &word : words(phrase)) {
@@ -417,5 +422,10 @@ void SpellChecker::setPhraseWords(const QString &source, const QStringList &phra
                 known.insert(folded(dictionaryForm(QStringView(phrase).sliced(word.span.start, word.span.length))));
         }
     }
-    phraseWords_.insert(source, known);
+    return known;
+}
+
+void SpellChecker::setPhraseWordSet(const QString &source, QSet<QString> words)
+{
+    phraseWords_.insert(source, std::move(words));
 }

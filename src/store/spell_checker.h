@@ -102,6 +102,10 @@ public:
     void setUserDictionary(const QString &path);
     // Every word of these phrases is known, in place of what `source` gave before.
     void setPhraseWords(const QString &source, const QStringList &phrases);
+    // The same in two halves, the first of which may run on any thread: a
+    // large library's words take a tenth of a second and more to gather.
+    static QSet<QString> phraseWordsOf(const QStringList &phrases);
+    void setPhraseWordSet(const QString &source, QSet<QString> words);
 
 private:
     static QString folded(const QString &word);

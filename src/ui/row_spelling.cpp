@@ -41,7 +41,7 @@ RowSpelling::RowSpelling(QString userDictionaryPath, Replace replace, QObject *p
       arrival_(new QTimer(this))
 {
     arrival_->setInterval(ArrivalPollMs);
-    connect(arrival_, &QTimer::timeout, this, [this] { takeDictionary(false); });
+    connect(arrival_, &QTimer::timeout, this, &RowSpelling::takeArrivals);
 }
 
 RowSpelling::~RowSpelling() = default;
@@ -76,10 +76,35 @@ void RowSpelling::takeDictionary(bool wait)
         return;
     if (!wait && loading_.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
         return;
-    arrival_->stop();
     checker_.setDictionary(loading_.get());
     loading_ = {};
+    if (phraseLoading_.isEmpty())
+        arrival_->stop();
     refreshAll();
+}
+
+void RowSpelling::takePhraseWords(bool wait)
+{
+    bool taken = false;
+    for (auto loading = phraseLoading_.begin(); loading != phraseLoading_.end();) {
+        if (!wait && loading->wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+            ++loading;
+            continue;
+        }
+        checker_.setPhraseWordSet(loading.key(), loading->get());
+        loading = phraseLoading_.erase(loading);
+        taken = true;
+    }
+    if (phraseLoading_.isEmpty() && !loading_.valid())
+        arrival_->stop();
+    if (taken)
+        refreshAll();
+}
+
+void RowSpelling::takeArrivals()
+{
+    takeDictionary(false);
+    takePhraseWords(false);
 }
 
 void RowSpelling::attach(QLineEdit *edit)
@@ -116,14 +141,16 @@ void RowSpelling::setPhraseWords(const QString &source, const PhraseLibrary &lib
     QStringList phrases;
     for (const QStringList &category : library.phrases)
         phrases += category;
-    checker_.setPhraseWords(source, phrases);
-    refreshAll();
+    phraseLoading_.insert(source, std::async(std::launch::async, [phrases] {
+                                      return SpellChecker::phraseWordsOf(phrases);
+                                  }).share());
+    arrival_->start();
 }
 
 void RowSpelling::refresh(QLineEdit *edit)
 {
     const auto field = fields_.constFind(edit);
-    if (field == fields_.cend() || !field->underline)
+    if (field == fields_.cend() || !field->underline || !phraseLoading_.isEmpty())
         return;
     const QString text = edit->text();
     QVector<TextSpan> unknown = checker_.misspelt(text);
@@ -173,6 +200,7 @@ void RowSpelling::showMenu(QLineEdit *edit, QPoint at, QPoint globalAt)
     // being read, or not yet asked for.
     start();
     takeDictionary(true);
+    takePhraseWords(true);
     SpellMenuContent content;
     content.available = checker_.available();
     const QString text = edit->text();

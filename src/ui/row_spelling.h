@@ -63,6 +63,8 @@ private:
     };
 
     void takeDictionary(bool wait);
+    void takePhraseWords(bool wait);
+    void takeArrivals();
     void refresh(QLineEdit *edit);
     void refreshAll();
     void showMenu(QLineEdit *edit, QPoint at, QPoint globalAt);
@@ -71,6 +73,9 @@ private:
     Replace replace_;
     SpellChecker checker_;
     std::shared_future<std::shared_ptr<HunspellDictionary>> loading_;
+    // The words of libraries read anew, gathered off the window's thread;
+    // until they are in, no row is judged again.
+    QHash<QString, std::shared_future<QSet<QString>>> phraseLoading_;
     QTimer *arrival_;
     QHash<QLineEdit *, Field> fields_;
     std::function<void(QMenu *menu)> editMenuHook_;
