@@ -40,6 +40,7 @@ ProfileStore ProfileStore::load(const QString &path)
 
     ProfileStore store;
     store.linesInFile_ = lines;
+    store.fileMet_ = path;
     const QVector<SectionLines::Section> sections = SectionLines::split(lines);
     // Text without a single profile is no profiles file Zarn could have
     // written; the next save would leave it empty.
@@ -77,10 +78,13 @@ QStringList ProfileStore::fileLines() const
 void ProfileStore::SaveProfiles(const QString &path)
 {
     const QStringList lines = fileLines();
-    if (linesInFile_ == lines)
+    // Unchanged lines are left alone only in the file they were read from or
+    // written to: any other file is written.
+    if (linesInFile_ == lines && path == fileMet_)
         return;
     TextCodec::writeLines1251(path, lines);
     linesInFile_ = lines;
+    fileMet_ = path;
 }
 
 QStringList ProfileStore::listEntries() const

@@ -57,4 +57,5 @@ private:
     QStringList names_;
     QVector<QStringList> rows_;
     std::optional<QStringList> linesInFile_;  // none for a store that never met its file
+    QString fileMet_;                         // the file those lines stand in
 };

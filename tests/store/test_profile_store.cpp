@@ -420,6 +420,15 @@ void TestProfileStore::saveLeavesAnEqualFile()
     QVERIFY(QFile::remove(path));
     store.SaveProfiles(path);
     QVERIFY(!QFile::exists(path));
+
+    // Another file is written, changed or not, with the same profiles.
+    const QString other = dir.filePath("other.txt");
+    store.SaveProfiles(other);
+    QVERIFY(QFile::exists(other));
+    const ProfileStore copy = ProfileStore::load(other);
+    QCOMPARE(copy.names(), store.names());
+    for (int p = 0; p <= store.count(); ++p)
+        QCOMPARE(copy.rows(p), store.rows(p));
 }
 
 QTEST_GUILESS_MAIN(TestProfileStore)
