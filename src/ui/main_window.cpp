@@ -258,13 +258,10 @@ void FrmMain::connectControls()
         }
         recordStep(where, {row, int(rows_.row(row).text.size())});
     });
-    // A phrase found in the whole library is picked as one from the row's list.
-    search_ = new PhraseSearchPopup(this);
     for (const QKeySequence &keys : PhraseSearchPopup::shortcuts()) {
         auto *shortcut = new QShortcut(keys, grid_, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
         connect(shortcut, &QShortcut::activated, this, &FrmMain::findPhrase);
     }
-    connect(search_, &PhraseSearchPopup::phraseChosen, grid_, &RowGrid::pickPhrase);
     connect(grid_, &RowGrid::markerPicked, this, [this](int row, int position) {
         rows_.setMarker(row, position);
         showRows();
@@ -515,6 +512,12 @@ void FrmMain::findPhrase()
     const int row = grid_->textFocusRow();
     if (row < 0)
         return;
+    // Made at its first use: most runs never search, and the start is quicker without it.
+    if (!search_) {
+        search_ = new PhraseSearchPopup(this);
+        // A phrase found in the whole library is picked as one from the row's list.
+        connect(search_, &PhraseSearchPopup::phraseChosen, grid_, &RowGrid::pickPhrase);
+    }
     search_->open(grid_->textField(row), row,
                   libraries_.matcher(filePath(mode_.modeWord + QStringLiteral(".txt"))));
 }

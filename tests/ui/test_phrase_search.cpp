@@ -87,6 +87,12 @@ class TestPhraseSearch : public QObject, protected WindowControls
     }
 
     QWidget *popup() const { return find("FrmFind"); }
+    // The search window is made at its first opening.
+    bool popupShown() const
+    {
+        const auto *search = window_->findChild<QWidget *>(QStringLiteral("FrmFind"));
+        return search && search->isVisible();
+    }
     QLineEdit *query() const { return find<QLineEdit>("TxtFind"); }
     QListWidget *matches() const { return find<QListWidget>("LstFind"); }
 
@@ -94,7 +100,7 @@ class TestPhraseSearch : public QObject, protected WindowControls
     void openSearch(int row, QKeyCombination keys = QKeyCombination(Qt::Key_F3))
     {
         QTest::keyClick(text(row)->lineEdit(), keys.key(), keys.keyboardModifiers());
-        QTRY_VERIFY(popup()->isVisible());
+        QTRY_VERIFY(popupShown());
         QCOMPARE(QApplication::focusWidget(), query());
     }
 
@@ -131,7 +137,7 @@ class TestPhraseSearch : public QObject, protected WindowControls
         QVERIFY(matches()->count() > 0);
         QCOMPARE(matches()->currentItem()->text(), phrase);
         QTest::keyClick(query(), Qt::Key_Return);
-        QTRY_VERIFY(!popup()->isVisible());
+        QTRY_VERIFY(!popupShown());
     }
 
     int focusedRow() const
@@ -260,7 +266,7 @@ private Q_SLOTS:
         QCOMPARE(matches()->count(), 1);
         QTest::keyClick(query(), Qt::Key_Down);
         QTest::keyClick(query(), Qt::Key_Escape);
-        QTRY_VERIFY(!popup()->isVisible());
+        QTRY_VERIFY(!popupShown());
 
         QCOMPARE(rowState(), before);
         QCOMPARE(QApplication::focusWidget(), text(1));
@@ -297,7 +303,7 @@ private Q_SLOTS:
         QCOMPARE(matches()->count(), 0);
         // Nothing to choose: Enter keeps the search open.
         QTest::keyClick(query(), Qt::Key_Return);
-        QVERIFY(popup()->isVisible());
+        QVERIFY(popupShown());
 
         typeInto(query(), "С");
         // Shorter phrases first, each with its category.
@@ -313,7 +319,7 @@ private Q_SLOTS:
         QTest::keyClick(query(), Qt::Key_Up);
         QCOMPARE(matches()->currentRow(), 1);
         QTest::keyClick(query(), Qt::Key_Enter);
-        QTRY_VERIFY(!popup()->isVisible());
+        QTRY_VERIFY(!popupShown());
         QCOMPARE(rowText(0), "Размеры для справок");
 
         openSearch(0);
@@ -329,10 +335,10 @@ private Q_SLOTS:
         // One click only marks the match.
         QTest::mouseClick(matches()->viewport(), Qt::LeftButton, {}, item.center());
         QCOMPARE(matches()->currentRow(), 2);
-        QVERIFY(popup()->isVisible());
+        QVERIFY(popupShown());
         QCOMPARE(rowText(0), "Размеры для справок");
         QTest::mouseDClick(matches()->viewport(), Qt::LeftButton, {}, item.center());
-        QTRY_VERIFY(!popup()->isVisible());
+        QTRY_VERIFY(!popupShown());
         QCOMPARE(rowText(0), "Сталь 45 ГОСТ 1050-2013");
         QCOMPARE(focusedRow(), 0);
     }
@@ -349,7 +355,7 @@ private Q_SLOTS:
         category->setFocus();
         QTest::keyClick(category, Qt::Key_F3);
         QTest::qWait(50);
-        QVERIFY(!popup()->isVisible());
+        QVERIFY(!popupShown());
         QCOMPARE(rowTexts(), (QStringList{"", ""}));
     }
 
