@@ -82,7 +82,13 @@ void ProfileStore::SaveProfiles(const QString &path)
     // written to: any other file is written.
     if (linesInFile_ == lines && path == fileMet_)
         return;
-    TextCodec::writeLines1251(path, lines);
+    QByteArray bytes = TextCodec::encodeLines1251(path, lines);
+    // Windows-1251 bytes that happen to form valid UTF-8 would be taken for
+    // UTF-8 at the next reading and give other profiles: such a file is
+    // written in UTF-8 after its mark, which reads back exactly.
+    if (TextCodec::readsAsUtf8(bytes))
+        bytes = TextCodec::encodeLinesMarkedUtf8(lines);
+    TextCodec::writeFileAtomically(path, bytes);
     linesInFile_ = lines;
     fileMet_ = path;
 }

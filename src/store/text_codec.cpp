@@ -191,12 +191,17 @@ QString decodeUtf8Or1251(const QByteArray &bytes, const QString &path)
     case ByteOrderMark::None:
         break;
     }
-    const bool ascii = std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
     // Windows-1251 text that happens to form valid multi-byte UTF-8 sequences
     // is all but impossible in Russian prose, so validity decides.
-    if (!ascii && bytes.isValidUtf8())
+    if (readsAsUtf8(bytes))
         return QString::fromUtf8(bytes);
     return decode1251(bytes);
+}
+
+bool readsAsUtf8(const QByteArray &bytes)
+{
+    const bool ascii = std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    return !ascii && byteOrderMark(bytes) == ByteOrderMark::None && bytes.isValidUtf8();
 }
 
 QStringList splitFileLines(const QString &text)
@@ -231,6 +236,11 @@ QByteArray readFileBytes(const QString &path)
 
 void writeLines1251(const QString &path, const QStringList &lines)
 {
+    writeFileAtomically(path, encodeLines1251(path, lines));
+}
+
+QByteArray encodeLines1251(const QString &path, const QStringList &lines)
+{
     QByteArray bytes;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         QString bad;
@@ -241,6 +251,19 @@ void writeLines1251(const QString &path, const QStringList &lines)
         bytes += *encoded;
         bytes += "\r\n";
     }
+    return bytes;
+}
+
+QByteArray encodeLinesMarkedUtf8(const QStringList &lines)
+{
+    QByteArray bytes("\xEF\xBB\xBF");
+    for (const QString &line : lines)
+        bytes += line.toUtf8() + "\r\n";
+    return bytes;
+}
+
+void writeFileAtomically(const QString &path, const QByteArray &bytes)
+{
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
         throw ZarnError(QStringLiteral("Не удалось записать файл %1: %2.").arg(quotedPath(path), fileProblem(path, file, true)));

@@ -78,6 +78,7 @@ private slots:
     void saveFailure();
     void saveLeavesAnEqualFile_data();
     void saveLeavesAnEqualFile();
+    void aSaveReadsBackAsWritten();
 };
 
 void TestProfileStore::load_data()
@@ -429,6 +430,28 @@ void TestProfileStore::saveLeavesAnEqualFile()
     QCOMPARE(copy.names(), store.names());
     for (int p = 0; p <= store.count(); ++p)
         QCOMPARE(copy.rows(p), store.rows(p));
+}
+
+// Windows-1251 text can form valid UTF-8 by chance ("Ж°" is D6 B0), and the
+// reader takes valid UTF-8 for UTF-8: what is saved must read back as saved.
+void TestProfileStore::aSaveReadsBackAsWritten()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = writeFile(dir, cp1251Lines({"$$$A", "a"}));
+    ProfileStore store = ProfileStore::load(path);
+    QVERIFY(!store.StoreProfile(QStringLiteral("Ж°"), {QStringLiteral("Ф°")}));
+    store.SaveProfiles(path);
+    const ProfileStore reread = ProfileStore::load(path);
+    QCOMPARE(reread.names(), store.names());
+    for (int p = 0; p <= store.count(); ++p)
+        QCOMPARE(reread.rows(p), store.rows(p));
+    QVERIFY(readBytes(path).startsWith("\xEF\xBB\xBF"));
+
+    // Text that cannot pass for UTF-8 stays in Windows-1251.
+    QVERIFY(!store.StoreProfile(QStringLiteral("Крышка"), {QStringLiteral("Сталь 45")}));
+    store.SaveProfiles(path);
+    QCOMPARE(readBytes(path), cp1251Lines({"$$$A", "a", "$$$Ж°", "Ф°", "$$$Крышка", "Сталь 45"}));
 }
 
 QTEST_GUILESS_MAIN(TestProfileStore)
