@@ -75,6 +75,33 @@ QStringList ProfileStore::fileLines() const
     return lines;
 }
 
+namespace {
+
+// Windows-1251, the file's own encoding, wherever it gives the lines back
+// exactly. Where it would not, the file is written in UTF-8 after its mark,
+// which carries every line: profiles read from a UTF-8 or UTF-16 file may hold
+// characters Windows-1251 has not (or only drops, as an invisible U+FEFF), and
+// Windows-1251 bytes can form valid UTF-8 by chance and read back as other text.
+QByteArray fileBytes(const QString &path, const QStringList &lines)
+{
+    QByteArray bytes;
+    for (const QString &line : lines) {
+        const auto encoded = TextCodec::encode1251(line, nullptr);
+        if (!encoded)
+            return TextCodec::encodeLinesMarkedUtf8(lines);
+        bytes += *encoded + "\r\n";
+    }
+    try {
+        if (TextCodec::splitFileLines(TextCodec::decodeUtf8Or1251(bytes, path)) == lines)
+            return bytes;
+    } catch (const ZarnError &) {
+        // Bytes the reader would refuse under a mark they begin with.
+    }
+    return TextCodec::encodeLinesMarkedUtf8(lines);
+}
+
+} // namespace
+
 void ProfileStore::SaveProfiles(const QString &path)
 {
     const QStringList lines = fileLines();
@@ -82,13 +109,7 @@ void ProfileStore::SaveProfiles(const QString &path)
     // written to: any other file is written.
     if (linesInFile_ == lines && path == fileMet_)
         return;
-    QByteArray bytes = TextCodec::encodeLines1251(path, lines);
-    // Windows-1251 bytes that happen to form valid UTF-8 would be taken for
-    // UTF-8 at the next reading and give other profiles: such a file is
-    // written in UTF-8 after its mark, which reads back exactly.
-    if (TextCodec::readsAsUtf8(bytes))
-        bytes = TextCodec::encodeLinesMarkedUtf8(lines);
-    TextCodec::writeFileAtomically(path, bytes);
+    TextCodec::writeFileAtomically(path, fileBytes(path, lines));
     linesInFile_ = lines;
     fileMet_ = path;
 }

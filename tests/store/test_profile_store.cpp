@@ -79,6 +79,8 @@ private slots:
     void saveLeavesAnEqualFile_data();
     void saveLeavesAnEqualFile();
     void aSaveReadsBackAsWritten();
+    void aSaveKeepsWhatWindows1251CannotCarry_data();
+    void aSaveKeepsWhatWindows1251CannotCarry();
 };
 
 void TestProfileStore::load_data()
@@ -452,6 +454,34 @@ void TestProfileStore::aSaveReadsBackAsWritten()
     QVERIFY(!store.StoreProfile(QStringLiteral("Крышка"), {QStringLiteral("Сталь 45")}));
     store.SaveProfiles(path);
     QCOMPARE(readBytes(path), cp1251Lines({"$$$A", "a", "$$$Ж°", "Ф°", "$$$Крышка", "Сталь 45"}));
+}
+
+// Profiles read from a UTF-8 file may hold what Windows-1251 cannot carry: a
+// sign it has not, an invisible U+FEFF it would drop. A later save keeps them.
+void TestProfileStore::aSaveKeepsWhatWindows1251CannotCarry_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("row");
+    QTest::newRow("a sign Windows-1251 has not") << QStringLiteral("Вал") << QStringLiteral("Ra ≤ 3,2");
+    QTest::newRow("an invisible U+FEFF it would drop") << QStringLiteral("\uFEFFВал") << QStringLiteral("Сталь 45");
+}
+
+void TestProfileStore::aSaveKeepsWhatWindows1251CannotCarry()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, row);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = writeFile(dir, (QStringLiteral("$$$") + name + QStringLiteral("\r\n") + row + QStringLiteral("\r\n")).toUtf8());
+    ProfileStore store = ProfileStore::load(path);
+    QCOMPARE(store.names().last(), name);
+    QVERIFY(!store.StoreProfile(QStringLiteral("Крышка"), {QStringLiteral("Сталь 20")}));
+    store.SaveProfiles(path);
+    const ProfileStore reread = ProfileStore::load(path);
+    QCOMPARE(reread.names(), store.names());
+    for (int p = 0; p <= store.count(); ++p)
+        QCOMPARE(reread.rows(p), store.rows(p));
+    QVERIFY(readBytes(path).startsWith("\xEF\xBB\xBF"));
 }
 
 QTEST_GUILESS_MAIN(TestProfileStore)
