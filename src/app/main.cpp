@@ -3,6 +3,7 @@
 #include "profile_store.h"
 #include "settings_file.h"
 #include "stale_save_files.h"
+#include "start_reading.h"
 #include "zarn_application.h"
 
 #include <QLocale>
@@ -15,8 +16,12 @@ int main(int argc, char **argv)
         // write's temporary file beside it.
         StaleSaveFiles::remove(QCoreApplication::applicationDirPath(),
                                {SettingsFile::fileName(), ProfileStore::fileName()});
-        FrmMain window(&DBusCadHost::attach, QCoreApplication::applicationDirPath(), QLocale::system());
-        if (!window.Load())
+        const QString dir = QCoreApplication::applicationDirPath();
+        // Most of the start is waiting for the host's answers: they come while
+        // the window's controls are being built.
+        StartReading start(&DBusCadHost::attach, dir, QLocale::system(), StartReading::Where::Aside);
+        FrmMain window(&DBusCadHost::attach, dir, QLocale::system());
+        if (!window.Load(start))
             return 0;
         return QApplication::exec();
     });

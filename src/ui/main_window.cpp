@@ -13,6 +13,7 @@
 #include "row_keys.h"
 #include "row_spelling.h"
 #include "settings_dialog.h"
+#include "start_reading.h"
 #include "text_editor.h"
 #include "twips.h"
 #include "wrapping_button.h"
@@ -28,6 +29,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QShortcut>
 #include <QSignalBlocker>
 #include <QTimer>
@@ -288,12 +290,19 @@ void FrmMain::connectControls()
 
 bool FrmMain::Load()
 {
-    swApp_ = attach_();
-    if (!swApp_)
-        throw ZarnError(QStringLiteral("Не удалось подключиться к SOLIDWORKS."));
-    activeDoc_ = swApp_->CurrentDocument();
+    StartReading start(attach_, appDir_, locale_, StartReading::Where::OnTheSpot);
+    return Load(start);
+}
+
+bool FrmMain::Load(StartReading &start)
+{
+    start_ = &start;
+    const auto readingsDone = qScopeGuard([this] { start_ = nullptr; });
+    StartReading::Host host = start.host();
+    swApp_ = std::move(host.app);
+    activeDoc_ = std::move(host.document);
     TimerProf->setInterval(ProfileTimerInterval);
-    if (!activeDoc_ || activeDoc_->DocumentKind() != cad::DrawingKind) {
+    if (!host.drawing) {
         MessageBox::show(this, QStringLiteral("Откройте чертеж"));
         hide();
         activeDoc_.reset();
@@ -313,7 +322,7 @@ bool FrmMain::Load()
         const QSignalBlocker tx(OptTX);
         OptZarn->setChecked(true);
     }
-    selectMode(NoteMode::requirements());
+    selectMode(StartReading::mode());
     return true;
 }
 
@@ -324,7 +333,7 @@ QString FrmMain::filePath(const QString &name) const
 
 void FrmMain::Ini()
 {
-    settings_ = SettingsFile::read(filePath(SettingsFile::fileName()), locale_);
+    settings_ = start_ ? start_->settings() : SettingsFile::read(filePath(SettingsFile::fileName()), locale_);
 }
 
 void FrmMain::selectMode(const NoteMode &mode)
@@ -338,8 +347,9 @@ void FrmMain::selectMode(const NoteMode &mode)
 void FrmMain::ReadNote()
 {
     LoadPhraseLibrary();
-    const NoteReading reading = readNoteFromDrawing(*activeDoc_, {mode_, settings_.paragraphIndent, &markers_,
-                                                                  settings_.periodAfterNumber(), locale_});
+    const NoteReading reading = start_ ? start_->reading()
+                                       : readNoteFromDrawing(*activeDoc_, {mode_, settings_.paragraphIndent, &markers_,
+                                                                           settings_.periodAfterNumber(), locale_});
     found_ = reading.found;
     rows_.assign(reading.rows);
 
@@ -360,14 +370,15 @@ void FrmMain::ReadNote()
 
 void FrmMain::LoadPhraseLibrary()
 {
-    phrases_ = libraries_.library(filePath(mode_.modeWord + QStringLiteral(".txt")));
+    phrases_ = start_ ? libraries_.adopt(start_->library())
+                      : libraries_.library(filePath(mode_.modeWord + QStringLiteral(".txt")));
     showPhraseLibrary();
     rows_.ResetRows();
 }
 
 void FrmMain::LoadProfiles()
 {
-    profiles_ = ProfileStore::load(filePath(ProfileStore::fileName()));
+    profiles_ = start_ ? start_->profiles() : ProfileStore::load(filePath(ProfileStore::fileName()));
     CboProfile->clear();
     CboProfile->addItems(profiles_.listEntries());
     CboProfile->setCurrentIndex(0);

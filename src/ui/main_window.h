@@ -33,6 +33,7 @@ class QPushButton;
 class QRadioButton;
 class RowHints;
 class RowKeys;
+class StartReading;
 class QTimer;
 
 // The main window: every command of Zarn is one of its controls, and the rows
@@ -48,7 +49,11 @@ public:
 
     // The start sequence. False when the host has no drawing open: the user has
     // been told, and the window was never shown. Failures throw ZarnError.
+    // Load() reads the host and the files as it goes; Load(start) takes what
+    // they gave from a reading begun before the window was built, in the same
+    // order and with the same failures.
     bool Load();
+    bool Load(StartReading &start);
 
     // Reads the settings file into Settings; also run after the settings dialog saved it.
     void Ini();
@@ -133,6 +138,8 @@ private:
     qint16 currentRow_ = 0;
     qint16 lastCaretPos_ = 0;
     RowHistory history_;
+    // The start's reading while Load runs; the routines that read take what it read.
+    StartReading *start_ = nullptr;
 
     QGroupBox *Frame1 = nullptr;
     QRadioButton *OptZarn = nullptr;

@@ -4,19 +4,30 @@
 
 PhraseLibrary PhraseLibraryCache::library(const QString &path)
 {
-    // Looked at before the read: a change made during the read shows at the next look.
     const QFileInfo file(path);
-    const qint64 size = file.size();
-    const QDateTime modified = file.lastModified();
     const auto kept = entries_.constFind(path);
-    if (file.isFile() && kept != entries_.constEnd() && kept->size == size && kept->modified == modified)
+    if (file.isFile() && kept != entries_.constEnd() && kept->size == file.size() && kept->modified == file.lastModified())
         return kept->library;
     entries_.remove(path);
-    Entry entry{size, modified, readPhraseLibrary(path), nullptr};
-    const PhraseLibrary &read = entries_.insert(path, std::move(entry))->library;
-    if (readHook_)
-        readHook_(path, read);
+    return adopt(read(path));
+}
+
+PhraseLibraryCache::Read PhraseLibraryCache::read(const QString &path)
+{
+    // Looked at before the read: a change made during the read shows at the next look.
+    const QFileInfo file(path);
+    Read read{path, file.size(), file.lastModified(), {}};
+    read.library = readPhraseLibrary(path);
     return read;
+}
+
+PhraseLibrary PhraseLibraryCache::adopt(Read read)
+{
+    Entry entry{read.size, std::move(read.modified), std::move(read.library), nullptr};
+    const PhraseLibrary &kept = entries_.insert(read.path, std::move(entry)).value().library;
+    if (readHook_)
+        readHook_(read.path, kept);
+    return kept;
 }
 
 std::shared_ptr<const PhraseMatcher> PhraseLibraryCache::matcher(const QString &path)

@@ -20,6 +20,21 @@ public:
     // Throws ZarnError as readPhraseLibrary does; a failed read keeps nothing.
     PhraseLibrary library(const QString &path);
 
+    // A file's library with the size and time it had when its reading began.
+    // The start reads its first library beside the window's building, where
+    // no cache stands yet, and hands the reading over with adopt().
+    struct Read
+    {
+        QString path;
+        qint64 size = -1;
+        QDateTime modified;
+        PhraseLibrary library;
+    };
+    // Throws ZarnError as readPhraseLibrary does.
+    static Read read(const QString &path);
+    // Kept as if read here; the read hook is told of it.
+    PhraseLibrary adopt(Read read);
+
     // The search index of the library last read from the file, built at the
     // first search after that reading and kept until the library is read
     // anew. It never looks at the file: it finds what the window shows. Null

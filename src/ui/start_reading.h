@@ -1,0 +1,72 @@
+#pragma once
+
+#include "cad_host.h"
+#include "note_reader.h"
+#include "phrase_library_cache.h"
+#include "profile_store.h"
+#include "settings_file.h"
+
+#include <QLocale>
+#include <QString>
+
+#include <exception>
+#include <future>
+#include <memory>
+
+// What the start reads before the window can show anything: the host and its
+// document, the settings, the profiles, the first mode's library and its note.
+// Most of it is waiting for the host's answers, so Zarn's own start has it
+// read on a thread of its own while the window's controls are being built;
+// elsewhere it is read on the spot, at the first question.
+//
+// The steps run in the order the window asks for them, and stop at the first
+// that fails: what a failing file or host call leaves undone is what the
+// window would have left undone. The failure reaches the window when it asks
+// for that step.
+class StartReading
+{
+public:
+    enum class Where { Aside, OnTheSpot };
+
+    StartReading(cad::Attach attach, QString appDir, QLocale locale, Where where);
+    StartReading(const StartReading &) = delete;
+    StartReading &operator=(const StartReading &) = delete;
+
+    struct Host
+    {
+        std::unique_ptr<cad::Application> app;
+        std::shared_ptr<cad::Document> document;
+        bool drawing = false;  // the document is a drawing: the steps below were read
+    };
+
+    // Each waits for the reading and throws the ZarnError of its own step (or
+    // of an earlier one). Each is taken once.
+    Host host();
+    Settings settings();
+    ProfileStore profiles();
+    PhraseLibraryCache::Read library();
+    NoteReading reading();
+
+    // The mode the start reads in.
+    static NoteMode mode() { return NoteMode::requirements(); }
+
+private:
+    enum Step { HostStep, SettingsStep, ProfilesStep, LibraryStep, ReadingStep, Done };
+
+    void run();
+    void reach(Step step);
+
+    cad::Attach attach_;
+    QString appDir_;
+    QLocale locale_;
+
+    Host host_;
+    Settings settings_;
+    ProfileStore profiles_;
+    PhraseLibraryCache::Read library_;
+    NoteReading reading_;
+    Step failedAt_ = Done;
+    std::exception_ptr failure_;
+    // Last: a reading still under way is waited for before the rest goes.
+    std::future<void> done_;
+};
