@@ -7,53 +7,96 @@
 #include <QFile>
 #include <QSaveFile>
 
-#include <unicode/ucnv.h>
-#include <unicode/ucnv_err.h>
-
 #include <algorithm>
-#include <memory>
+#include <iterator>
 
 namespace TextCodec {
 
 namespace {
 
-struct ConverterCloser
-{
-    void operator()(UConverter *c) const { ucnv_close(c); }
+// The upper half of Windows-1251, bytes 0x80 to 0xBF; 0xC0 to 0xFF are А to я
+// in order, and the lower half is ASCII. 0x98, which the code page leaves
+// unassigned, stands for U+0098 both ways.
+constexpr char16_t Upper1251[64] = {
+    0x0402, 0x0403, 0x201A, 0x0453, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x20AC, 0x2030, 0x0409, 0x2039, 0x040A, 0x040C, 0x040B, 0x040F,
+    0x0452, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x0098, 0x2122, 0x0459, 0x203A, 0x045A, 0x045C, 0x045B, 0x045F,
+    0x00A0, 0x040E, 0x045E, 0x0408, 0x00A4, 0x0490, 0x00A6, 0x00A7,
+    0x0401, 0x00A9, 0x0404, 0x00AB, 0x00AC, 0x00AD, 0x00AE, 0x0407,
+    0x00B0, 0x00B1, 0x0406, 0x0456, 0x0491, 0x00B5, 0x00B6, 0x00B7,
+    0x0451, 0x2116, 0x0454, 0x00BB, 0x0458, 0x0405, 0x0455, 0x0457,
 };
-using Converter = std::unique_ptr<UConverter, ConverterCloser>;
+constexpr char16_t CyrillicA = 0x0410;  // А at 0xC0, я at 0xFF
 
-// One converter kept for the program's life; Zarn converts on one thread only.
-// Writing stops at the first character the code page cannot hold instead of
-// substituting "?"; reading substitutes, since every byte must give some text.
-UConverter *converter1251()
+// Characters nobody sees (joiners, direction marks, variation selectors, a
+// byte order mark inside the text, tags) that Windows-1251 has no byte for:
+// writing leaves them out instead of refusing a text in which the user can
+// see nothing wrong.
+struct CodePoints
 {
-    static Converter converter = [] {
-        UErrorCode status = U_ZERO_ERROR;
-        Converter c(ucnv_open("windows-1251", &status));
-        if (U_FAILURE(status))
-            throw ZarnError(QStringLiteral("Не найдена кодовая страница Windows-1251 (ICU)."));
-        ucnv_setFromUCallBack(c.get(), UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
-        return c;
-    }();
-    return converter.get();
+    char32_t first, last;
+};
+constexpr CodePoints Invisible[] = {
+    {0x034F, 0x034F}, {0x061C, 0x061C}, {0x115F, 0x1160}, {0x17B4, 0x17B5}, {0x180B, 0x180F}, {0x200B, 0x200F},
+    {0x202A, 0x202E}, {0x2060, 0x206F}, {0x3164, 0x3164}, {0xFE00, 0xFE0F}, {0xFEFF, 0xFEFF}, {0xFFA0, 0xFFA0},
+    {0xFFF0, 0xFFF8}, {0x1BCA0, 0x1BCA3}, {0x1D173, 0x1D17A}, {0xE0000, 0xE0FFF},
+};
+
+bool invisible(char32_t c)
+{
+    return std::any_of(std::begin(Invisible), std::end(Invisible),
+                       [c](const CodePoints &range) { return c >= range.first && c <= range.last; });
 }
 
-bool encodes(UConverter *conv, const QString &text, QByteArray *out)
+// The byte of one character: -1 when the code page has none, -2 when the
+// character is one that writing leaves out.
+int byte1251(char32_t c)
 {
-    ucnv_resetFromUnicode(conv);
-    UErrorCode status = U_ZERO_ERROR;
-    QByteArray buffer(text.size() * 2 + 4, Qt::Uninitialized);
-    const int32_t length = ucnv_fromUChars(conv, buffer.data(), int32_t(buffer.size()),
-                                           reinterpret_cast<const UChar *>(text.utf16()),
-                                           int32_t(text.size()), &status);
-    if (U_FAILURE(status))
-        return false;
-    if (out) {
-        buffer.truncate(length);
-        *out = buffer;
+    if (c < 0x80)
+        return int(c);
+    if (c >= CyrillicA && c < CyrillicA + 64)
+        return int(0xC0 + (c - CyrillicA));
+    if (c < 0x10000) {
+        const auto *found = std::find(std::begin(Upper1251), std::end(Upper1251), char16_t(c));
+        if (found != std::end(Upper1251))
+            return int(0x80 + (found - std::begin(Upper1251)));
     }
-    return true;
+    return invisible(c) ? -2 : -1;
+}
+
+// Walks the text a character at a time (a surrogate pair is one); a lone
+// surrogate has no byte. Stops at the first character without one and gives
+// its place and length.
+struct Unmappable
+{
+    qsizetype at = -1, length = 0;
+};
+Unmappable encodes(const QString &text, QByteArray *out)
+{
+    if (out) {
+        out->clear();
+        out->reserve(text.size());
+    }
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t unit = text.at(i).unicode();
+        char32_t c = unit;
+        qsizetype length = 1;
+        if (QChar::isHighSurrogate(unit) && i + 1 < size && QChar::isLowSurrogate(text.at(i + 1).unicode())) {
+            c = QChar::surrogateToUcs4(unit, text.at(i + 1).unicode());
+            length = 2;
+        } else if (QChar::isSurrogate(unit)) {
+            return {i, 1};
+        }
+        const int byte = byte1251(c);
+        if (byte == -1)
+            return {i, length};
+        if (byte >= 0 && out)
+            out->append(char(byte));
+        i += length - 1;
+    }
+    return {};
 }
 
 } // namespace
@@ -65,42 +108,31 @@ QString quotedPath(const QString &path)
 
 QString decode1251(const QByteArray &bytes)
 {
-    UConverter *conv = converter1251();
-    ucnv_resetToUnicode(conv);
-    UErrorCode status = U_ZERO_ERROR;
-    QString text(bytes.size() + 1, Qt::Uninitialized);
-    const int32_t length = ucnv_toUChars(conv, reinterpret_cast<UChar *>(text.data()),
-                                         int32_t(text.size()), bytes.constData(),
-                                         int32_t(bytes.size()), &status);
-    if (U_FAILURE(status))
-        throw ZarnError(QStringLiteral("Не удалось прочитать текст в кодировке Windows-1251."));
-    text.truncate(length);
+    QString text(bytes.size(), Qt::Uninitialized);
+    char16_t *out = reinterpret_cast<char16_t *>(text.data());
+    for (const char byte : bytes) {
+        const auto b = static_cast<unsigned char>(byte);
+        *out++ = b < 0x80 ? char16_t(b) : b < 0xC0 ? Upper1251[b - 0x80] : char16_t(CyrillicA + (b - 0xC0));
+    }
     return text;
 }
 
 std::optional<QString> firstUnmappable1251(const QString &text)
 {
-    UConverter *conv = converter1251();
-    if (encodes(conv, text, nullptr))
+    const Unmappable bad = encodes(text, nullptr);
+    if (bad.at < 0)
         return std::nullopt;
-    // Look for the culprit one code point at a time; this runs only on failure.
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        qsizetype len = (text.at(i).isHighSurrogate() && i + 1 < text.size()) ? 2 : 1;
-        const QString piece = text.mid(i, len);
-        if (!encodes(conv, piece, nullptr))
-            return piece;
-        i += len - 1;
-    }
-    return text.isEmpty() ? std::nullopt : std::optional<QString>(text.left(1));
+    return text.mid(bad.at, bad.length);
 }
 
 std::optional<QByteArray> encode1251(const QString &text, QString *unmappable)
 {
     QByteArray bytes;
-    if (encodes(converter1251(), text, &bytes))
+    const Unmappable bad = encodes(text, &bytes);
+    if (bad.at < 0)
         return bytes;
     if (unmappable)
-        *unmappable = firstUnmappable1251(text).value_or(QString());
+        *unmappable = text.mid(bad.at, bad.length);
     return std::nullopt;
 }
 

@@ -9,6 +9,9 @@
 
 #include <optional>
 
+#include <unicode/ucnv.h>
+#include <unicode/ucnv_err.h>
+
 Q_DECLARE_METATYPE(std::optional<float>)
 
 namespace {
@@ -155,6 +158,51 @@ private Q_SLOTS:
         QCOMPARE(bad, QStringLiteral("α"));
         QCOMPARE(TextCodec::firstUnmappable1251(QStringLiteral("ok 😀 ok")).value_or(QString()), QStringLiteral("😀"));
         QVERIFY(!TextCodec::firstUnmappable1251(QStringLiteral("всё хорошо ±")).has_value());
+    }
+
+    // The code page as ICU's windows-1251 converter has it, which is what
+    // Zarn's files have always been read and written with: every byte read,
+    // every character written, the characters left out and those refused.
+    void codePageAsIcuHasIt()
+    {
+        UErrorCode status = U_ZERO_ERROR;
+        UConverter *icu = ucnv_open("windows-1251", &status);
+        QVERIFY(U_SUCCESS(status));
+        ucnv_setFromUCallBack(icu, UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
+
+        for (int b = 0; b < 256; ++b) {
+            const char byte = char(b);
+            UChar read[4];
+            status = U_ZERO_ERROR;
+            ucnv_resetToUnicode(icu);
+            const int32_t length = ucnv_toUChars(icu, read, 4, &byte, 1, &status);
+            QVERIFY(U_SUCCESS(status));
+            QCOMPARE(TextCodec::decode1251(QByteArray(1, byte)),
+                     QString(reinterpret_cast<const QChar *>(read), length));
+        }
+        int mismatches = 0;
+        for (char32_t c = 0; c <= 0x10FFFF; ++c) {
+            const QString text = QString::fromUcs4(&c, 1);
+            char written[8];
+            status = U_ZERO_ERROR;
+            ucnv_resetFromUnicode(icu);
+            const int32_t length = ucnv_fromUChars(icu, written, 8, reinterpret_cast<const UChar *>(text.utf16()),
+                                                   int32_t(text.size()), &status);
+            const std::optional<QByteArray> ours = TextCodec::encode1251(text);
+            const std::optional<QByteArray> icus =
+                U_SUCCESS(status) ? std::optional<QByteArray>(QByteArray(written, length)) : std::nullopt;
+            if (ours != icus && ++mismatches <= 5)
+                qWarning("U+%04X: ours %s, ICU's %s", unsigned(c), ours ? ours->toHex().constData() : "refused",
+                         icus ? icus->toHex().constData() : "refused");
+        }
+        ucnv_close(icu);
+        QCOMPARE(mismatches, 0);
+        // A lone half of a surrogate pair is no character: refused.
+        QCOMPARE(TextCodec::firstUnmappable1251(QStringLiteral("а") + QChar(0xD800) + QStringLiteral("б")),
+                 QString(QChar(0xD800)));
+        QCOMPARE(TextCodec::firstUnmappable1251(QString(QChar(0xDC00))), QString(QChar(0xDC00)));
+        // Left out: an invisible byte order mark in the middle of a text.
+        QCOMPARE(TextCodec::encode1251(QStringLiteral("а\uFEFFб")), std::optional<QByteArray>("\xE0\xE1"));
     }
 
     void utf8OrCodePage_data()
