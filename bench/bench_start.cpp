@@ -28,7 +28,7 @@ namespace Bench {
 
 namespace {
 
-constexpr int Pairs = 11;
+constexpr int Pairs = 31;
 constexpr int FrameTimeoutMs = 10000;
 
 struct ProcessRun
