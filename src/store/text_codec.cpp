@@ -29,6 +29,20 @@ constexpr char16_t Upper1251[64] = {
 };
 constexpr char16_t CyrillicA = 0x0410;  // А at 0xC0, я at 0xFF
 
+// Every byte's character, for reading: one look-up a byte.
+struct ByteTable
+{
+    char16_t of[256];
+};
+constexpr ByteTable byteTable()
+{
+    ByteTable table{};
+    for (int b = 0; b < 256; ++b)
+        table.of[b] = b < 0x80 ? char16_t(b) : b < 0xC0 ? Upper1251[b - 0x80] : char16_t(CyrillicA + (b - 0xC0));
+    return table;
+}
+constexpr ByteTable Read1251 = byteTable();
+
 // Characters nobody sees (joiners, direction marks, variation selectors, a
 // byte order mark inside the text, tags) that Windows-1251 has no byte for:
 // writing leaves them out instead of refusing a text in which the user can
@@ -110,10 +124,8 @@ QString decode1251(const QByteArray &bytes)
 {
     QString text(bytes.size(), Qt::Uninitialized);
     char16_t *out = reinterpret_cast<char16_t *>(text.data());
-    for (const char byte : bytes) {
-        const auto b = static_cast<unsigned char>(byte);
-        *out++ = b < 0x80 ? char16_t(b) : b < 0xC0 ? Upper1251[b - 0x80] : char16_t(CyrillicA + (b - 0xC0));
-    }
+    for (const char byte : bytes)
+        *out++ = Read1251.of[static_cast<unsigned char>(byte)];
     return text;
 }
 
