@@ -38,10 +38,10 @@ QStringList ruleFor(int row, int count)
 }
 
 // "ctrl+insert", "alt+down", "ctrl+shift+z", "escape" as a key and its modifiers.
-QPair<Qt::Key, Qt::KeyboardModifiers> parseKey(const QString &spec)
+QPair<Qt::Key, Qt::KeyboardModifiers> parseKey(const QString &chord)
 {
     Qt::KeyboardModifiers modifiers;
-    const QStringList parts = spec.split(QLatin1Char('+'));
+    const QStringList parts = chord.split(QLatin1Char('+'));
     for (const QString &part : parts.mid(0, parts.size() - 1)) {
         if (part == QLatin1String("ctrl"))
             modifiers |= Qt::ControlModifier;
@@ -97,9 +97,9 @@ class TestRowSteps : public QObject, protected WindowControls
     void click(const QString &name) { QTest::mouseClick(find(name), Qt::LeftButton); }
     void clickText(int row) { QTest::mouseClick(text(row)->lineEdit(), Qt::LeftButton); }
 
-    void key(const QString &spec)
+    void key(const QString &chord)
     {
-        const auto [k, modifiers] = parseKey(spec);
+        const auto [k, modifiers] = parseKey(chord);
         QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : window_.get();
         QTest::keyClick(target, k, modifiers);
     }
