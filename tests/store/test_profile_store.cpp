@@ -429,9 +429,7 @@ void TestProfileStore::saveLeavesAnEqualFile()
     store.SaveProfiles(other);
     QVERIFY(QFile::exists(other));
     const ProfileStore copy = ProfileStore::load(other);
-    QCOMPARE(copy.names(), store.names());
-    for (int p = 0; p <= store.count(); ++p)
-        QCOMPARE(copy.rows(p), store.rows(p));
+    QCOMPARE(describe(copy), describe(store));
 }
 
 // Windows-1251 text can form valid UTF-8 by chance ("Ж°" is D6 B0), and the
@@ -445,9 +443,7 @@ void TestProfileStore::aSaveReadsBackAsWritten()
     QVERIFY(!store.StoreProfile(QStringLiteral("Ж°"), {QStringLiteral("Ф°")}));
     store.SaveProfiles(path);
     const ProfileStore reread = ProfileStore::load(path);
-    QCOMPARE(reread.names(), store.names());
-    for (int p = 0; p <= store.count(); ++p)
-        QCOMPARE(reread.rows(p), store.rows(p));
+    QCOMPARE(describe(reread), describe(store));
     QVERIFY(readBytes(path).startsWith("\xEF\xBB\xBF"));
 
     // Text that cannot pass for UTF-8 stays in Windows-1251.
@@ -478,9 +474,7 @@ void TestProfileStore::aSaveKeepsWhatWindows1251CannotCarry()
     QVERIFY(!store.StoreProfile(QStringLiteral("Крышка"), {QStringLiteral("Сталь 20")}));
     store.SaveProfiles(path);
     const ProfileStore reread = ProfileStore::load(path);
-    QCOMPARE(reread.names(), store.names());
-    for (int p = 0; p <= store.count(); ++p)
-        QCOMPARE(reread.rows(p), store.rows(p));
+    QCOMPARE(describe(reread), describe(store));
     QVERIFY(readBytes(path).startsWith("\xEF\xBB\xBF"));
 }
 
