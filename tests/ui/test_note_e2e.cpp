@@ -1,3 +1,4 @@
+#include "phrase_pick.h"
 #include "window_controls.h"
 #include "cadsim_process.h"
 #include "dbus_cad_host.h"
@@ -106,23 +107,8 @@ class TestNoteE2E : public QObject, protected WindowControls
         return rows.join(" / ");
     }
 
-
-    // A phrase chosen from the row's drop-down list with the mouse, as a person does.
-    void pickPhrase(int row, const QString &phrase)
-    {
-        QComboBox *box = text(row);
-        const int index = box->findText(phrase);
-        QVERIFY2(index >= 0, qPrintable(phrase));
-        box->showPopup();
-        QAbstractItemView *view = box->view();
-        QTRY_VERIFY(view->isVisible());
-        const QModelIndex item = view->model()->index(index, 0, view->rootIndex());
-        view->scrollTo(item);
-        const QPoint at = view->visualRect(item).center();
-        QTest::mouseMove(view->viewport(), at);
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
-        QTRY_VERIFY(!view->isVisible());
-    }
+    // The phrase chosen from the row's drop-down list with the mouse.
+    void pickPhrase(int row, const QString &phrase) { pickFromPhraseList(text(row), phrase); }
 
     QJsonArray drawnNotes() const { return cadsim_->readDrawing()["sheets"].toArray().at(0)["notes"].toArray(); }
 

@@ -1,3 +1,4 @@
+#include "phrase_pick.h"
 #include "window_controls.h"
 #include "inprocess_host.h"
 #include "main_window.h"
@@ -113,21 +114,7 @@ class TestPhraseSearch : public QObject, protected WindowControls
     }
 
     // The phrase chosen from the row's drop-down list with the mouse.
-    void pickFromList(int row, const QString &phrase)
-    {
-        QComboBox *box = text(row);
-        const int index = box->findText(phrase);
-        QVERIFY2(index >= 0, qPrintable(phrase));
-        box->showPopup();
-        QAbstractItemView *view = box->view();
-        QTRY_VERIFY(view->isVisible());
-        const QModelIndex item = view->model()->index(index, 0, view->rootIndex());
-        view->scrollTo(item);
-        const QPoint at = view->visualRect(item).center();
-        QTest::mouseMove(view->viewport(), at);
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
-        QTRY_VERIFY(!view->isVisible());
-    }
+    void pickFromList(int row, const QString &phrase) { pickFromPhraseList(text(row), phrase); }
 
     // The phrase found by the query, its first match, chosen with Enter.
     void pickFromSearch(int row, const QString &phrase, const QString &typed)

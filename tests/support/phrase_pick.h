@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QTest>
+
+// A phrase chosen from a row's drop-down list with the mouse, as a person
+// does: the list opened, the phrase scrolled to and clicked, the list closed.
+inline void pickFromPhraseList(QComboBox *box, const QString &phrase)
+{
+    const int index = box->findText(phrase);
+    QVERIFY2(index >= 0, qPrintable(phrase));
+    box->showPopup();
+    QAbstractItemView *view = box->view();
+    QTRY_VERIFY(view->isVisible());
+    const QModelIndex item = view->model()->index(index, 0, view->rootIndex());
+    view->scrollTo(item);
+    const QPoint at = view->visualRect(item).center();
+    QTest::mouseMove(view->viewport(), at);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+    QTRY_VERIFY(!view->isVisible());
+}
