@@ -3,6 +3,7 @@
 // one keystroke in the search popup of the shown window.
 
 #include "bench_support.h"
+#include "drawing_fixture.h"
 #include "inprocess_host.h"
 #include "main_window.h"
 #include "phrase_library.h"
@@ -155,9 +156,7 @@ void findSection()
         printNote(section, QStringLiteral("no window figures: %1").arg(error.message()));
         return;
     }
-    const QByteArray drawing = R"({"documentKind": 3, "currentSheet": "Лист1",
-        "sheets": [ { "name": "Лист1", "width": 0.42, "height": 0.297, "notes": [], "objects": [] } ],
-        "selection": [] })";
+    const QByteArray drawing = drawingJson({});
     FrmMain window([drawing] { return InProcessHost::fromJson(drawing); }, dir.path(), QLocale::c());
     window.Load();
     window.activateWindow();

@@ -7,6 +7,7 @@
 // QElapsedTimer and prints one line per figure.
 
 #include "bench_support.h"
+#include "drawing_fixture.h"
 #include "inprocess_host.h"
 #include "main_window.h"
 #include "window_controls.h"
@@ -37,9 +38,7 @@ void windowSection()
     QTemporaryDir dir;
     if (!writeProgramFiles(dir.path(), 3))
         return;
-    const QByteArray drawing = R"({"documentKind": 3, "currentSheet": "Лист1",
-        "sheets": [ { "name": "Лист1", "width": 0.42, "height": 0.297, "notes": [], "objects": [] } ],
-        "selection": [] })";
+    const QByteArray drawing = drawingJson({});
     FrmMain window([drawing] { return InProcessHost::fromJson(drawing); }, dir.path(), QLocale::c());
     window.Load();
     window.activateWindow();
