@@ -220,6 +220,13 @@ QString decodeUtf16(QByteArrayView bytes, bool bigEndian, const QString &path)
     return text;
 }
 
+// Text without a mark that is valid UTF-8 and not plain ASCII is UTF-8.
+bool readsAsUtf8(const QByteArray &bytes)
+{
+    const bool ascii = std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    return !ascii && bytes.isValidUtf8();
+}
+
 } // namespace
 
 QString decodeUtf8Or1251(const QByteArray &bytes, const QString &path)
@@ -240,12 +247,6 @@ QString decodeUtf8Or1251(const QByteArray &bytes, const QString &path)
     if (readsAsUtf8(bytes))
         return QString::fromUtf8(bytes);
     return decode1251(bytes);
-}
-
-bool readsAsUtf8(const QByteArray &bytes)
-{
-    const bool ascii = std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-    return !ascii && byteOrderMark(bytes) == ByteOrderMark::None && bytes.isValidUtf8();
 }
 
 QStringList splitFileLines(const QString &text)
@@ -278,10 +279,7 @@ QByteArray readFileBytes(const QString &path)
     return bytes;
 }
 
-void writeLines1251(const QString &path, const QStringList &lines)
-{
-    writeFileAtomically(path, encodeLines1251(path, lines));
-}
+namespace {
 
 QByteArray encodeLines1251(const QString &path, const QStringList &lines)
 {
@@ -296,6 +294,13 @@ QByteArray encodeLines1251(const QString &path, const QStringList &lines)
         bytes += "\r\n";
     }
     return bytes;
+}
+
+} // namespace
+
+void writeLines1251(const QString &path, const QStringList &lines)
+{
+    writeFileAtomically(path, encodeLines1251(path, lines));
 }
 
 QByteArray encodeLinesMarkedUtf8(const QStringList &lines)

@@ -35,14 +35,10 @@ QStringList splitFileLines(const QString &text);
 // Writes the whole file atomically: the lines, each ended by CR LF, in
 // Windows-1251. Throws ZarnError naming the file (and the unmappable character).
 void writeLines1251(const QString &path, const QStringList &lines);
-// The two halves of that: the bytes (throwing as above), and the atomic write
-// (throwing ZarnError naming the file).
-QByteArray encodeLines1251(const QString &path, const QStringList &lines);
+// The whole bytes written atomically; throws ZarnError naming the file.
 void writeFileAtomically(const QString &path, const QByteArray &bytes);
 // The lines, each ended by CR LF, in UTF-8 after its byte-order mark.
 QByteArray encodeLinesMarkedUtf8(const QStringList &lines);
-// Whether decodeUtf8Or1251 takes these bytes, without a mark, for UTF-8.
-bool readsAsUtf8(const QByteArray &bytes);
 
 // Reads a whole file as text; throws ZarnError naming the file when it cannot.
 QByteArray readFileBytes(const QString &path);
