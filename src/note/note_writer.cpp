@@ -160,6 +160,26 @@ private:
         return Written::Updated;
     }
 
+    // Part number of a split list as the host holds it now; null when the
+    // sheet has no note of that name.
+    std::shared_ptr<cad::Note> heldPart(int number)
+    {
+        if (!document_.SelectByName(fullName(part(number)), cad::NoteKind))
+            return nullptr;
+        return selection()->SelectedItem(1);
+    }
+
+    // A part already looked up is updated through the note the host gave for
+    // it: nothing between can have removed it from the sheet.
+    Written UpdatePart(const std::shared_ptr<cad::Note> &held, int number, const QString &text)
+    {
+        if (!held)
+            return UpdateNamedNote(part(number), text);
+        noteObj_ = held;
+        noteObj_->ReplaceNoteText(text);
+        return Written::Updated;
+    }
+
     void DeleteNamedNote(const QString &baseName)
     {
         if (document_.SelectByName(fullName(baseName), cad::NoteKind))
@@ -205,18 +225,32 @@ private:
         if (found_.noteState == NoteState::TwoNotes) {
             // Each part is updated in place, which keeps it where the user
             // put it. Between the two updates the drawing would hold the new
-            // first part beside the old second one, so a whole copy of the
-            // new list goes in front of them first, under the mode word that
-            // a reading prefers, and is deleted once both parts are new. A
-            // single note cannot say where the list was split: while the copy
-            // stands, a reading finds the new rows in one piece.
-            CreateNote(word(), wholeList());
-            replaced_ << word();
-            const Written how = UpdateNamedNote(part(1), first);
+            // first part beside the old second one, so when both parts change
+            // a whole copy of the new list goes in front of them first, under
+            // the mode word that a reading prefers, and is deleted once both
+            // parts are new. A single note cannot say where the list was
+            // split: while the copy stands, a reading finds the new rows in
+            // one piece. A part that the host holds already as the new list
+            // has it needs no copy: the old list and the new one share it, so
+            // updating the other part leaves one of them whole at every call.
+            // That is the usual edit of a split list, and the copy costs the
+            // host three changes of the drawing.
+            std::shared_ptr<cad::Note> firstNote = heldPart(1);
+            bool partStays = firstNote && firstNote->NoteText() == first;
+            std::shared_ptr<cad::Note> secondNote;
+            if (!partStays) {
+                secondNote = heldPart(2);
+                partStays = secondNote && secondNote->NoteText() == second;
+            }
+            if (!partStays) {
+                CreateNote(word(), wholeList());
+                replaced_ << word();
+            }
+            const Written how = UpdatePart(firstNote, 1, first);
             if (how == Written::Created)
                 outcome_.alignTicked = true;
             placeFirst(how);
-            placeSecond(UpdateNamedNote(part(2), second));
+            placeSecond(UpdatePart(secondNote, 2, second));
             return;
         }
         if (found_.noteState == NoteState::OneNote)

@@ -79,12 +79,13 @@ class TestApplySweep : public QObject
         }
     }
 
-    // One apply on the fixture: the window edits the list (changed first and
-    // last rows, the split mark moved when splitAt is a row), stores a profile, and
+    // One apply on the fixture: the window edits the list (the rows in
+    // changed, -1 for the last one; the split mark moved when splitAt is a row), stores a profile, and
     // applies with the given host call failing (0: none). Returns the number
     // of host calls the apply made and the exit code of the event loop; the
     // drawing as the host left it goes to drawn.
-    std::pair<int, int> apply(const QByteArray &drawing, int splitAt, int failing, QByteArray &drawn)
+    std::pair<int, int> apply(const QByteArray &drawing, const QList<int> &changed, int splitAt, int failing,
+                              QByteArray &drawn)
     {
         writeFixture(dir_, "Zarn_Prof.txt", cp1251Lines(Profiles));
         // The drawing stays in memory: a file would be written and synced at
@@ -95,8 +96,8 @@ class TestApplySweep : public QObject
         if (!window.Load())
             return {-1, -1};
 
-        // The first and the last row change, so that each part of a split list does.
-        for (const int row : {0, shownRowCount(&window) - 1}) {
+        for (const int changedRow : changed) {
+            const int row = changedRow < 0 ? shownRowCount(&window) - 1 : changedRow;
             QLineEdit *edit = findControl<QComboBox>(&window, rowControl("CboZarn", row))->lineEdit();
             edit->end(false);
             typeText(edit, QStringLiteral(" (изменено)"));
@@ -153,21 +154,35 @@ private Q_SLOTS:
         // states are counted apart; the new first part beside the old second
         // one is a fault like any other mixture.
         QTest::addColumn<bool>("partsInPlace");
+        // The rows edited, -1 for the last; the first and the last row change
+        // each part of a split list.
+        QTest::addColumn<QList<int>>("changed");
+        const QList<int> bothEnds{0, -1};
+        // The drawing as an apply without an edit left it: notes in Zarn's own
+        // markup, which a part that stays as it was matches to the letter.
+        QTest::addColumn<bool>("rewritten");
 
         const Properties legacy = {{"RowQuantity", "2"}, {"N1", "1. "}, {"Zarn1", "Первый"},
                                    {"N2", "2. "},        {"Zarn2", "Второй"}};
-        QTest::newRow("one note") << Notes{{"Zarn", "Первый\rВторой"}} << Properties() << -1 << false;
-        QTest::newRow("one note split in two") << Notes{{"Zarn", "Первый\rВторой\rТретий"}} << Properties() << 0 << false;
+        QTest::newRow("one note") << Notes{{"Zarn", "Первый\rВторой"}} << Properties() << -1 << false << bothEnds << false;
+        QTest::newRow("one note split in two")
+            << Notes{{"Zarn", "Первый\rВторой\rТретий"}} << Properties() << 0 << false << bothEnds << false;
         QTest::newRow("two notes merged into one")
-            << Notes{{"Zarn1", "Первый"}, {"Zarn2", "Второй\rТретий"}} << Properties() << 2 << false;
-        QTest::newRow("rows from document properties to a note") << Notes() << legacy << -1 << false;
-        QTest::newRow("rows from document properties to two notes") << Notes() << legacy << 0 << false;
+            << Notes{{"Zarn1", "Первый"}, {"Zarn2", "Второй\rТретий"}} << Properties() << 2 << false << bothEnds << false;
+        QTest::newRow("rows from document properties to a note") << Notes() << legacy << -1 << false << bothEnds << false;
+        QTest::newRow("rows from document properties to two notes") << Notes() << legacy << 0 << false << bothEnds << false;
         QTest::newRow("a first part alone split in two")
-            << Notes{{"Zarn1", "Первый\rВторой\rТретий"}} << Properties() << 0 << false;
+            << Notes{{"Zarn1", "Первый\rВторой\rТретий"}} << Properties() << 0 << false << bothEnds << false;
         QTest::newRow("one note beside document properties, split in two")
-            << Notes{{"Zarn", "Первый\rВторой\rТретий"}} << legacy << 1 << false;
-        QTest::newRow("two notes stay two")
-            << Notes{{"Zarn1", "Первый"}, {"Zarn2", "Второй\rТретий"}} << Properties() << -1 << true;
+            << Notes{{"Zarn", "Первый\rВторой\rТретий"}} << legacy << 1 << false << bothEnds << false;
+        const Notes twoParts{{"Zarn1", "Первый"}, {"Zarn2", "Второй\rТретий"}};
+        QTest::newRow("two notes stay two") << twoParts << Properties() << -1 << true << bothEnds << false;
+        QTest::newRow("two notes of Zarn stay two") << twoParts << Properties() << -1 << true << bothEnds << true;
+        // One part as it was: the other is updated alone.
+        QTest::newRow("two notes of Zarn stay two, the first part edited")
+            << twoParts << Properties() << -1 << true << QList<int>{0} << true;
+        QTest::newRow("two notes of Zarn stay two, the second part edited")
+            << twoParts << Properties() << -1 << true << QList<int>{-1} << true;
     }
 
     void everyFailingCallLeavesAWholeList()
@@ -176,12 +191,19 @@ private Q_SLOTS:
         QFETCH(Properties, properties);
         QFETCH(int, splitAt);
         QFETCH(bool, partsInPlace);
+        QFETCH(QList<int>, changed);
+        QFETCH(bool, rewritten);
 
-        const QByteArray drawing = drawingJson(notes, properties);
+        QByteArray drawing = drawingJson(notes, properties);
+        if (rewritten) {
+            QByteArray written;
+            QCOMPARE(apply(drawing, {}, -1, 0, written).second, 0);
+            drawing = written;
+        }
         const std::optional<ListRows> oldList = readList(drawing);
         QVERIFY(oldList);
         QByteArray drawn;
-        const auto [calls, cleanCode] = apply(drawing, splitAt, 0, drawn);
+        const auto [calls, cleanCode] = apply(drawing, changed, splitAt, 0, drawn);
         QVERIFY(calls > 0);
         QCOMPARE(cleanCode, 0);
         QCOMPARE(MessageBox::takeRecorded(), QStringList());
@@ -209,7 +231,7 @@ private Q_SLOTS:
         int withoutList = 0;
         int inOnePiece = 0;
         for (int n = 1; n <= calls; ++n) {
-            const auto [made, code] = apply(drawing, splitAt, n, drawn);
+            const auto [made, code] = apply(drawing, changed, splitAt, n, drawn);
             QVERIFY2(made >= 0, qPrintable(QStringLiteral("call %1: the window was left open").arg(n)));
             QCOMPARE(code, ZarnApplication::FailureExitCode);
             const QStringList messages = MessageBox::takeRecorded();

@@ -572,6 +572,59 @@ private Q_SLOTS:
         QVERIFY(qAbs(notes.at(1).y - 0.092) < 1e-6);
     }
 
+    // Two parts that stay two get a whole copy of the new list in front of
+    // them only when both change; a part the host holds as the new list has
+    // it already keeps a whole list on the sheet by itself. The drawing is one
+    // Zarn wrote, so that its texts are Zarn's markup to the letter.
+    void aWholeCopyOnlyWhenBothPartsChange_data()
+    {
+        QTest::addColumn<QString>("firstRow");
+        QTest::addColumn<QString>("lastRow");
+        QTest::addColumn<bool>("copied");
+        QTest::newRow("the second part edited") << "a" << "d" << false;
+        QTest::newRow("the first part edited") << "x" << "c" << false;
+        QTest::newRow("nothing edited") << "a" << "c" << false;
+        QTest::newRow("both parts edited") << "x" << "d" << true;
+    }
+
+    void aWholeCopyOnlyWhenBothPartsChange()
+    {
+        QFETCH(QString, firstRow);
+        QFETCH(QString, lastRow);
+        QFETCH(bool, copied);
+
+        auto host = InProcessHost::fromJson(drawingJson({}));
+        auto document = host->CurrentDocument();
+        const MarkerList markers(false);
+        QVector<Row> rows(3);
+        for (int i = 0; i < 3; ++i)
+            rows[i].text = QString(QChar('a' + i));
+        rows[0].splitMark = true;
+        writeNotesToDrawing(*document, input(rows, false, false, newStyle(), markers), foundOnSheet(NoteState::Nothing),
+                            true);
+        const NoteReading reading = readNoteFromDrawing(*document, {NoteMode::requirements(), 15, &markers, false, russian});
+        QCOMPARE(reading.found.noteState, NoteState::TwoNotes);
+
+        rows[0].text = firstRow;
+        rows[2].text = lastRow;
+        // A note added is the copy: none is added otherwise.
+        host->failOn(QStringLiteral("AddNote"));
+        bool added = false;
+        try {
+            writeNotesToDrawing(*document, input(rows, false, false, newStyle(), markers), reading.found, false);
+        } catch (const ZarnError &) {
+            added = true;
+        }
+        QCOMPARE(added, copied);
+        if (copied)
+            return;
+        QStringList names;
+        for (const DrawingNote &note : host->model().sheets.at(0).notes)
+            names << note.name + "=" + note.text;
+        QCOMPARE(names, (QStringList{"Zarn1=" + Tag + "15 findent=0>" + firstRow,
+                                     "Zarn2=" + Tag + "15 findent=0>b\r" + Tag + "15 findent=0>" + lastRow}));
+    }
+
     void aFailingHostCallStopsTheWrite_data()
     {
         QTest::addColumn<QString>("operation");
