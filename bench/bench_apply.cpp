@@ -28,7 +28,7 @@ namespace Bench {
 namespace {
 
 constexpr int NoteRows = 100;
-constexpr int CadsimRuns = 5;
+constexpr int CadsimRuns = 15;
 
 // The window releases its host when the apply command closes it; the host's
 // call count has to outlive that, so the window gets a stand-in that forwards

@@ -7,9 +7,11 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonParseError>
-#include <QSaveFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
 
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 namespace {
@@ -252,10 +254,34 @@ QByteArray DrawingJson(const DrawingModel &model)
 
 void SaveDrawing(const DrawingModel &model, const QString &path)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw ZarnError(QStringLiteral("Не удалось записать файл чертежа «%1»: %2.").arg(path, fileProblem(path, file, true)));
-    file.write(DrawingJson(model));
-    if (!file.commit())
-        throw ZarnError(QStringLiteral("Не удалось записать файл чертежа «%1»: %2.").arg(path, fileProblem(path, file, true)));
+    const auto failed = [&path](const QFileDevice &file) {
+        return ZarnError(QStringLiteral("Не удалось записать файл чертежа «%1»: %2.").arg(path, fileProblem(path, file, true)));
+    };
+    const QFileInfo target(path);
+    // A file the user protected stays as it is, though the folder would let a
+    // rename replace it.
+    if (target.exists() && !target.isWritable()) {
+        QFile file(path);
+        throw failed(file);
+    }
+    // The new file takes the old one's place in one rename, so a reader finds
+    // the old drawing or the new one, never a part. It is not synced to the
+    // disk first: the host that cadsim stands in for keeps its drawing in
+    // memory and answers a change at once, and a sync at every changing call
+    // would make each of them cost several round trips. A kill of cadsim at
+    // any moment still leaves a whole file.
+    QTemporaryFile file(path + QStringLiteral(".XXXXXX"));
+    if (!file.open())
+        throw failed(file);
+    if (target.exists())
+        file.setPermissions(target.permissions());
+    const QByteArray bytes = DrawingJson(model);
+    if (file.write(bytes) != bytes.size() || !file.flush())
+        throw failed(file);
+    file.close();
+    if (std::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(path).constData()) != 0) {
+        throw ZarnError(QStringLiteral("Не удалось записать файл чертежа «%1»: не удалось заменить прежний файл новым.")
+                            .arg(path));
+    }
+    file.setAutoRemove(false);
 }
