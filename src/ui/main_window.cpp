@@ -27,6 +27,7 @@
 #include <QEvent>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
@@ -76,6 +77,20 @@ Control *placed(Control *control, const char *name, QRect twips)
     setGeometryTwips(control, twips.x(), twips.y(), twips.width(), twips.height());
     return control;
 }
+
+// The application's style with a gap of 2 pixels between an option's round
+// mark and its text. A style sheet would do the same, at the price of the
+// style sheet machinery in every start.
+class TightOptionStyle : public QProxyStyle
+{
+public:
+    int pixelMetric(PixelMetric metric, const QStyleOption *option, const QWidget *widget) const override
+    {
+        if (metric == PM_RadioButtonLabelSpacing)
+            return 2;
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+};
 
 } // namespace
 
@@ -130,8 +145,11 @@ void FrmMain::buildControls()
     OptTX = placed(new QRadioButton(QStringLiteral("ТХ"), Frame1), "OptTX", {720, 240, 615, 315});
     OptZarn->setChecked(true);
     // The design's options are narrow; a tighter gap after the round mark
-    // keeps "Zarn" whole within its width.
-    Frame1->setStyleSheet(QStringLiteral("QRadioButton { spacing: 2px; }"));
+    // keeps "Zarn" whole within its width. The style goes with the group box.
+    auto *tight = new TightOptionStyle;
+    tight->setParent(Frame1);
+    OptZarn->setStyle(tight);
+    OptTX->setStyle(tight);
 
     CmdPref = commandButton(this, "CmdPref", QStringLiteral("Настройки"), {1800, 120, 975, 615});
     CmdEdit = commandButton(this, "CmdEdit", QStringLiteral("Редактировать базу Zarn"), {2880, 120, 1335, 615});
