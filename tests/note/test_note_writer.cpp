@@ -575,23 +575,28 @@ private Q_SLOTS:
     // Two parts that stay two get a whole copy of the new list in front of
     // them only when both change; a part the host holds as the new list has
     // it already keeps a whole list on the sheet by itself. The drawing is one
-    // Zarn wrote, so that its texts are Zarn's markup to the letter.
+    // Zarn wrote, so that its texts are Zarn's markup to the letter. A part
+    // gone from the sheet since the reading is written anew.
     void aWholeCopyOnlyWhenBothPartsChange_data()
     {
         QTest::addColumn<QString>("firstRow");
         QTest::addColumn<QString>("lastRow");
-        QTest::addColumn<bool>("copied");
-        QTest::newRow("the second part edited") << "a" << "d" << false;
-        QTest::newRow("the first part edited") << "x" << "c" << false;
-        QTest::newRow("nothing edited") << "a" << "c" << false;
-        QTest::newRow("both parts edited") << "x" << "d" << true;
+        QTest::addColumn<QString>("gone");     // the part deleted since the reading, if any
+        QTest::addColumn<int>("notesAdded");  // the copy, and a part written anew
+        QTest::newRow("the second part edited") << "a" << "d" << QString() << 0;
+        QTest::newRow("the first part edited") << "x" << "c" << QString() << 0;
+        QTest::newRow("nothing edited") << "a" << "c" << QString() << 0;
+        QTest::newRow("both parts edited") << "x" << "d" << QString() << 1;
+        QTest::newRow("the second part edited and gone") << "a" << "d" << "Zarn2" << 1;
+        QTest::newRow("both parts edited, the second gone") << "x" << "d" << "Zarn2" << 2;
     }
 
     void aWholeCopyOnlyWhenBothPartsChange()
     {
         QFETCH(QString, firstRow);
         QFETCH(QString, lastRow);
-        QFETCH(bool, copied);
+        QFETCH(QString, gone);
+        QFETCH(int, notesAdded);
 
         auto host = InProcessHost::fromJson(drawingJson({}));
         auto document = host->CurrentDocument();
@@ -604,20 +609,17 @@ private Q_SLOTS:
                             true);
         const NoteReading reading = readNoteFromDrawing(*document, {NoteMode::requirements(), 15, &markers, false, russian});
         QCOMPARE(reading.found.noteState, NoteState::TwoNotes);
+        if (!gone.isEmpty()) {
+            QVERIFY(document->SelectByName(gone + QStringLiteral("@Лист1"), QStringLiteral("NOTE")));
+            document->DeleteSelected();
+        }
 
         rows[0].text = firstRow;
         rows[2].text = lastRow;
-        // A note added is the copy: none is added otherwise.
-        host->failOn(QStringLiteral("AddNote"));
-        bool added = false;
-        try {
-            writeNotesToDrawing(*document, input(rows, false, false, newStyle(), markers), reading.found, false);
-        } catch (const ZarnError &) {
-            added = true;
-        }
-        QCOMPARE(added, copied);
-        if (copied)
-            return;
+        // A note added beyond those is a copy that was not needed.
+        host->failOn(QStringLiteral("AddNote"), notesAdded + 1);
+        QVERIFY_THROWS_NO_EXCEPTION(
+            writeNotesToDrawing(*document, input(rows, false, false, newStyle(), markers), reading.found, false));
         QStringList names;
         for (const DrawingNote &note : host->model().sheets.at(0).notes)
             names << note.name + "=" + note.text;
