@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <sys/stat.h>
 #include <limits>
 
 namespace {
@@ -273,8 +274,15 @@ void SaveDrawing(const DrawingModel &model, const QString &path)
     QTemporaryFile file(path + QStringLiteral(".XXXXXX"));
     if (!file.open())
         throw failed(file);
-    if (target.exists())
+    // The drawing keeps its permissions; one made anew gets those a new
+    // file gets, not the temporary file's owner-only ones.
+    if (target.exists()) {
         file.setPermissions(target.permissions());
+    } else {
+        const mode_t mask = umask(0);
+        umask(mask);
+        fchmod(file.handle(), 0666 & ~mask);
+    }
     const QByteArray bytes = DrawingJson(model);
     if (file.write(bytes) != bytes.size() || !file.flush())
         throw failed(file);

@@ -8,6 +8,8 @@
 
 #include <QtTest>
 
+#include <sys/stat.h>
+
 class TestDrawingFile : public QObject
 {
     Q_OBJECT
@@ -103,6 +105,38 @@ private slots:
         QCOMPARE(sheet.objects.size(), 1);
         QCOMPARE(sheet.objects.first().kind, 1);
         QVERIFY(model.selection.isEmpty());
+    }
+
+    // The file is replaced whole: it reads back as the model, keeps the
+    // permissions it had, and leaves no temporary file beside it; a drawing
+    // written where none was gets the permissions of any new file.
+    void savingReplacesTheFileWhole()
+    {
+        const DrawingModel model = LoadDrawing(QStringLiteral(ZARN_SOURCE_DATA "/sample_drawing.json"));
+        QTemporaryDir dir;
+        const QString kept = dir.filePath(QStringLiteral("kept.json"));
+        QFile old(kept);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("{}");
+        old.close();
+        const QFile::Permissions ownerAndGroupRead = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser
+                                                     | QFile::WriteUser | QFile::ReadGroup;
+        QVERIFY(QFile::setPermissions(kept, ownerAndGroupRead));
+        SaveDrawing(model, kept);
+        QCOMPARE(DrawingJson(LoadDrawing(kept)), DrawingJson(model));
+        QCOMPARE(QFileInfo(kept).permissions(), ownerAndGroupRead);
+
+        const QString made = dir.filePath(QStringLiteral("made.json"));
+        SaveDrawing(model, made);
+        QCOMPARE(DrawingJson(LoadDrawing(made)), DrawingJson(model));
+        const mode_t mask = umask(0);
+        umask(mask);
+        struct stat status {};
+        QCOMPARE(stat(QFile::encodeName(made).constData(), &status), 0);
+        QCOMPARE(status.st_mode & 0777u, 0666u & ~mask);
+
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+                 (QStringList{QStringLiteral("kept.json"), QStringLiteral("made.json")}));
     }
 
     void cadsimRefusesMalformedFile()
