@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QMap>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -31,6 +32,7 @@ const QPoint MainPref(152, 28);
 QPoint rowText(int row) { return QPoint(300, 170 + 37 * row); }
 // Within the first word of a row's text, a few letters in.
 QPoint rowTextStart(int row) { return QPoint(112, 170 + 37 * row); }
+QPoint splitMark(int row) { return QPoint(555, 170 + 37 * row); }
 constexpr int RightButton = 3;
 const QPoint PrefOk(120, 264);
 const QPoint PrefX(80, 44);
@@ -44,6 +46,15 @@ QByteArray readBytes(const QString &path)
 QJsonObject firstNote(const QJsonObject &drawing)
 {
     return drawing.value("sheets").toArray().at(0).toObject().value("notes").toArray().at(0).toObject();
+}
+
+// The sheet's notes by name.
+QMap<QString, QJsonObject> notesByName(const QJsonObject &drawing)
+{
+    QMap<QString, QJsonObject> notes;
+    for (const QJsonValue &note : drawing.value("sheets").toArray().at(0).toObject().value("notes").toArray())
+        notes.insert(note.toObject().value("name").toString(), note.toObject());
+    return notes;
 }
 
 // zarn and its default files copied into a folder of their own, as a user
@@ -158,6 +169,37 @@ private Q_SLOTS:
         QVERIFY(qAbs(note.value("x").toDouble() - 0.235) < 1e-6);
         QVERIFY(qAbs(note.value("y").toDouble() - 0.102) < 1e-6);
         QCOMPARE(readBytes(folder_->path("Zarn_Prof.txt")), profiles);
+    }
+
+    // The list split in two by one apply, then a row of its second part
+    // edited in a second run: each run ends by itself, the first part stays
+    // as the first run wrote it, and the sheet holds the two parts alone.
+    void aSplitListEditedInItsSecondPart()
+    {
+        startOnTheSampleDrawing();
+        QVERIFY(window_);  // also when the start failed before the window was looked for
+        display_->click(window_, splitMark(0));
+        display_->click(window_, MainOk);
+        QVERIFY2(endedByItself(), "zarn was still running after the apply that split the list");
+        QCOMPARE(zarn_->exitCode(), 0);
+        const QMap<QString, QJsonObject> split = notesByName(host_->readDrawing());
+        QCOMPARE(split.keys(), (QStringList{QStringLiteral("Zarn1"), QStringLiteral("Zarn2")}));
+
+        startZarn();
+        const qulonglong window = mainWindow();
+        QVERIFY(window);
+        display_->click(window, rowText(2));
+        display_->key(QStringLiteral("End"));
+        display_->type(QStringLiteral(" X2"));
+        display_->click(window, MainOk);
+        QVERIFY2(endedByItself(), "zarn was still running after the apply to the split list");
+        QCOMPARE(zarn_->exitCode(), 0);
+
+        const QMap<QString, QJsonObject> edited = notesByName(host_->readDrawing());
+        QCOMPARE(edited.keys(), split.keys());
+        QCOMPARE(edited.value("Zarn1"), split.value("Zarn1"));
+        QCOMPARE(edited.value("Zarn2").value("text").toString(),
+                 split.value("Zarn2").value("text").toString() + QStringLiteral(" X2"));
     }
 
     // Typing taken back with Ctrl+Z, a row inserted with Ctrl+Insert and typed
