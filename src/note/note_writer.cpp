@@ -149,32 +149,27 @@ private:
         return Written::Created;
     }
 
-    // A note that vanished from the sheet while Zarn was open is written anew
-    // under its name rather than losing the edit.
-    Written UpdateNamedNote(const QString &baseName, const QString &text)
+    // The note of that base name as the host holds it now; null when the
+    // sheet has none.
+    std::shared_ptr<cad::Note> namedNote(const QString &baseName)
     {
         if (!document_.SelectByName(fullName(baseName), cad::NoteKind))
-            return CreateNote(baseName, text);
-        noteObj_ = selection()->SelectedItem(1);
-        noteObj_->ReplaceNoteText(text);
-        return Written::Updated;
-    }
-
-    // Part number of a split list as the host holds it now; null when the
-    // sheet has no note of that name.
-    std::shared_ptr<cad::Note> heldPart(int number)
-    {
-        if (!document_.SelectByName(fullName(part(number)), cad::NoteKind))
             return nullptr;
         return selection()->SelectedItem(1);
     }
 
-    // A part already looked up is updated through the note the host gave for
-    // it: nothing between can have removed it from the sheet.
-    Written UpdatePart(const std::shared_ptr<cad::Note> &held, int number, const QString &text)
+    // A note that vanished from the sheet while Zarn was open is written anew
+    // under its name rather than losing the edit.
+    Written UpdateNamedNote(const QString &baseName, const QString &text)
+    {
+        return UpdateNote(namedNote(baseName), baseName, text);
+    }
+
+    // The note looked up under baseName (null: none was there).
+    Written UpdateNote(const std::shared_ptr<cad::Note> &held, const QString &baseName, const QString &text)
     {
         if (!held)
-            return UpdateNamedNote(part(number), text);
+            return CreateNote(baseName, text);
         noteObj_ = held;
         noteObj_->ReplaceNoteText(text);
         return Written::Updated;
@@ -235,22 +230,21 @@ private:
             // updating the other part leaves one of them whole at every call.
             // That is the usual edit of a split list, and the copy costs the
             // host three changes of the drawing.
-            std::shared_ptr<cad::Note> firstNote = heldPart(1);
-            bool partStays = firstNote && firstNote->NoteText() == first;
-            std::shared_ptr<cad::Note> secondNote;
-            if (!partStays) {
-                secondNote = heldPart(2);
-                partStays = secondNote && secondNote->NoteText() == second;
-            }
+            // Both parts are looked up before anything changes; each is then
+            // updated through the note the host gave for it.
+            const std::shared_ptr<cad::Note> firstNote = namedNote(part(1));
+            const std::shared_ptr<cad::Note> secondNote = namedNote(part(2));
+            const bool partStays = (firstNote && firstNote->NoteText() == first)
+                                   || (secondNote && secondNote->NoteText() == second);
             if (!partStays) {
                 CreateNote(word(), wholeList());
                 replaced_ << word();
             }
-            const Written how = UpdatePart(firstNote, 1, first);
+            const Written how = UpdateNote(firstNote, part(1), first);
             if (how == Written::Created)
                 outcome_.alignTicked = true;
             placeFirst(how);
-            placeSecond(UpdatePart(secondNote, 2, second));
+            placeSecond(UpdateNote(secondNote, part(2), second));
             return;
         }
         if (found_.noteState == NoteState::OneNote)
