@@ -160,7 +160,16 @@ QStringList splitLines(const QString &noteText)
 
 bool isHeadingLine(const QString &line)
 {
-    return line.contains(NoteMode::headingText(0)) || line.contains(NoteMode::headingText(1));
+    QString text = line;
+    if (text.startsWith(TagStart)) {
+        const qsizetype tagEnd = text.indexOf(QLatin1Char('>'));
+        text = tagEnd < 0 ? QString() : text.mid(tagEnd + 1);
+    }
+    text = text.trimmed();
+    // A heading typed by hand often ends as a title does, with a period or a colon.
+    if (text.endsWith(QLatin1Char('.')) || text.endsWith(QLatin1Char(':')))
+        text.chop(1);
+    return text == NoteMode::headingText(0) || text == NoteMode::headingText(1);
 }
 
 bool hasAutomaticNumbering(const QString &noteText)

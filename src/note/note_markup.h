@@ -72,7 +72,8 @@ QString manualNumberPrefix(qint16 k, bool numberPoint);
 // ends with an empty line and "" gives one empty line.
 QStringList splitLines(const QString &noteText);
 
-// A line that holds either heading text anywhere is a heading line.
+// A line whose text after its paragraph tag is either heading text, blanks
+// around it and one final period or colon aside.
 bool isHeadingLine(const QString &line);
 
 // A note text with "number=on" anywhere is automatically numbered.

@@ -81,14 +81,14 @@ private:
         }
     }
 
-    // Every line but the last of a part may be the heading line, which is
-    // dropped; the last line is always a row, so a text that ends in a line
-    // break ends with an empty row.
-    void splitPart(const QString &text, const QString &noteName)
+    // Only the first line of the list may be its heading, and never the last
+    // line of a part: a note that is one line long is one row. Every other
+    // line is a row, whatever it says.
+    void splitPart(const QString &text, const QString &noteName, bool mayOpenWithHeading)
     {
         const QStringList lines = NoteMarkup::splitLines(text);
         for (qsizetype i = 0; i < lines.size(); ++i) {
-            if (i + 1 < lines.size() && NoteMarkup::isHeadingLine(lines.at(i))) {
+            if (mayOpenWithHeading && i == 0 && lines.size() > 1 && NoteMarkup::isHeadingLine(lines.at(i))) {
                 r_.headingFound = true;
                 continue;
             }
@@ -99,7 +99,7 @@ private:
     void splitIntoRawRows()
     {
         if (found_.noteState == NoteState::OneNote) {
-            splitPart(r_.noteText, found_.noteBaseName);
+            splitPart(r_.noteText, found_.noteBaseName, true);
         } else {
             const QString word = input_.mode.modeWord;
             for (int part = 1; part <= 2; ++part) {
@@ -112,7 +112,7 @@ private:
                                         .arg(baseName, found_.sheetName));
                 take(baseName, note);
                 r_.noteText = note->NoteText();
-                splitPart(r_.noteText, baseName);
+                splitPart(r_.noteText, baseName, part == 1);
             }
         }
         if (rawRows_.size() > MaxRows)

@@ -287,6 +287,35 @@ private Q_SLOTS:
         QCOMPARE(firstNote(host.readDrawing()).value("text").toString(), expected);
     }
 
+    // A requirement that names the heading, found with the search and put in
+    // the middle row, survives the next start: that start reads it as a row and
+    // its apply writes it again.
+    void aRequirementNamingTheHeadingIsKept()
+    {
+        startOnTheSampleDrawing();
+        QVERIFY(window_);  // also when the start failed before the window was looked for
+        const QString requirement = QStringLiteral("Технические требования по ГОСТ 2.316-2008.");
+        display_->click(window_, rowText(1));
+        display_->key(QStringLiteral("F3"));
+        QVERIFY2(display_->waitForWindow(SearchTitle), "the search did not open");
+        QTest::qWait(300);
+        display_->type(QStringLiteral("2.316"));
+        display_->key(QStringLiteral("Return"));
+        QTRY_VERIFY2(display_->windows(SearchTitle).isEmpty(), "the search stayed open after Enter");
+        display_->click(window_, MainOk);
+        QVERIFY2(endedByItself(), "zarn was still running after the first apply");
+        const QString written = firstNote(host_->readDrawing()).value("text").toString();
+        QVERIFY2(written.contains(QLatin1Char('\r') + requirement + QLatin1Char('\r')), qPrintable(written));
+
+        startZarn();
+        const qulonglong window = mainWindow();
+        QVERIFY(window);
+        display_->click(window, MainOk);
+        QVERIFY2(endedByItself(), "zarn was still running after the second apply");
+        QCOMPARE(zarn_->exitCode(), 0);
+        QCOMPARE(firstNote(host_->readDrawing()).value("text").toString(), written);
+    }
+
     // A misspelt word in a row of the drawing's note is put right from the
     // row's context menu: its first suggestion replaces it, and the apply
     // writes it. (The word comes with the drawing: typed through the X

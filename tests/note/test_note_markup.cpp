@@ -475,8 +475,16 @@ private Q_SLOTS:
         QTest::addColumn<bool>("heading");
         QTest::addColumn<bool>("automatic");
 
-        QTest::newRow("requirements heading inside a line") << "<PARA>Технические требования:" << true << false;
-        QTest::newRow("characteristics heading") << "xТехническая характеристика" << true << false;
+        QTest::newRow("heading after its tag, with a colon") << "<PARA>Технические требования:" << true << false;
+        QTest::newRow("heading with a period and blanks around it")
+            << "<PARA  indent=0 findent=0 number=off>  Техническая характеристика. " << true << false;
+        QTest::newRow("heading without a tag") << "Техническая характеристика" << true << false;
+        QTest::newRow("a requirement naming the heading")
+            << "<PARA  indent=15 findent=0>Технические требования по ГОСТ 2.316-2008." << false << false;
+        QTest::newRow("heading text after other text") << "xТехническая характеристика" << false << false;
+        QTest::newRow("two final periods") << "Технические требования.." << false << false;
+        QTest::newRow("heading in a tag's attribute is no heading")
+            << "<PARA  Технические требования>текст" << false << false;
         QTest::newRow("heading in another case") << "технические требования" << false << false;
         QTest::newRow("number=on anywhere") << "текст number=on" << false << true;
         QTest::newRow("number=off only") << "<PARA  indent=0 findent=0 number=off>" << false << false;

@@ -111,6 +111,18 @@ private Q_SLOTS:
         QTest::newRow("either heading in either mode; the last line is never one")
             << Notes{{"Zarn", "Техническая характеристика\ra\r" + Heading}} << Properties{} << 0 << true << 15.f
             << "|a / |" + Heading + "*" << 1 << 1 << true << false;
+        QTest::newRow("a requirement that names the heading is a row")
+            << Notes{{"Zarn", "<PARA  indent=0 findent=0 number=off>" + Heading + "\r"
+                              "<PARA  indent=15 findent=0>1.   " + Heading + " по ГОСТ 2.316-2008.\r"
+                              "<PARA  indent=15 findent=0>" + Heading + ":\rb"}}
+            << Properties{} << 0 << true << 15.f
+            << "1. |" + Heading + " по ГОСТ 2.316-2008. / |" + Heading + ": / |b*" << 1 << 1 << true << false;
+        QTest::newRow("a note that is only the heading is one row")
+            << Notes{{"Zarn", Heading}} << Properties{} << 0 << true << 15.f << "|" + Heading + "*" << 1 << 1 << false
+            << false;
+        QTest::newRow("a first line that only mentions the heading is a row")
+            << Notes{{"Zarn", "См. " + Heading + "\ra"}} << Properties{} << 0 << true << 15.f
+            << "|См. " + Heading + " / |a*" << 1 << 1 << false << false;
         QTest::newRow("symbols decoded")
             << Notes{{"Zarn", "<PARA  indent=15 findent=0>Допуск <MOD-PM>0,1 <MOD-DIAM>20 45<MOD-DEG>"}} << Properties{} << 0
             << true << 15.f << QStringLiteral("|Допуск ±0,1 ¤20 45°*") << 1 << 1 << false << false;
@@ -138,6 +150,9 @@ private Q_SLOTS:
         QTest::newRow("split note: the heading of the first part is no row, its last line is never a heading")
             << Notes{{"Zarn1", Heading + "\ra\r" + Heading}, {"Zarn2", "c"}} << Properties{} << 0 << true << 15.f
             << "|a / |" + Heading + "* / |c" << 3 << 2 << true << false;
+        QTest::newRow("split note: the second part has no heading line")
+            << Notes{{"Zarn1", "a\rb"}, {"Zarn2", Heading + "\rc"}} << Properties{} << 0 << true << 15.f
+            << "|a / |b* / |" + Heading + " / |c" << 3 << 2 << false << false;
         QTest::newRow("characteristics mode consults no properties")
             << Notes{{"Zarn", "требование"}} << Properties{{"Zarn1", "Первая"}, {"N1", "1. "}} << 1 << true << 15.f
             << "|*" << 0 << 1 << false << false;
