@@ -16,7 +16,7 @@ struct InProcessHostState
     QString failingOperation;
     int failingOccurrence = 0;
     // The failure of a call sent without waiting, reported by the next call.
-    std::optional<ZarnError> pendingFailure;
+    std::optional<HostError> pendingFailure;
 
     // Every host operation passes here: it is counted, may be the one told to
     // fail, and has its change written to the file before the caller goes on.
@@ -24,7 +24,7 @@ struct InProcessHostState
     auto call(const char *name, Operation operation)
     {
         if (pendingFailure) {
-            const ZarnError failure = *pendingFailure;
+            const HostError failure = *pendingFailure;
             pendingFailure.reset();
             throw failure;
         }
@@ -39,15 +39,21 @@ struct InProcessHostState
             fails = true;
         }
         if (fails)
-            throw ZarnError(QStringLiteral("SOLIDWORKS не выполнил операцию %1.").arg(QLatin1String(name)));
-        const int revision = model.revision();
-        if constexpr (std::is_void_v<decltype(operation())>) {
-            operation();
-            save(revision);
-        } else {
-            auto result = operation();
-            save(revision);
-            return result;
+            throw HostError(QStringLiteral("SOLIDWORKS не выполнил операцию %1.").arg(QLatin1String(name)));
+        // What the model refuses reaches the caller as the host's refusal, as
+        // cadsim's error reply does.
+        try {
+            const int revision = model.revision();
+            if constexpr (std::is_void_v<decltype(operation())>) {
+                operation();
+                save(revision);
+            } else {
+                auto result = operation();
+                save(revision);
+                return result;
+            }
+        } catch (const ZarnError &refusal) {
+            throw HostError(refusal.message());
         }
     }
 
@@ -56,10 +62,10 @@ struct InProcessHostState
     template<typename Operation>
     void send(const char *name, Operation operation)
     {
-        std::optional<ZarnError> earlier = std::exchange(pendingFailure, std::nullopt);
+        std::optional<HostError> earlier = std::exchange(pendingFailure, std::nullopt);
         try {
             call(name, operation);
-        } catch (const ZarnError &failure) {
+        } catch (const HostError &failure) {
             if (!earlier)
                 earlier = failure;
         }

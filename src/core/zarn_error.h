@@ -17,3 +17,12 @@ private:
     QString message_;
     QByteArray utf8_;
 };
+
+// A call into the CAD host that failed: the host refused it, did not answer or
+// is gone. The window may still keep what the user typed before the program
+// stops on it.
+class HostError : public ZarnError
+{
+public:
+    using ZarnError::ZarnError;
+};

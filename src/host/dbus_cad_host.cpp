@@ -60,7 +60,7 @@ struct DBusHostLink
         if (reply.type() == QDBusMessage::ErrorMessage)
             throw failure(method, reply);
         if (reply.type() != QDBusMessage::ReplyMessage)
-            throw ZarnError(QStringLiteral("SOLIDWORKS не ответил на вызов %1.").arg(method));
+            throw HostError(QStringLiteral("SOLIDWORKS не ответил на вызов «%1».").arg(method));
         return reply.arguments().value(0);
     }
 
@@ -78,7 +78,7 @@ struct DBusHostLink
         const QString what = method == QLatin1String("AddNote") || method == QLatin1String("ReplaceNoteText")
                                  ? QStringLiteral("Текст заметки")
                                  : QStringLiteral("Текст");
-        throw ZarnError(QStringLiteral("%1 слишком велик для передачи в SOLIDWORKS: %2 МБ, а за один вызов можно "
+        throw HostError(QStringLiteral("%1 слишком велик для передачи в SOLIDWORKS: %2 МБ, а за один вызов можно "
                                        "передать не больше %3 МБ. Вызов %4 не выполнен.")
                             .arg(what)
                             .arg((bytes + mebibyte - 1) / mebibyte)
@@ -101,37 +101,48 @@ struct DBusHostLink
     // for the header and the other arguments.
     static constexpr qint64 MaxTextBytes = 127 * 1024 * 1024;
 
-    ZarnError failure(const QString &method, const QDBusMessage &reply) const
+    // Calls that may change the drawing; every other call only reads it (or
+    // the selection, which is no part of the drawing).
+    static bool changesTheDrawing(const QString &method)
+    {
+        static const QStringList Changing = {
+            QStringLiteral("RemoveDocProperty"), QStringLiteral("DeleteSelected"),  QStringLiteral("EditSheet"),
+            QStringLiteral("AddNote"),           QStringLiteral("FinishEdit"),      QStringLiteral("ReplaceNoteText"),
+            QStringLiteral("RenameNote"),        QStringLiteral("PrepareNote"),     QStringLiteral("PrepareAnnotation"),
+            QStringLiteral("MoveAnnotation")};
+        return Changing.contains(method);
+    }
+
+    // The user is told in Russian what became of the call; the bus's own
+    // names and English texts tell a designer nothing.
+    HostError failure(const QString &method, const QDBusMessage &reply) const
     {
         if (reply.errorName() == cadbus::FailureError)
-            return ZarnError(reply.errorMessage());
-        const QDBusError error(reply);
-        // What the bus itself said, in its own words, after the Russian message.
-        const QString detail = QStringLiteral(" Подробности: %1: %2").arg(error.name(), error.message());
-        const QDBusError::ErrorType type = error.type();
+            return HostError(reply.errorMessage());
+        const QDBusError::ErrorType type = QDBusError(reply).type();
         // The bus answers "no reply" both when the host is too slow and when it
         // went away in the middle of the call; only a host still there is slow.
         const bool hostThere = bus.interface() && bus.interface()->isServiceRegistered(owner).value();
-        if (hostThere && (type == QDBusError::NoReply || type == QDBusError::Timeout || type == QDBusError::TimedOut))
-            return ZarnError(QStringLiteral("SOLIDWORKS не ответил на вызов %1 за %2 с. Вызов мог остаться в очереди и "
-                                            "выполниться, когда SOLIDWORKS освободится: чертеж может содержать часть "
-                                            "изменений — проверьте его.")
-                                 .arg(method)
-                                 .arg(DBusCadHost::CallTimeoutMs / 1000)
-                             + detail);
+        if (hostThere && (type == QDBusError::NoReply || type == QDBusError::Timeout || type == QDBusError::TimedOut)) {
+            const QString late = QStringLiteral("CAD-система не ответила на вызов «%1» за %2 с")
+                                     .arg(method)
+                                     .arg(DBusCadHost::CallTimeoutMs / 1000);
+            // A change still queued in the host may be made once it wakes.
+            return HostError(changesTheDrawing(method)
+                                 ? late + QStringLiteral("; изменение может всё же появиться в чертеже — проверьте его.")
+                                 : late + QLatin1Char('.'));
+        }
         if (type == QDBusError::LimitsExceeded || type == QDBusError::NoMemory)
-            return ZarnError(QStringLiteral("Вызов %1 слишком велик для передачи в SOLIDWORKS: шина D-Bus его не "
+            return HostError(QStringLiteral("Вызов «%1» слишком велик для передачи в SOLIDWORKS: шина D-Bus его не "
                                             "приняла.")
-                                 .arg(method)
-                             + detail);
+                                 .arg(method));
         if (hostThere && (type == QDBusError::UnknownMethod || type == QDBusError::UnknownObject
                           || type == QDBusError::UnknownInterface || type == QDBusError::InvalidArgs
                           || type == QDBusError::InvalidSignature))
-            return ZarnError(QStringLiteral("SOLIDWORKS не знает вызова %1 в том виде, в каком его передает Zarn: "
+            return HostError(QStringLiteral("SOLIDWORKS не знает вызова «%1» в том виде, в каком его передает Zarn: "
                                             "версии программ не подходят друг к другу.")
-                                 .arg(method)
-                             + detail);
-        return ZarnError(QStringLiteral("Связь с SOLIDWORKS потеряна: вызов %1 не выполнен.").arg(method) + detail);
+                                 .arg(method));
+        return HostError(QStringLiteral("Связь с SOLIDWORKS потеряна: вызов «%1» не выполнен.").arg(method));
     }
 
     template<typename T>
@@ -149,7 +160,7 @@ struct DBusHostLink
         } else if (answer.metaType() == QMetaType::fromType<T>()) {
             return answer.value<T>();
         }
-        throw ZarnError(QStringLiteral("SOLIDWORKS вернул на вызов %1 неожиданный ответ.").arg(method));
+        throw HostError(QStringLiteral("SOLIDWORKS вернул на вызов «%1» неожиданный ответ.").arg(method));
     }
 
     void run(const QString &method, const QVariantList &arguments = {}) { call(method, arguments); }
@@ -293,7 +304,7 @@ public:
     {
         const QList<double> pitch = link_->ask<QList<double>>(QStringLiteral("NoteLinePitch"));
         if (pitch.size() != 2)
-            throw ZarnError(QStringLiteral("SOLIDWORKS вернул на вызов NoteLinePitch неожиданный ответ."));
+            throw HostError(QStringLiteral("SOLIDWORKS вернул на вызов «NoteLinePitch» неожиданный ответ."));
         return {pitch.at(0), pitch.at(1)};
     }
 

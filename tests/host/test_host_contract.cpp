@@ -423,9 +423,9 @@ private slots:
             doc->DocumentKind();
             QFAIL("a call into a dead host returned");
         } catch (const ZarnError &error) {
-            QVERIFY2(error.message().startsWith(QStringLiteral("Связь с SOLIDWORKS потеряна: вызов DocumentKind не "
-                                                               "выполнен. Подробности: org.freedesktop.DBus.Error.")),
-                     qPrintable(error.message()));
+            // Russian through and through: the bus's own error names stay out.
+            QCOMPARE(error.message(), QStringLiteral("Связь с SOLIDWORKS потеряна: вызов «DocumentKind» не выполнен."));
+            QVERIFY(dynamic_cast<const HostError *>(&error));
         }
     }
 
@@ -445,22 +445,36 @@ private slots:
         }
     }
 
+    void callIntoHungHost_data()
+    {
+        QTest::addColumn<bool>("changing");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("a call of the reading") << false
+                                               << QStringLiteral("CAD-система не ответила на вызов «DocumentKind» за 5 с.");
+        // The call is still queued for the host: what it does when it wakes may be in the drawing.
+        QTest::newRow("a call that changes the drawing")
+            << true
+            << QStringLiteral("CAD-система не ответила на вызов «EditSheet» за 5 с; изменение может всё же появиться "
+                              "в чертеже — проверьте его.");
+    }
+
     void callIntoHungHost()
     {
+        QFETCH(bool, changing);
         OPEN_BACKEND(host, Backend::Cadsim, "contract_drawing.json");
         const pid_t pid = pid_t(host.sim()->processId());
         QCOMPARE(::kill(pid, SIGSTOP), 0);
         QString message;
         try {
-            doc->DocumentKind();
-        } catch (const ZarnError &error) {
+            if (changing)
+                doc->EditSheet();
+            else
+                doc->DocumentKind();
+        } catch (const HostError &error) {
             message = error.message();
         }
         ::kill(pid, SIGCONT);
-        QVERIFY2(message.startsWith(QStringLiteral("SOLIDWORKS не ответил на вызов DocumentKind")), qPrintable(message));
-        // The call is still queued for the host: what it does when it wakes may be in the drawing.
-        QVERIFY2(message.contains(QStringLiteral("чертеж может содержать часть изменений — проверьте его.")),
-                 qPrintable(message));
+        QTEST(message, "expected");
     }
 
     // A host that dies while Zarn waits for its answer is a lost link, not a
