@@ -2,6 +2,7 @@
 
 #include "note_markup.h"
 #include "number_text.h"
+#include "russian_count.h"
 #include "zarn_error.h"
 
 namespace {
@@ -116,13 +117,12 @@ private:
             }
         }
         if (rawRows_.size() > MaxRows)
-            throw ZarnError(QStringLiteral("В заметке «%1» на листе «%2» %3 строк, а Zarn умеет править не больше %4. "
+            throw ZarnError(QStringLiteral("В заметке «%1» на листе «%2» %3, а Zarn умеет править не больше %4. "
                                            "Чертеж не изменен.")
                                 .arg(found_.noteState == NoteState::TwoNotes ? input_.mode.modeWord + QStringLiteral("1» и «") +
                                                              input_.mode.modeWord + QLatin1Char('2')
                                                        : found_.noteBaseName,
-                                     found_.sheetName)
-                                .arg(rawRows_.size())
+                                     found_.sheetName, russianCount(rawRows_.size(), RussianNouns::Rows))
                                 .arg(MaxRows));
     }
 
@@ -221,9 +221,9 @@ private:
         if (count == 0)
             return;
         if (count > MaxRows)
-            throw ZarnError(QStringLiteral("В свойствах документа записано %1 строк, а Zarn умеет править не больше %2. "
+            throw ZarnError(QStringLiteral("В свойствах документа записано %1, а Zarn умеет править не больше %2. "
                                            "Чертеж не изменен.")
-                                .arg(count)
+                                .arg(russianCount(count, RussianNouns::Rows))
                                 .arg(MaxRows));
         found_.noteState = NoteState::LegacyProperties;
         for (int k = 1; k <= count; ++k) {

@@ -1,5 +1,6 @@
 #include "profile_store.h"
 
+#include "russian_count.h"
 #include "section_lines.h"
 #include "text_codec.h"
 #include "zarn_error.h"
@@ -127,8 +128,8 @@ std::optional<QString> ProfileStore::StoreProfile(const QString &name, const QSt
     const QString what = name.isEmpty() ? QStringLiteral("Профиль без имени")
                                          : QStringLiteral("Профиль «%1»").arg(name);
     if (rowTexts.size() > MaxProfileRows)
-        return QStringLiteral("%1 не сохранён: строк %2, а в профиле их может быть не больше %3.")
-            .arg(what, QString::number(rowTexts.size()), QString::number(MaxProfileRows));
+        return QStringLiteral("%1 не сохранён: в нём %2, а в профиле их может быть не больше %3.")
+            .arg(what, russianCount(rowTexts.size(), RussianNouns::Rows), QString::number(MaxProfileRows));
     if (const auto bad = TextCodec::firstUnmappable1251(name))
         return QStringLiteral("%1 не сохранён: символ «%2» в имени нельзя записать в кодировке Windows-1251.")
             .arg(what, *bad);
@@ -151,8 +152,8 @@ std::optional<QString> ProfileStore::StoreProfile(const QString &name, const QSt
     // A profile beyond the limit may have come in empty from the file; rows
     // stored there would make the file unreadable at the next start.
     if (target < 0 ? count() >= MaxProfiles : target > MaxProfiles)
-        return QStringLiteral("%1 не сохранён: профилей уже %2, больше хранить нельзя. Удалите ненужный профиль.")
-            .arg(what, QString::number(count()));
+        return QStringLiteral("%1 не сохранён: уже есть %2, больше хранить нельзя. Удалите ненужный профиль.")
+            .arg(what, russianCount(count(), RussianNouns::Profiles));
     if (target < 0) {
         names_ << name;
         rows_.append(QStringList());

@@ -207,11 +207,13 @@ private Q_SLOTS:
         QStringList many;
         for (int i = 1; i <= 101; ++i)
             many.append(QString::number(i));
-        QTest::newRow("more lines than rows") << Notes{{"Zarn", many.join('\r')}} << Properties{} << "101";
+        QTest::newRow("more lines than rows") << Notes{{"Zarn", many.join('\r')}} << Properties{} << "101 строка,";
         QTest::newRow("malformed indent names the line")
             << Notes{{"Zarn", "a\r<PARA  indent=x findent=0>b"}} << Properties{} << "строка 2";
         QTest::newRow("RowQuantity not a number") << Notes{} << Properties{{"RowQuantity", "два"}} << "RowQuantity";
-        QTest::newRow("RowQuantity beyond the table") << Notes{} << Properties{{"RowQuantity", "101"}} << "101";
+        QTest::newRow("RowQuantity beyond the table") << Notes{} << Properties{{"RowQuantity", "101"}} << "101 строка,";
+        QTest::newRow("RowQuantity beyond the table, a count of few")
+            << Notes{} << Properties{{"RowQuantity", "102"}} << "записано 102 строки,";
         QTest::newRow("RowQuantity beyond any row count")
             << Notes{} << Properties{{"RowQuantity", "1e9"}} << "«1e9» — число вне допустимого диапазона";
         QTest::newRow("RowQuantity far below")

@@ -266,12 +266,12 @@ void TestProfileStore::operations_data()
         << QStringList{":0:", "A:50:" + numbered("r", 1, 50).join(';')} << "";
     QTest::newRow("51 rows are refused")
         << QStringList{"$$$A", "a"} << QStringList{"store A|" + numbered("r", 1, 51).join(';')}
-        << QStringList{":0:", "A:1:a"} << "51";
+        << QStringList{":0:", "A:1:a"} << "в нём 51 строка,";
     QTest::newRow("51 rows are refused under an empty name too")
         << QStringList{} << QStringList{"store |" + numbered("r", 1, 51).join(';')}
         << QStringList{":0:"} << "51";
     QTest::newRow("a 51st profile is refused")
-        << profileLines(50) << QStringList{"store Новый|x"} << profileEntries(50) << "50";
+        << profileLines(50) << QStringList{"store Новый|x"} << profileEntries(50) << "уже есть 50 профилей,";
     QTest::newRow("an empty profile beyond 50 takes no rows")
         << (profileLines(50) + QStringList{"$$$P51"}) << QStringList{"store P51|x"}
         << (profileEntries(50) + QStringList{"P51:0:"}) << "51";
