@@ -25,14 +25,30 @@ QString drawTemporaryNoteName()
     return temporaryNoteName(fraction);
 }
 
+namespace {
+
+std::optional<QString> refusalOf(cad::Selection &selection)
+{
+    if (selection.SelectedCount() != 1)
+        return QStringLiteral("Выделите одну заметку...");
+    if (selection.SelectedKind(1) != cad::NoteObjectKind)
+        return QStringLiteral("Необходимо выделить заметку");
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<QString> designationRefusal(cad::Document &document)
+{
+    return refusalOf(*document.Selection());
+}
+
 std::optional<QString> DesignateNote(cad::Document &document, const NoteMode &mode, const NoteFound &found,
                                      const std::function<QString()> &temporaryName)
 {
     const std::shared_ptr<cad::Selection> selection = document.Selection();
-    if (selection->SelectedCount() != 1)
-        return QStringLiteral("Выделите одну заметку...");
-    if (selection->SelectedKind(1) != cad::NoteObjectKind)
-        return QStringLiteral("Необходимо выделить заметку");
+    if (auto refusal = refusalOf(*selection))
+        return refusal;
 
     // A note read alone (under the mode word, or a first part without its
     // second) gives its name up first: the host refuses a name another note

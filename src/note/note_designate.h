@@ -19,6 +19,10 @@ QString temporaryNoteName(float randomFraction);
 // the clock at every draw.
 QString drawTemporaryNoteName();
 
+// The message for the user when the host's selection is not one note;
+// nothing when it is. Asks the host, changes nothing.
+std::optional<QString> designationRefusal(cad::Document &document);
+
 // Makes the one note selected in the host the note of the mode: it is renamed
 // to the mode word, after the note the last reading found alone (one note,
 // noteObj) has been moved out of the way under temporaryName(). A split list

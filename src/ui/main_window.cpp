@@ -13,8 +13,10 @@
 #include "row_keys.h"
 #include "row_spelling.h"
 #include "settings_dialog.h"
+#include "sheet_check.h"
 #include "start_reading.h"
 #include "text_editor.h"
+#include "unsaved_rows.h"
 #include "twips.h"
 #include "wrapping_button.h"
 #include "zarn_error.h"
@@ -22,6 +24,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDateTime>
 #include <QDir>
 #include <QComboBox>
 #include <QEvent>
@@ -217,11 +220,11 @@ void FrmMain::connectControls()
 {
     connect(OptZarn, &QRadioButton::toggled, this, [this](bool on) {
         if (on)
-            selectMode(NoteMode::requirements());
+            switchMode(NoteMode::requirements());
     });
     connect(OptTX, &QRadioButton::toggled, this, [this](bool on) {
         if (on)
-            selectMode(NoteMode::characteristics());
+            switchMode(NoteMode::characteristics());
     });
     connect(CmdCancel, &QPushButton::clicked, this, &QWidget::close);
     connect(CmdOk, &QPushButton::clicked, this, &FrmMain::ApplyChanges);
@@ -354,6 +357,45 @@ void FrmMain::Ini()
     settings_ = start_ ? start_->settings() : SettingsFile::read(filePath(SettingsFile::fileName()), locale_);
 }
 
+// A host failure stops the program; rows the user changed and did not agree
+// to give up are kept as a profile first, and the message says where.
+template<typename Work>
+void FrmMain::keepingRowsOnHostFailure(Work work)
+{
+    const QStringList texts = [this] {
+        QStringList list;
+        for (const Row &row : rows_.rows())
+            list << row.text;
+        return list;
+    }();
+    const bool atStake = rowsChanged();
+    rowsGivenUp_ = false;
+    try {
+        work();
+    } catch (const HostError &failure) {
+        if (!atStake || rowsGivenUp_)
+            throw;
+        throw ZarnError(failure.message() + QLatin1Char(' ')
+                        + UnsavedRows::keep(profiles_, filePath(ProfileStore::fileName()), texts,
+                                            QDateTime::currentDateTime()));
+    }
+}
+
+// The user's choice of the other mode, which reads the other list.
+void FrmMain::switchMode(const NoteMode &mode)
+{
+    keepingRowsOnHostFailure([&] {
+        if (!mayLeaveRows()) {
+            // The option goes back to the list still edited; nothing is read.
+            const QSignalBlocker zarn(OptZarn);
+            const QSignalBlocker tx(OptTX);
+            (mode_.isRequirements() ? OptZarn : OptTX)->setChecked(true);
+            return;
+        }
+        selectMode(mode);
+    });
+}
+
 void FrmMain::selectMode(const NoteMode &mode)
 {
     mode_ = mode;
@@ -384,6 +426,7 @@ void FrmMain::ReadNote()
     focusRow(rows_.count() - 1);
     KeepOnTop();
     startHistory();
+    markRowsUnchanged();
 }
 
 void FrmMain::LoadPhraseLibrary()
@@ -442,6 +485,8 @@ void FrmMain::ApplyProfile()
     DisableRowButtons();
     currentRow_ = qint16(std::min<int>(currentRow_, rows_.count() - 1));
     recordStep(where, {currentRow_, 0});
+    // The profile holds these rows: nothing typed is at stake until they change.
+    markRowsUnchanged();
 }
 
 void FrmMain::StoreProfile()
@@ -480,19 +525,30 @@ void FrmMain::DeleteProfile()
 // when it is done.
 void FrmMain::ApplyChanges()
 {
-    profiles_.SaveProfiles(filePath(ProfileStore::fileName()));
-    const ComposeInput input{rows_.rows(), ChkAutoN->isChecked(), ChkHead->isChecked(), mode_, settings_,
-                             &markers_, locale_};
-    const WriteOutcome outcome = writeNotesToDrawing(*activeDoc_, input, found_, ChkAlign->isChecked());
-    ChkAlign->setChecked(outcome.alignTicked);
-    // Closed, not hidden first: the program ends when its last shown window closes.
-    close();
+    keepingRowsOnHostFailure([this] {
+        if (const auto turned = SheetCheck::turnedAway(*activeDoc_, found_, SheetCheck::Command::Apply)) {
+            MessageBox::show(this, *turned);
+            return;
+        }
+        profiles_.SaveProfiles(filePath(ProfileStore::fileName()));
+        const ComposeInput input{rows_.rows(), ChkAutoN->isChecked(), ChkHead->isChecked(), mode_, settings_,
+                                 &markers_, locale_};
+        const WriteOutcome outcome = writeNotesToDrawing(*activeDoc_, input, found_, ChkAlign->isChecked());
+        ChkAlign->setChecked(outcome.alignTicked);
+        applied_ = true;
+        // Closed, not hidden first: the program ends when its last shown window closes.
+        close();
+    });
 }
 
 // "Отмена", the close box and the apply all unload the window here: the host
 // is let go, and a profile chosen a moment ago is not applied behind it.
 void FrmMain::closeEvent(QCloseEvent *event)
 {
+    if (!applied_ && activeDoc_ && !mayLeaveRows()) {
+        event->ignore();
+        return;
+    }
     TimerProf->stop();
     found_ = NoteFound();
     activeDoc_.reset();
@@ -503,12 +559,46 @@ void FrmMain::closeEvent(QCloseEvent *event)
 // The note selected in the drawing becomes the edited one, and is read.
 void FrmMain::designateSelectedNote()
 {
-    if (const auto message = DesignateNote(*activeDoc_, mode_, found_)) {
-        MessageBox::show(this, *message);
-        return;
-    }
-    ReadNote();
+    keepingRowsOnHostFailure([this] {
+        if (const auto turned = SheetCheck::turnedAway(*activeDoc_, found_, SheetCheck::Command::Designate)) {
+            MessageBox::show(this, *turned);
+            return;
+        }
+        // A selection that is no note is told before anything is asked.
+        if (const auto refusal = designationRefusal(*activeDoc_)) {
+            MessageBox::show(this, *refusal);
+            return;
+        }
+        if (!mayLeaveRows())
+            return;
+        if (const auto message = DesignateNote(*activeDoc_, mode_, found_)) {
+            MessageBox::show(this, *message);
+            return;
+        }
+        ReadNote();
+    });
 }
+
+bool FrmMain::rowsChanged() const
+{
+    return !(rowState() == unchanged_);
+}
+
+// Asks before rows that differ from the drawing are thrown away; true when the
+// command may go on.
+bool FrmMain::mayLeaveRows()
+{
+    if (!rowsChanged())
+        return true;
+    rowsGivenUp_ = MessageBox::ask(this, QStringLiteral("Изменения списка не внесены в чертеж. Продолжить без них?"));
+    return rowsGivenUp_;
+}
+
+void FrmMain::markRowsUnchanged()
+{
+    unchanged_ = rowState();
+}
+
 
 void FrmMain::editPhraseLibrary()
 {

@@ -74,6 +74,7 @@ private:
 
     QString filePath(const QString &name) const;
 
+    void switchMode(const NoteMode &mode);
     void selectMode(const NoteMode &mode);
     void ReadNote();
     void LoadPhraseLibrary();
@@ -97,6 +98,16 @@ private:
     void KeepOnTop();
 
     void runRowCommand(int (RowTable::*command)(int));
+
+    // Work a designer would lose without being told. The rows count as changed
+    // once they differ from what the last reading (or profile) gave them; a
+    // command that would throw them away asks first, and a failure of the host
+    // keeps them as a profile before the program stops.
+    bool rowsChanged() const;
+    bool mayLeaveRows();
+    void markRowsUnchanged();
+    template<typename Work>
+    void keepingRowsOnHostFailure(Work work);
 
     // Undo and redo of the rows, their keyboard commands and the grid's comforts
     // (main_window_steps.cpp). A path that changes the rows takes stepPlace()
@@ -138,6 +149,9 @@ private:
     qint16 currentRow_ = 0;
     qint16 lastCaretPos_ = 0;
     RowHistory history_;
+    RowState unchanged_;        // the rows as the last reading or profile gave them
+    bool rowsGivenUp_ = false;  // the user chose to go on without the changed rows
+    bool applied_ = false;      // the apply is done and closes the window
     // The start's reading while Load runs; the routines that read take what it read.
     StartReading *start_ = nullptr;
 

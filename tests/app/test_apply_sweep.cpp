@@ -7,6 +7,7 @@
 #include "marker_list.h"
 #include "message_box.h"
 #include "note_reader.h"
+#include "profile_store.h"
 #include "settings_file.h"
 #include "text_codec.h"
 #include "window_controls.h"
@@ -51,8 +52,9 @@ void typeText(QWidget *widget, const QString &text)
 
 // Every host call of an apply fails in turn. Whichever it is, the program ends
 // through its failure path with that one message, the profiles file (written
-// before the drawing is touched) is whole, and the drawing holds a whole list:
-// the reader finds the old rows or the new ones, never a mixture or nothing.
+// before the drawing is touched) is whole and keeps the rows typed, and the
+// drawing holds a whole list: the reader finds the old rows or the new ones,
+// never a mixture or nothing.
 class TestApplySweep : public QObject
 {
     Q_OBJECT
@@ -210,8 +212,12 @@ private Q_SLOTS:
         const std::optional<ListRows> newList = readList(drawn);
         QVERIFY(newList);
         QVERIFY2(*newList != *oldList, "the apply left the list as it was: the sweep could not tell them apart");
-        const QByteArray profiles = TextCodec::readFileBytes(profilesPath_);
-        QVERIFY(profiles != cp1251Lines(Profiles));
+        QVERIFY(TextCodec::readFileBytes(profilesPath_) != cp1251Lines(Profiles));
+        const ProfileStore saved = ProfileStore::load(profilesPath_);
+        // The rows typed, as a profile keeps them.
+        QStringList typed;
+        for (const QString &row : *newList)
+            typed << row.left(row.lastIndexOf(QLatin1Char('|')));
 
         // The new rows in one piece: the split mark on the last row, as a
         // single note reads.
@@ -238,7 +244,19 @@ private Q_SLOTS:
             QCOMPARE(messages.size(), 1);
             QVERIFY2(messages.first().startsWith(QStringLiteral("SOLIDWORKS не выполнил операцию")),
                      qPrintable(messages.first()));
-            QCOMPARE(TextCodec::readFileBytes(profilesPath_), profiles);
+            // The profiles as the apply saves them, and the rows it could not
+            // write kept after them, whatever call failed.
+            const ProfileStore kept = ProfileStore::load(profilesPath_);
+            QCOMPARE(kept.count(), saved.count() + 1);
+            for (int p = 1; p <= saved.count(); ++p) {
+                QCOMPARE(kept.name(p), saved.name(p));
+                QCOMPARE(kept.rows(p), saved.rows(p));
+            }
+            const QString keptName = kept.name(kept.count());
+            QVERIFY2(keptName.startsWith(QStringLiteral("Несохранённый список ")), qPrintable(keptName));
+            QCOMPARE(kept.rows(kept.count()), typed);
+            QVERIFY2(messages.first().endsWith(QStringLiteral(" Строки сохранены в профиль «%1».").arg(keptName)),
+                     qPrintable(messages.first()));
             const std::optional<ListRows> left = readList(drawn);
             if (left && partsInPlace && *left == onePiece) {
                 ++inOnePiece;

@@ -362,7 +362,9 @@ private Q_SLOTS:
                  before.chopped(row.size() + 9) + QStringLiteral("твердость ") + row);
     }
 
-    void cancelEndsAndLeavesTheDrawing()
+    // Typed rows are not thrown away unasked: "Нет", the default, keeps the
+    // window and its rows; "Да" ends the program and leaves the drawing.
+    void cancelAsksBeforeTypedRowsAreLost()
     {
         startOnTheSampleDrawing();
         QVERIFY(window_);  // also when the start failed before the window was looked for
@@ -371,12 +373,44 @@ private Q_SLOTS:
         const QByteArray drawing = readBytes(host.drawingPath());
 
         display_->click(window, rowText(0));
-        display_->type(QStringLiteral("typed and thrown away"));
+        display_->type(QStringLiteral("typed"));
         display_->click(window, MainCancel);
+        qulonglong box = display_->waitForWindow(MessageTitle);
+        QVERIFY2(box, "Отмена asked nothing");
+        QTest::qWait(300);
+        display_->key(QStringLiteral("Return"));
+        QTRY_VERIFY(display_->windows(MessageTitle).isEmpty());
+        QVERIFY2(!zarn_->waitForFinished(300), "zarn ended although the user answered Нет");
+        QVERIFY(!display_->windows(MainWindowTitle).isEmpty());
+
+        // The rows are still there: the apply after "Нет" writes them.
+        display_->click(window, MainCancel);
+        box = display_->waitForWindow(MessageTitle);
+        QVERIFY2(box, "the second Отмена asked nothing");
+        QTest::qWait(300);
+        display_->key(QStringLiteral("shift+Tab"));
+        display_->key(QStringLiteral("space"));
+        QVERIFY2(endedByItself(), "zarn was still running after Отмена and Да");
+        QCOMPARE(zarn_->exitCode(), 0);
+        QCOMPARE(readBytes(host.drawingPath()), drawing);
+        QVERIFY(QString::fromUtf8(zarn_->readAllStandardError())
+                    .contains(QStringLiteral("Изменения списка не внесены в чертеж. Продолжить без них?")));
+    }
+
+    // Right after the start nothing is at stake: Отмена ends at once.
+    void cancelEndsAndLeavesTheDrawing()
+    {
+        startOnTheSampleDrawing();
+        QVERIFY(window_);  // also when the start failed before the window was looked for
+        const CadsimProcess &host = *host_;
+        const QByteArray drawing = readBytes(host.drawingPath());
+
+        display_->click(window_, MainCancel);
 
         QVERIFY2(endedByItself(), "zarn was still running after Отмена");
         QCOMPARE(zarn_->exitCode(), 0);
         QCOMPARE(readBytes(host.drawingPath()), drawing);
+        QVERIFY(display_->windows(MessageTitle).isEmpty());
     }
 
     void refusesADocumentThatIsNoDrawing_data()

@@ -38,6 +38,8 @@ const QByteArray Drawing = R"({
     "sheets": [ { "name": "Лист1", "width": 0.42, "height": 0.297, "notes": [], "objects": [] } ],
     "selection": [] })";
 
+const QString UnsavedQuestion = QStringLiteral("Изменения списка не внесены в чертеж. Продолжить без них?");
+
 const QByteArray DefaultIni("0\r\n0\r\n15\r\n6\r\n0\r\n0\r\n");
 
 const QStringList RowButtons = {"CmdUp", "CmdDown", "CmdAdd", "CmdDel", "CmdDiam", "CmdDeg", "CmdPM"};
@@ -297,7 +299,16 @@ private Q_SLOTS:
         QVERIFY(align->isChecked());
 
         type(0, "потеряется");
+        // Asked first; "Нет" keeps the rows and the mode.
         click("OptTX");
+        QCOMPARE(MessageBox::takeRecorded(), QStringList{UnsavedQuestion});
+        QVERIFY(find<QRadioButton>("OptZarn")->isChecked());
+        QVERIFY(!find<QRadioButton>("OptTX")->isChecked());
+        QCOMPARE(rowTexts(), QStringList{"потеряется"});
+        QCOMPARE(category->currentText(), "Общие");
+        MessageBox::setNextAnswers({true});
+        click("OptTX");
+        QCOMPARE(MessageBox::takeRecorded(), QStringList{UnsavedQuestion});
         QVERIFY(find<QRadioButton>("OptTX")->isChecked());
         // The characteristics' own library.
         QCOMPARE(category->count(), 1);
@@ -487,7 +498,9 @@ private Q_SLOTS:
         clickText(1);
         QCOMPARE(enabledRowButtons(), RowButtons);
         // A mode change reads again and ends with the focus in the last row.
+        MessageBox::setNextAnswers({true});
         click("OptTX");
+        QCOMPARE(MessageBox::takeRecorded(), QStringList{UnsavedQuestion});
         QCOMPARE(rowCount(), 1);
         QCOMPARE(focusedRow(), 0);
         QCOMPARE(enabledRowButtons(), QStringList({"CmdAdd", "CmdDiam", "CmdDeg", "CmdPM"}));

@@ -345,7 +345,9 @@ private Q_SLOTS:
         type(0, "x");
         click("CmdAdd");
         // Another mode reads another note; back again, the rows are read anew.
+        MessageBox::setNextAnswers({true});
         QTest::mouseClick(find("OptTX"), Qt::LeftButton);
+        QCOMPARE(MessageBox::takeRecorded().size(), 1);
         QTest::mouseClick(find("OptZarn"), Qt::LeftButton);
         const QStringList read = shownState();
         key("ctrl+z");
