@@ -200,3 +200,8 @@ bool CadsimServer::MoveAnnotation(int note, double x, double y, double z)
         return true;
     });
 }
+
+void CadsimServer::ActivateSheet(const QString &name)
+{
+    serve([&] { model_.setCurrentSheet(name); });
+}

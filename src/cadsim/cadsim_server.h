@@ -60,6 +60,10 @@ public slots:
     Q_SCRIPTABLE bool PrepareAnnotation(int note, int a, int b, int c, int d, int e, int f);
     Q_SCRIPTABLE bool MoveAnnotation(int note, double x, double y, double z);
 
+    // Not asked by Zarn: turns the host to another sheet as its sheet chooser
+    // does, for a script or a test that plays the host's user.
+    Q_SCRIPTABLE void ActivateSheet(const QString &name);
+
 private:
     template<typename Operation>
     auto serve(Operation operation) -> decltype(operation());
