@@ -1,9 +1,14 @@
 #include "cadsim_process.h"
+#include "dbus_cad_protocol.h"
+#include "profile_store.h"
 #include "x_display.h"
 
+#include <QDBusInterface>
+#include <QDBusReply>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QMap>
 #include <QProcess>
@@ -57,6 +62,28 @@ QMap<QString, QJsonObject> notesByName(const QJsonObject &drawing)
     return notes;
 }
 
+// The host turned to another sheet, as its user turns it.
+bool activateSheet(const QString &sheet)
+{
+    QDBusInterface host(cadbus::ServiceName, cadbus::ObjectPath, cadbus::Interface);
+    return QDBusReply<void>(host.call(QStringLiteral("ActivateSheet"), sheet)).isValid();
+}
+
+// Two sheets: the sample list on the first, a note of the same name on the
+// second, narrower one.
+QByteArray sampleOnTwoSheets()
+{
+    QJsonObject drawing = QJsonDocument::fromJson(readBytes(QStringLiteral(ZARN_SOURCE_DATA "/sample_drawing.json"))).object();
+    QJsonArray sheets = drawing.value("sheets").toArray();
+    QJsonObject second{{"name", QStringLiteral("Лист2")}, {"width", 0.297}, {"height", 0.21},
+                       {"notes", QJsonArray{QJsonObject{{"name", "Zarn"}, {"text", QStringLiteral("на втором листе")},
+                                                        {"x", 0.1}, {"y", 0.1}}}},
+                       {"objects", QJsonArray{}}};
+    sheets.append(second);
+    drawing.insert("sheets", sheets);
+    return QJsonDocument(drawing).toJson();
+}
+
 // zarn and its default files copied into a folder of their own, as a user
 // installs it; the files it writes stay inside.
 class ZarnFolder
@@ -106,9 +133,11 @@ class TestZarnProcess : public QObject
     }
 
     // cadsim on a copy of the sample drawing, zarn on it, its main window shown.
-    void startOnTheSampleDrawing()
+    void startOnTheSampleDrawing() { startOn(QStringLiteral(ZARN_SOURCE_DATA "/sample_drawing.json")); }
+
+    void startOn(const QString &fixture)
     {
-        host_ = std::make_unique<CadsimProcess>(QStringLiteral(ZARN_SOURCE_DATA "/sample_drawing.json"));
+        host_ = std::make_unique<CadsimProcess>(fixture);
         QVERIFY2(host_->ready(), qPrintable(host_->failure()));
         startZarn();
         window_ = mainWindow();
@@ -395,6 +424,92 @@ private Q_SLOTS:
         QCOMPARE(readBytes(host.drawingPath()), drawing);
         QVERIFY(QString::fromUtf8(zarn_->readAllStandardError())
                     .contains(QStringLiteral("Изменения списка не внесены в чертеж. Продолжить без них?")));
+    }
+
+    // The host turned to another sheet while Zarn stood open: the apply
+    // writes nothing and says where to go back; the rows stay, and back on
+    // the list's sheet the apply writes them there.
+    void anotherSheetIsRefusedUntilTheUserGoesBack()
+    {
+        QTemporaryDir dir;
+        const QString fixture = dir.filePath("two_sheets.json");
+        {
+            QFile file(fixture);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(sampleOnTwoSheets());
+        }
+        startOn(fixture);
+        QVERIFY(window_);  // also when the start failed before the window was looked for
+        const CadsimProcess &host = *host_;
+        const qulonglong window = window_;
+        const QJsonObject before = firstNote(host.readDrawing());
+
+        display_->click(window, rowText(2));
+        display_->key(QStringLiteral("End"));
+        display_->type(QStringLiteral(" X3"));
+        QVERIFY(activateSheet(QStringLiteral("Лист2")));
+        const QByteArray turned = readBytes(host.drawingPath());
+        const QByteArray profiles = readBytes(folder_->path("Zarn_Prof.txt"));
+        display_->click(window, MainOk);
+        const qulonglong box = display_->waitForWindow(MessageTitle);
+        QVERIFY2(box, "the apply on another sheet said nothing");
+        QTest::qWait(300);
+        display_->key(QStringLiteral("Return"));
+        QTRY_VERIFY(display_->windows(MessageTitle).isEmpty());
+        QVERIFY2(!zarn_->waitForFinished(300), "zarn ended after the refusal");
+        QCOMPARE(readBytes(host.drawingPath()), turned);
+        QCOMPARE(readBytes(folder_->path("Zarn_Prof.txt")), profiles);
+
+        QVERIFY(activateSheet(QStringLiteral("Лист1")));
+        display_->click(window, MainOk);
+        QVERIFY2(endedByItself(), "zarn was still running after the apply on the list's sheet");
+        QCOMPARE(zarn_->exitCode(), 0);
+        const QJsonObject drawing = host.readDrawing();
+        const QJsonObject note = firstNote(drawing);
+        QCOMPARE(note.value("text").toString(), before.value("text").toString() + QStringLiteral(" X3"));
+        // Placed by the list's own sheet, 0.42 m wide.
+        QVERIFY(qAbs(note.value("x").toDouble() - 0.235) < 1e-6);
+        const QJsonArray second = drawing.value("sheets").toArray().at(1).toObject().value("notes").toArray();
+        QCOMPARE(second.size(), 1);
+        QCOMPARE(second.at(0).toObject().value("text").toString(), QStringLiteral("на втором листе"));
+        QVERIFY(QString::fromUtf8(zarn_->readAllStandardError())
+                    .contains(QStringLiteral("Список прочитан с листа «Лист1», а сейчас открыт лист «Лист2». "
+                                             "Вернитесь на лист «Лист1» и нажмите «Внести изменения» снова.")));
+    }
+
+    // The host gone before the apply: one Russian message, the typed rows
+    // kept as a profile that the next start offers, and the program ends.
+    void aLostHostKeepsTheTypedRows()
+    {
+        startOnTheSampleDrawing();
+        QVERIFY(window_);  // also when the start failed before the window was looked for
+        const qulonglong window = window_;
+
+        display_->click(window, rowText(2));
+        display_->key(QStringLiteral("End"));
+        display_->type(QStringLiteral(" X4"));
+        host_->kill();
+        display_->click(window, MainOk);
+        const qulonglong box = display_->waitForWindow(MessageTitle);
+        QVERIFY2(box, "the lost host was not told");
+        QTest::qWait(300);
+        display_->key(QStringLiteral("Return"));
+        QVERIFY2(endedByItself(), "zarn was still running after the message");
+        QCOMPARE(zarn_->exitCode(), 1);
+
+        const ProfileStore profiles = ProfileStore::load(folder_->path("Zarn_Prof.txt"));
+        const QString kept = profiles.name(profiles.count());
+        QVERIFY2(kept.startsWith(QStringLiteral("Несохранённый список ")), qPrintable(kept));
+        QCOMPARE(profiles.rows(profiles.count()),
+                 (QStringList{QStringLiteral("* Размеры для справок."),
+                              QStringLiteral("Неуказанные предельные отклонения размеров: H14, h14, ±IT14/2."),
+                              QStringLiteral("Острые кромки притупить R0,3...0,5. X4")}));
+        const QString said = QString::fromUtf8(zarn_->readAllStandardError());
+        QVERIFY2(said.contains(QStringLiteral("Zarn: Связь с SOLIDWORKS потеряна: вызов «GetCurrentSheet» не выполнен. "
+                                              "Строки сохранены в профиль «%1».\n")
+                                   .arg(kept)),
+                 qPrintable(said));
+        QVERIFY2(!said.contains(QStringLiteral("org.freedesktop")), qPrintable(said));
     }
 
     // Right after the start nothing is at stake: Отмена ends at once.
