@@ -3,6 +3,7 @@
 #include "cad_host.h"
 
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 #include <memory>
 
@@ -24,4 +25,8 @@ struct NoteFound
     QString noteBaseName;                       // the name noteObj was found under ("Zarn", "Zarn1" or "Zarn2")
     std::shared_ptr<cad::Selection> selection;  // the document's selection, kept from the reading
     std::shared_ptr<cad::Note> noteObj;         // the note found (the second part of two); null when none
+    // Notes under the mode's names that the reading passed over (parts beside
+    // a note under the mode word, a second part alone): left by a write that
+    // was cut short. The apply removes them before it writes.
+    QStringList leftovers;
 };

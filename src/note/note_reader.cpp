@@ -25,7 +25,9 @@ public:
         found_.selection = document_.Selection();
         found_.sheetName = document_.GetCurrentSheet()->SheetName();
 
+        const QStringList parts = partsOnSheet();
         lookUp();
+        noteLeftovers(parts);
         r_.noteAutoNum = NoteMarkup::hasAutomaticNumbering(r_.noteText);
         r_.splitRow = 1;
 
@@ -61,25 +63,34 @@ private:
 
     void lookUp()
     {
-        const QString word = input_.mode.modeWord;
-        if (auto note = select(word)) {
-            take(word, note);
-            r_.noteText = found_.noteObj->NoteText();
-            found_.noteState = NoteState::OneNote;
+        const ListLookup list = lookUpList(document_, *found_.selection, input_.mode.modeWord, found_.sheetName);
+        found_.noteState = list.state;
+        if (list.state == NoteState::Nothing)
             return;
+        take(list.baseNames.last(), list.notes.last());
+        r_.noteText = list.texts.join(QString());
+    }
+
+    // The parts on the sheet, asked for before the lookup, which then leaves
+    // its own note selected as a reading does.
+    QStringList partsOnSheet()
+    {
+        QStringList parts;
+        for (const QString &name : {input_.mode.modeWord + QLatin1Char('1'), input_.mode.modeWord + QLatin1Char('2')}) {
+            if (document_.SelectByName(cad::fullNoteName(name, found_.sheetName), cad::NoteKind))
+                parts << name;
         }
-        auto first = select(word + QLatin1Char('1'));
-        if (!first)
-            return;
-        take(word + QLatin1Char('1'), first);
-        r_.noteText = first->NoteText();
-        if (auto second = select(word + QLatin1Char('2'))) {
-            take(word + QLatin1Char('2'), second);
-            r_.noteText += second->NoteText();
-            found_.noteState = NoteState::TwoNotes;
-        } else {
-            found_.noteState = NoteState::OneNote;
-        }
+        return parts;
+    }
+
+    // Parts the lookup passed over are the remains of a write cut short:
+    // parts beside a note under the mode word, or a second part alone (a
+    // first one would have been read).
+    void noteLeftovers(const QStringList &parts)
+    {
+        if ((found_.noteState == NoteState::OneNote && found_.noteBaseName == input_.mode.modeWord)
+            || found_.noteState == NoteState::Nothing)
+            found_.leftovers = parts;
     }
 
     // Only the first line of the list may be its heading, and never the last
@@ -251,6 +262,46 @@ private:
 };
 
 } // namespace
+
+ListLookup lookUpList(cad::Document &document, cad::Selection &selection, const QString &modeWord,
+                      const QString &sheetName)
+{
+    ListLookup list;
+    auto take = [&](const QString &baseName) {
+        if (!document.SelectByName(cad::fullNoteName(baseName, sheetName), cad::NoteKind))
+            return false;
+        std::shared_ptr<cad::Note> note = selection.SelectedItem(1);
+        list.texts << note->NoteText();
+        list.baseNames << baseName;
+        list.notes << std::move(note);
+        return true;
+    };
+    if (take(modeWord)) {
+        list.state = NoteState::OneNote;
+        return list;
+    }
+    if (!take(modeWord + QLatin1Char('1')))
+        return list;
+    list.state = take(modeWord + QLatin1Char('2')) ? NoteState::TwoNotes : NoteState::OneNote;
+    return list;
+}
+
+std::optional<QString> leftoversMessage(const NoteFound &found)
+{
+    if (found.leftovers.isEmpty())
+        return std::nullopt;
+    QStringList quoted;
+    for (const QString &name : found.leftovers)
+        quoted << QStringLiteral("«%1»").arg(name);
+    if (quoted.size() == 1)
+        return QStringLiteral("На листе «%1» осталась заметка %2 — вероятно, от прерванной записи. Она будет "
+                              "заменена при внесении изменений.")
+            .arg(found.sheetName, quoted.first());
+    const QString last = quoted.takeLast();
+    return QStringLiteral("На листе «%1» остались заметки %2 и %3 — вероятно, от прерванной записи. Они будут "
+                          "заменены при внесении изменений.")
+        .arg(found.sheetName, quoted.join(QStringLiteral(", ")), last);
+}
 
 NoteReading readNoteFromDrawing(cad::Document &document, const NoteReaderInput &input)
 {

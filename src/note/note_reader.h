@@ -9,6 +9,7 @@
 #include <QLocale>
 #include <QVector>
 #include <memory>
+#include <optional>
 
 // What reading the current sheet found: the rows to show and what the writer
 // and the designate command need to know about the note they came from.
@@ -30,6 +31,26 @@ struct NoteReaderInput
     bool numberPoint = false;            // the current setting, for the label form of typed numbers
     QLocale locale;
 };
+
+// The notes of the mode's list on a sheet as a reading takes them: the note
+// under the mode word alone; else the first part, with the second when it is
+// there; a second part alone is no list.
+struct ListLookup
+{
+    NoteState state = NoteState::Nothing;       // Nothing, OneNote or TwoNotes
+    QStringList baseNames;                      // of the notes taken, in order
+    QVector<std::shared_ptr<cad::Note>> notes;
+    QStringList texts;
+};
+
+// Looks the list up by name with SelectByName, then the selection's
+// SelectedItem and NoteText; the last note taken is left selected.
+ListLookup lookUpList(cad::Document &document, cad::Selection &selection, const QString &modeWord,
+                      const QString &sheetName);
+
+// The message for the user about notes a reading passed over; nothing when
+// there are none.
+std::optional<QString> leftoversMessage(const NoteFound &found);
 
 // Looks the mode's note up on the current sheet (one part, two parts, or the
 // rows an older version kept in document properties) and takes it apart into

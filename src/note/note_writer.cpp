@@ -2,6 +2,7 @@
 
 #include "note_markup.h"
 #include "note_placement.h"
+#include "note_reader.h"
 #include "zarn_error.h"
 
 namespace {
@@ -101,6 +102,10 @@ public:
         const ComposedNotes notes = composeNotes(input_);
         placement_ = PlacementInput{input_.mode.modeFlag, outcome_.alignTicked, input_.heading,
                                     int(input_.rows.size()), notes.splitRow, input_.settings};
+        // What a write cut short left under the list's names goes first: no
+        // reading takes it, and its names are the ones the new notes need.
+        for (const QString &baseName : std::as_const(found_.leftovers))
+            DeleteNamedNote(baseName);
         if (notes.split)
             writeSplit(notes.first, notes.second);
         else
@@ -108,6 +113,7 @@ public:
         for (const QString &baseName : std::as_const(replaced_))
             DeleteNamedNote(baseName);
         removeLegacyProperties();
+        requireListAsWritten(notes.split ? QStringList{notes.first, notes.second} : QStringList{notes.first});
         document_.ResetSelection(true);
         document_.FinishEdit();
         return outcome_;
@@ -145,8 +151,42 @@ private:
         document_.EditSheet();
         noteObj_ = document_.AddNote(text);
         if (!baseName.isEmpty())
-            noteObj_->RenameNote(baseName);
+            rename(*noteObj_, baseName);
         return Written::Created;
+    }
+
+    // The old notes and the leftovers no longer hold the names the new notes
+    // take, so a note that does is one the reading never saw: it came after.
+    // Going on would leave the new note under a name nothing reads, and the
+    // user's edit with it; the old list is still whole at this point.
+    void rename(cad::Note &note, const QString &baseName)
+    {
+        if (!note.RenameNote(baseName))
+            throw HostError(QStringLiteral("На листе «%1» уже есть заметка «%2», которой не было при чтении списка. "
+                                           "Список в чертеж не внесён; прежний список не тронут. Переименуйте или "
+                                           "удалите эту заметку и запустите Zarn снова.")
+                                .arg(found_.sheetName, baseName));
+    }
+
+    // The list read back as a reading finds it: the notes the writing meant,
+    // with the texts it gave them. Anything else is a failure, never a
+    // silent success.
+    void requireListAsWritten(const QStringList &texts)
+    {
+        const ListLookup list = lookUpList(document_, *selection(), word(), found_.sheetName);
+        if (list.texts == texts)
+            return;
+        QStringList names;
+        for (const QString &name : list.baseNames)
+            names << QStringLiteral("«%1»").arg(name);
+        const QString found = names.isEmpty() ? QStringLiteral("на листе нет заметок списка")
+                                              : QStringLiteral("читается %1 %2").arg(
+                                                    names.size() == 1 ? QStringLiteral("заметка")
+                                                                      : QStringLiteral("заметки"),
+                                                    names.join(QStringLiteral(" и ")));
+        throw HostError(QStringLiteral("Список записан в чертеж не так, как задумано: на листе «%1» %2, и их текст "
+                                       "не тот, что был записан. Проверьте чертеж.")
+                            .arg(found_.sheetName, found));
     }
 
     // The note of that base name as the host holds it now; null when the
@@ -258,7 +298,7 @@ private:
         outcome_.alignTicked = true;
         placeFirst(Written::Created);
         placeSecond(CreateNote(part(2), second));
-        firstNote->RenameNote(part(1));
+        rename(*firstNote, part(1));
     }
 
     // The old single note is deleted once both new parts are in, and until
@@ -269,7 +309,7 @@ private:
     {
         if (singleName() != word() && document_.SelectByName(fullName(singleName()), cad::NoteKind)) {
             if (!selection()->SelectedItem(1)->RenameNote(word()))
-                throw ZarnError(QStringLiteral("Заметку «%1» на листе «%2» не удалось переименовать в «%3»: "
+                throw HostError(QStringLiteral("Заметку «%1» на листе «%2» не удалось переименовать в «%3»: "
                                                "на листе уже есть заметка с этим именем. Заметки не изменены.")
                                     .arg(singleName(), found_.sheetName, word()));
         }

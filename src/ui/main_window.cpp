@@ -427,6 +427,8 @@ void FrmMain::ReadNote()
     KeepOnTop();
     startHistory();
     markRowsUnchanged();
+    if (const auto leftovers = leftoversMessage(found_))
+        MessageBox::show(this, *leftovers);
 }
 
 void FrmMain::LoadPhraseLibrary()

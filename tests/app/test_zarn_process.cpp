@@ -477,6 +477,61 @@ private Q_SLOTS:
                                              "Вернитесь на лист «Лист1» и нажмите «Внести изменения» снова.")));
     }
 
+    // A second part left beside the sample list by a write cut short: the
+    // start names it, and the apply that splits the list replaces it, so
+    // that the edit is read back at the next start.
+    void aLeftoverPartIsReplacedByTheSplitList()
+    {
+        QTemporaryDir dir;
+        const QString fixture = dir.filePath("leftover.json");
+        {
+            QJsonObject drawing =
+                QJsonDocument::fromJson(readBytes(QStringLiteral(ZARN_SOURCE_DATA "/sample_drawing.json"))).object();
+            QJsonArray sheets = drawing.value("sheets").toArray();
+            QJsonObject sheet = sheets.at(0).toObject();
+            QJsonArray notes = sheet.value("notes").toArray();
+            notes.append(QJsonObject{{"name", "Zarn2"}, {"text", QStringLiteral("прежняя вторая часть")},
+                                     {"x", 0.05}, {"y", 0.1}});
+            sheet.insert("notes", notes);
+            sheets.replace(0, sheet);
+            drawing.insert("sheets", sheets);
+            QFile file(fixture);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(QJsonDocument(drawing).toJson());
+        }
+        startOn(fixture);
+        QVERIFY(window_);  // also when the start failed before the window was looked for
+        const qulonglong box = display_->waitForWindow(MessageTitle);
+        QVERIFY2(box, "the leftover part was not named");
+        QTest::qWait(300);
+        display_->key(QStringLiteral("Return"));
+        QTRY_VERIFY(display_->windows(MessageTitle).isEmpty());
+        QVERIFY(QString::fromUtf8(zarn_->readAllStandardError())
+                    .contains(QStringLiteral("На листе «Лист1» осталась заметка «Zarn2» — вероятно, от прерванной "
+                                             "записи. Она будет заменена при внесении изменений.")));
+
+        display_->click(window_, splitMark(0));
+        display_->click(window_, rowText(2));
+        display_->key(QStringLiteral("End"));
+        display_->type(QStringLiteral(" X5"));
+        display_->click(window_, MainOk);
+        QVERIFY2(endedByItself(), "zarn was still running after the apply");
+        QCOMPARE(zarn_->exitCode(), 0);
+        const QMap<QString, QJsonObject> split = notesByName(host_->readDrawing());
+        QCOMPARE(split.keys(), (QStringList{QStringLiteral("Zarn1"), QStringLiteral("Zarn2")}));
+        QVERIFY2(split.value("Zarn2").value("text").toString().endsWith(QStringLiteral("R0,3...0,5. X5")),
+                 qPrintable(split.value("Zarn2").value("text").toString()));
+
+        // The next start reads the edit and names nothing.
+        startZarn();
+        const qulonglong window = mainWindow();
+        QVERIFY(window);
+        display_->click(window, MainOk);
+        QVERIFY2(endedByItself(), "zarn was still running after the second apply");
+        QCOMPARE(notesByName(host_->readDrawing()), split);
+        QVERIFY(!QString::fromUtf8(zarn_->readAllStandardError()).contains(QStringLiteral("осталась")));
+    }
+
     // The host gone before the apply: one Russian message, the typed rows
     // kept as a profile that the next start offers, and the program ends.
     void aLostHostKeepsTheTypedRows()

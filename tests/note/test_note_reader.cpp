@@ -237,6 +237,40 @@ private Q_SLOTS:
         }
     }
 
+    // Notes under the mode's names that the lookup passes over are named;
+    // the reading still leaves its own note selected.
+    void leftoversAreNamed_data()
+    {
+        QTest::addColumn<Notes>("notes");
+        QTest::addColumn<int>("modeFlag");
+        QTest::addColumn<QStringList>("leftovers");
+        QTest::addColumn<QStringList>("selected");
+
+        QTest::newRow("two parts") << Notes{{"Zarn1", "a"}, {"Zarn2", "b"}} << 0 << QStringList{}
+                                   << QStringList{"Zarn2@Лист1"};
+        QTest::newRow("a first part alone") << Notes{{"Zarn1", "a"}} << 0 << QStringList{} << QStringList{};
+        QTest::newRow("a first part beside the mode word")
+            << Notes{{"Zarn1", "a"}, {"Zarn", "b"}} << 0 << QStringList{"Zarn1"} << QStringList{"Zarn@Лист1"};
+        QTest::newRow("both parts beside the mode word")
+            << Notes{{"Zarn2", "c"}, {"Zarn1", "a"}, {"Zarn", "b"}} << 0 << QStringList{"Zarn1", "Zarn2"}
+            << QStringList{"Zarn@Лист1"};
+        QTest::newRow("a second part alone") << Notes{{"Zarn2", "b"}} << 0 << QStringList{"Zarn2"} << QStringList{};
+        QTest::newRow("nothing") << Notes{} << 0 << QStringList{} << QStringList{};
+        QTest::newRow("the other mode's parts are no leftovers")
+            << Notes{{"Zarn", "a"}, {"TX2", "b"}} << 0 << QStringList{} << QStringList{"Zarn@Лист1"};
+        QTest::newRow("characteristics") << Notes{{"TX", "a"}, {"TX2", "b"}} << 1 << QStringList{"TX2"}
+                                         << QStringList{"TX@Лист1"};
+    }
+
+    void leftoversAreNamed()
+    {
+        QFETCH(Notes, notes);
+        QFETCH(int, modeFlag);
+        const Run run = readDrawing(drawingJson(notes), qint16(modeFlag), true, true, 15.f);
+        QTEST(run.reading.found.leftovers, "leftovers");
+        QTEST(run.host->model().selection, "selected");
+    }
+
     void oneHundredLinesAreRead()
     {
         QStringList lines;

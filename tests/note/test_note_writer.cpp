@@ -688,6 +688,110 @@ private Q_SLOTS:
             names << note.name + QLatin1Char('=') + note.text;
         QCOMPARE(names, (QStringList{"Zarn1=old", "Zarn=чужая"}));
     }
+
+    // A note that took one of the list's names after the reading: the write
+    // stops with a message naming it, before any note of the list is deleted,
+    // and the list that was there still reads. Only the host's own name for
+    // the note added last may stand beside it. When the note came under the
+    // mode word in front of two parts updated in place, the check of the
+    // list as written finds it.
+    void aNoteThatCameAfterTheReadingStopsTheWrite_data()
+    {
+        QTest::addColumn<Notes>("before");
+        QTest::addColumn<int>("splitAfter");  // the row that ends the first part, -1: one note
+        QTest::addColumn<QString>("came");    // the name the other note took
+        QTest::addColumn<QString>("said");
+        QTest::addColumn<QStringList>("after");
+
+        const QString p = Tag + "15 findent=0>";
+        QTest::newRow("no list yet, one note written") << Notes{} << -1 << "Zarn" << "заметка «Zarn», которой не было"
+                                                       << QStringList{"Zarn=чужая", "Note1=" + p + "a\r" + p + "b"};
+        QTest::newRow("one note split in two")
+            << Notes{{"Zarn", "old"}} << 0 << "Zarn2" << "заметка «Zarn2», которой не было"
+            << QStringList{"Zarn=old", "Zarn2=чужая", "Note1=" + p + "a", "Note2=" + p + "b"};
+        QTest::newRow("two parts joined in one")
+            << Notes{{"Zarn1", "x"}, {"Zarn2", "y"}} << -1 << "Zarn" << "заметка «Zarn», которой не было"
+            << QStringList{"Zarn1=x", "Zarn2=y", "Zarn=чужая", "Note1=" + p + "a\r" + p + "b"};
+        QTest::newRow("two parts that both change")
+            << Notes{{"Zarn1", "x"}, {"Zarn2", "y"}} << 0 << "Zarn" << "заметка «Zarn», которой не было"
+            << QStringList{"Zarn1=x", "Zarn2=y", "Zarn=чужая", "Note1=" + p + "a\r" + p + "b"};
+        QTest::newRow("two parts, one as it was: the check finds the note in front")
+            << Notes{{"Zarn1", p + "a"}, {"Zarn2", "y"}} << 0 << "Zarn"
+            << "Список записан в чертеж не так, как задумано: на листе «Лист1» читается заметка «Zarn»"
+            << QStringList{"Zarn1=" + p + "a", "Zarn2=" + p + "b", "Zarn=чужая"};
+    }
+
+    void aNoteThatCameAfterTheReadingStopsTheWrite()
+    {
+        QFETCH(Notes, before);
+        QFETCH(int, splitAfter);
+        QFETCH(QString, came);
+        QFETCH(QString, said);
+        QFETCH(QStringList, after);
+        auto host = InProcessHost::fromJson(drawingJson(before));
+        auto document = host->CurrentDocument();
+        const MarkerList markers(false);
+        const NoteReading reading = readNoteFromDrawing(*document, {NoteMode::requirements(), 15, &markers, false, russian});
+        QVERIFY(document->AddNote(QStringLiteral("чужая"))->RenameNote(came));
+
+        QVector<Row> rows(2);
+        rows[0].text = QStringLiteral("a");
+        rows[1].text = QStringLiteral("b");
+        rows[splitAfter < 0 ? 1 : splitAfter].splitMark = true;
+        try {
+            writeNotesToDrawing(*document, input(rows, false, false, newStyle(), markers), reading.found, true);
+            QFAIL("the write went on");
+        } catch (const HostError &e) {
+            QVERIFY2(e.message().contains(said), qPrintable(e.message()));
+        }
+        QStringList names;
+        for (const DrawingNote &note : host->model().sheets.at(0).notes)
+            names << note.name + QLatin1Char('=') + note.text;
+        QCOMPARE(names, after);
+    }
+
+    // What a write cut short left under the list's names goes before the
+    // new notes take them: a second part beside a note under the mode word
+    // no longer pairs with the new first part.
+    void leftoversGiveWayToTheNewList_data()
+    {
+        QTest::addColumn<Notes>("before");
+        QTest::addColumn<int>("splitAfter");
+        QTest::addColumn<QStringList>("leftovers");
+        QTest::addColumn<QStringList>("after");
+
+        const QString p = Tag + "15 findent=0>";
+        QTest::newRow("a second part beside one note, split anew")
+            << Notes{{"Zarn", "old"}, {"Zarn2", "stale"}} << 0 << QStringList{"Zarn2"}
+            << QStringList{"Zarn1=" + p + "a", "Zarn2=" + p + "b"};
+        QTest::newRow("both parts beside one note, one note written")
+            << Notes{{"Zarn1", "s1"}, {"Zarn", "old"}, {"Zarn2", "s2"}} << -1 << QStringList{"Zarn1", "Zarn2"}
+            << QStringList{"Zarn=" + p + "a\r" + p + "b"};
+        QTest::newRow("a second part alone, one note written")
+            << Notes{{"Zarn2", "stale"}} << -1 << QStringList{"Zarn2"} << QStringList{"Zarn=" + p + "a\r" + p + "b"};
+    }
+
+    void leftoversGiveWayToTheNewList()
+    {
+        QFETCH(Notes, before);
+        QFETCH(int, splitAfter);
+        QFETCH(QStringList, after);
+        auto host = InProcessHost::fromJson(drawingJson(before));
+        auto document = host->CurrentDocument();
+        const MarkerList markers(false);
+        const NoteReading reading = readNoteFromDrawing(*document, {NoteMode::requirements(), 15, &markers, false, russian});
+        QTEST(reading.found.leftovers, "leftovers");
+
+        QVector<Row> rows(2);
+        rows[0].text = QStringLiteral("a");
+        rows[1].text = QStringLiteral("b");
+        rows[splitAfter < 0 ? 1 : splitAfter].splitMark = true;
+        writeNotesToDrawing(*document, input(rows, false, false, newStyle(), markers), reading.found, true);
+        QStringList names;
+        for (const DrawingNote &note : host->model().sheets.at(0).notes)
+            names << note.name + QLatin1Char('=') + note.text;
+        QCOMPARE(names, after);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestNoteWriter)

@@ -140,6 +140,7 @@ private Q_SLOTS:
         QTest::addColumn<bool>("autoNum");
         // Where the reading found the note shows in what the apply writes to.
         QTest::addColumn<QStringList>("notesAfterApply");
+        QTest::addColumn<QStringList>("said");  // the messages of the reading
 
         const auto note = [](const Notes &notes, const Properties &properties = {}) {
             return drawingJson(notes, properties);
@@ -148,62 +149,70 @@ private Q_SLOTS:
 
         QTest::newRow("heading and two manual numbers")
             << note({{"Zarn", HeadingTag + Heading + "\r1.   Слово\r2.   Другое"}}) << true << QStringList()
-            << "1. |Слово|0| / 2. |Другое|0|*" << true << false << QStringList{"Zarn"};
+            << "1. |Слово|0| / 2. |Другое|0|*" << true << false << QStringList{"Zarn"} << QStringList();
         QTest::newRow("split note of three and two lines")
             << note({{"Zarn1", numbered + "Первое\rВторое\rТретье"},
                      {"Zarn2", "<PARA  indent=21 findent=-6 number=on ntype=1 nformat=$$. nstartNum=4>Четвёртое\rПятое"}})
             << true << QStringList() << "1. |Первое|1| / 2. |Второе|1| / 3. |Третье|1|* / 4. |Четвёртое|1| / 5. |Пятое|1|"
-            << false << true << QStringList{"Zarn1", "Zarn2"};
+            << false << true << QStringList{"Zarn1", "Zarn2"} << QStringList();
+        // A part the reading passes over is named, and the apply removes it.
         QTest::newRow("only the second part")
             << note({{"Zarn2", "Четвёртое\rПятое"}}) << true << QStringList() << "||0|*" << false << true
-            << QStringList{"Zarn2", "Zarn"};
+            << QStringList{"Zarn"}
+            << QStringList{"На листе «Лист1» осталась заметка «Zarn2» — вероятно, от прерванной записи. Она будет "
+                           "заменена при внесении изменений."};
+        QTest::newRow("both parts beside a note under the mode word")
+            << note({{"Zarn1", "старое"}, {"Zarn", "Первое\rВторое"}, {"Zarn2", "прежнее"}}) << true << QStringList()
+            << "|Первое|0| / |Второе|0|*" << false << false << QStringList{"Zarn"}
+            << QStringList{"На листе «Лист1» остались заметки «Zarn1» и «Zarn2» — вероятно, от прерванной записи. "
+                           "Они будут заменены при внесении изменений."};
         QTest::newRow("only the first part")
             << note({{"Zarn1", "Первое\rВторое"}}) << true << QStringList() << "|Первое|0| / |Второе|0|*" << false << false
-            << QStringList{"Zarn1"};
+            << QStringList{"Zarn1"} << QStringList();
         // Lines tagged numbered or restart are ticked and take the running numbers.
         QTest::newRow("number=on in one line")
             << note({{"Zarn", numbered + "Первое\rВторое\r<PARA  indent=15 findent=0 number=off>Пояснение\r"
                                          "<PARA  indent=21 findent=-6 number=restart>Третье\rЧетвёртое"}})
             << true << QStringList() << "1. |Первое|1| / 2. |Второе|1| / ->|Пояснение|0| / 3. |Третье|1| / 4. |Четвёртое|1|*"
-            << false << true << QStringList{"Zarn"};
+            << false << true << QStringList{"Zarn"} << QStringList();
         QTest::newRow("mixed line breaks")
             << note({{"Zarn", "а\r\n\r\nб\rв\nг\n\rд"}}) << true << QStringList()
-            << "|а|0| / ||0| / |б|0| / |в|0| / |г|0| / |д|0|*" << false << false << QStringList{"Zarn"};
+            << "|а|0| / ||0| / |б|0| / |в|0| / |г|0| / |д|0|*" << false << false << QStringList{"Zarn"} << QStringList();
         QTest::newRow("number 7 under numberPoint 0")
             << note({{"Zarn", "7. Текст"}}) << false << QStringList() << "7 |Текст|0|*" << false << false
-            << QStringList{"Zarn"};
+            << QStringList{"Zarn"} << QStringList();
         QTest::newRow("100. not recognised")
             << note({{"Zarn", "100. Текст"}}) << true << QStringList() << "|100. Текст|0|*" << false << false
-            << QStringList{"Zarn"};
+            << QStringList{"Zarn"} << QStringList();
         QTest::newRow("two letters and a blank")
             << note({{"Zarn", "На складе хранить"}}) << true << QStringList() << "|На складе хранить|0|*" << false << false
-            << QStringList{"Zarn"};
+            << QStringList{"Zarn"} << QStringList();
         QTest::newRow("one leading blank before 12.")
             << note({{"Zarn", " 12. Текст"}}) << true << QStringList() << "12. |Текст|0|*" << false << false
-            << QStringList{"Zarn"};
+            << QStringList{"Zarn"} << QStringList();
         QTest::newRow("three leading blanks")
             << note({{"Zarn", "1.   Первый\r   продолжение"}}) << true << QStringList()
-            << "1. |Первый|0| / ->|продолжение|0|*" << false << false << QStringList{"Zarn"};
+            << "1. |Первый|0| / ->|продолжение|0|*" << false << false << QStringList{"Zarn"} << QStringList();
         QTest::newRow("continuation line starting with a one-letter word")
             << note({{"Zarn", "<PARA  indent=15 findent=0>1.   Узел\r<PARA  indent=0 findent=0>в сборе\r"
                               "<PARA  indent=0 findent=0>окрасить"}})
             << true << QStringList() << "1. |Узел|0| / |в сборе|0| / ->|окрасить|0|*" << false << false
-            << QStringList{"Zarn"};
+            << QStringList{"Zarn"} << QStringList();
         QTest::newRow("older storage")
             << note({}, {{"RowQuantity", ""}, {"Zarn1", "Первая"}, {"N1", "1. "}, {"Zarn2", "Вторая"}, {"N2", "   "},
                          {"Zarn3", ""}, {"N3", "3. "}})
-            << true << QStringList() << "1. |Первая|0| / ->|Вторая|0|*" << false << false << QStringList{"Zarn"};
+            << true << QStringList() << "1. |Первая|0| / ->|Вторая|0|*" << false << false << QStringList{"Zarn"} << QStringList();
         // The heading ticked by the first reading stays; the properties belong to the requirements.
         QTest::newRow("characteristics mode with no note")
             << note({{"Zarn", HeadingTag + Heading + "\rТекст"}}, {{"Zarn1", "Первая"}, {"N1", "1. "}}) << true
-            << QStringList{"OptTX"} << "||0|*" << true << true << QStringList{"Zarn", "TX"};
+            << QStringList{"OptTX"} << "||0|*" << true << true << QStringList{"Zarn", "TX"} << QStringList();
 
         const QString sample = "1 |" + SampleRow1 + "|1| / 2 |" + SampleRow2 + "|1| / 3 |" + SampleRow3 + "|1|*";
         QTest::newRow("sample drawing") << sourceData("sample_drawing.json") << false << QStringList() << sample << true
-                                        << true << QStringList{"Zarn"};
+                                        << true << QStringList{"Zarn"} << QStringList();
         QTest::newRow("sample drawing, to ТХ and back")
             << sourceData("sample_drawing.json") << false << QStringList{"OptTX", "OptZarn"} << sample << true
-            << true << QStringList{"Zarn"};
+            << true << QStringList{"Zarn"} << QStringList();
     }
 
     void reading()
@@ -219,6 +228,7 @@ private Q_SLOTS:
         startOn(drawing, numberPoint);
         if (QTest::currentTestFailed())
             return;
+        QTEST(MessageBox::takeRecorded(), "said");
         for (const QString &name : clicks)
             click(name);
         QVERIFY(window_->isVisible());
