@@ -142,7 +142,13 @@ struct DBusHostLink
             return HostError(QStringLiteral("SOLIDWORKS не знает вызова «%1» в том виде, в каком его передает Zarn: "
                                             "версии программ не подходят друг к другу.")
                                  .arg(method));
-        return HostError(QStringLiteral("Связь с SOLIDWORKS потеряна: вызов «%1» не выполнен.").arg(method));
+        // A host gone before the call never saw it; one that went away while
+        // the call was under way may have made its change before it went.
+        if (type == QDBusError::ServiceUnknown || !changesTheDrawing(method))
+            return HostError(QStringLiteral("Связь с SOLIDWORKS потеряна: вызов «%1» не выполнен.").arg(method));
+        return HostError(QStringLiteral("Связь с SOLIDWORKS потеряна: на вызов «%1» ответа нет; изменение может уже "
+                                        "быть в чертеже — проверьте его.")
+                             .arg(method));
     }
 
     template<typename T>

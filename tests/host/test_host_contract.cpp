@@ -479,8 +479,21 @@ private slots:
 
     // A host that dies while Zarn waits for its answer is a lost link, not a
     // slow host, and it is told at once.
+    void hostDyingDuringACall_data()
+    {
+        QTest::addColumn<bool>("changing");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("a call of the reading")
+            << false << QStringLiteral("Связь с SOLIDWORKS потеряна: вызов «DocumentKind» не выполнен.");
+        // The host may have made the change before it went.
+        QTest::newRow("a call that changes the drawing")
+            << true << QStringLiteral("Связь с SOLIDWORKS потеряна: на вызов «EditSheet» ответа нет; изменение может "
+                                      "уже быть в чертеже — проверьте его.");
+    }
+
     void hostDyingDuringACall()
     {
+        QFETCH(bool, changing);
         OPEN_BACKEND(host, Backend::Cadsim, "contract_drawing.json");
         const pid_t pid = pid_t(host.sim()->processId());
         QCOMPARE(::kill(pid, SIGSTOP), 0);
@@ -492,12 +505,15 @@ private slots:
         waited.start();
         QString message;
         try {
-            doc->DocumentKind();
-        } catch (const ZarnError &error) {
+            if (changing)
+                doc->EditSheet();
+            else
+                doc->DocumentKind();
+        } catch (const HostError &error) {
             message = error.message();
         }
         killer.join();
-        QVERIFY2(message.startsWith(QStringLiteral("Связь с SOLIDWORKS потеряна")), qPrintable(message));
+        QTEST(message, "expected");
         QVERIFY(waited.elapsed() < DBusCadHost::CallTimeoutMs);
     }
 
