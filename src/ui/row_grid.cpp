@@ -219,6 +219,9 @@ void RowGrid::addControls()
     controls.marker->setStyle(markerStyle_);
     controls.marker->setMaxVisibleItems(MarkerListLines);
     controls.marker->setModel(markerModel_);
+    // The wheel over a row scrolls the rows: it takes no focus to a row's
+    // list or text, which would leave the row being typed in.
+    controls.marker->setFocusPolicy(Qt::StrongFocus);
     controls.marker->setCurrentIndex(-1);
     connect(controls.marker, &QComboBox::activated, this,
             [this, k](int position) { emit markerPicked(controls_[k].row, position); });
@@ -234,6 +237,7 @@ void RowGrid::addControls()
     // line edit's own limit (32767) would cut a long row at its first edit.
     edit->setMaxLength(std::numeric_limits<int>::max());
     controls.text->setLineEdit(edit);
+    controls.text->setFocusPolicy(Qt::StrongFocus);
     controls.text->setInsertPolicy(QComboBox::NoInsert);
     controls.text->setCompleter(nullptr);
     controls.text->setModel(phraseModel_);

@@ -265,10 +265,12 @@ private Q_SLOTS:
         QCOMPARE(focusedRow(), 14);
         QCOMPARE(scrollBar()->value(), 5);
         QWidget *field = focus();
-        const QPoint at = field->rect().center();
-        QWheelEvent wheel(at, field->mapToGlobal(at), {}, QPoint(0, 120 * 5), Qt::NoButton, Qt::NoModifier,
+        // Over another row's text: the wheel scrolls and takes the focus nowhere.
+        QComboBox *over = text(12);
+        const QPoint at = over->rect().center();
+        QWheelEvent wheel(at, over->mapToGlobal(at), {}, QPoint(0, 120 * 5), Qt::NoButton, Qt::NoModifier,
                           Qt::NoScrollPhase, false);
-        QApplication::sendEvent(field, &wheel);
+        QApplication::sendEvent(over, &wheel);
         QCOMPARE(scrollBar()->value(), 0);
         QCOMPARE(focus(), field);
         QVERIFY(!inSight(field));
