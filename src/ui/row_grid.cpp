@@ -398,8 +398,12 @@ void RowGrid::showRow(RowControls &controls, bool renamed)
     }
     const Row &row = shown_.row(i);
     QLineEdit *edit = controls.text->lineEdit();
-    if (const QString shown = shownText(row.text); edit->text() != shown)
+    if (const QString shown = shownText(row.text); edit->text() != shown) {
         edit->setText(shown);
+        // A row not being typed in shows its beginning, like a row left.
+        if (!controls.text->hasFocus())
+            edit->setCursorPosition(0);
+    }
     if (controls.marker->currentIndex() != row.marker)
         controls.marker->setCurrentIndex(row.marker);
     if (controls.check->isChecked() != row.numbered)
@@ -599,13 +603,12 @@ void RowGrid::showTable(const RowTable &table)
     resizeToRows(before.count());
     mapRows();
     // The program set a row's text: whether its field stands in sight or not,
-    // the caret ends after the text, as a field that is set puts it.
+    // the insertion point is after the text, where a field that is set puts
+    // its caret (a field not typed in then shows its beginning all the same).
     for (int i = 0; i < count(); ++i) {
         const QString &text = shown_.row(i).text;
-        if (text == (i < before.count() ? before.row(i).text : QString()))
-            continue;
-        const QComboBox *field = textField(i);
-        emit textSet(i, field ? field->lineEdit()->cursorPosition() : int(text.size()));
+        if (text != (i < before.count() ? before.row(i).text : QString()))
+            emit textSet(i, int(text.size()));
     }
 }
 

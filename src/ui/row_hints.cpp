@@ -53,8 +53,8 @@ QString RowHints::splitTip()
 
 QString RowHints::keysTip()
 {
-    return QStringLiteral("F3, Ctrl+F — найти фразу; F4 — список фраз; Ctrl+Insert, Ctrl+Delete — вставить, "
-                          "удалить строку; Alt+Вверх, Alt+Вниз — переместить; Ctrl+Z, Ctrl+Y — отменить, вернуть");
+    return QStringLiteral("F3, Ctrl+F — поиск фразы; F4 — список; Ctrl+Insert, Ctrl+Delete — вставить, "
+                          "удалить строку; Alt+Вверх, Alt+Вниз — переместить; Ctrl+Z, Ctrl+Y — отмена, возврат");
 }
 
 void RowHints::addSpanSource(SpanMessage source)

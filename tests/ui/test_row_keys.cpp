@@ -385,20 +385,23 @@ private Q_SLOTS:
     // caret back where it stood in the row.
     void aLeftRowShowsItsBeginning()
     {
-        start(LongRow + "\rB");
+        start(LongRow + "\r" + LongRow + "\rB");
+        const QPoint leftEdge(4, text(1)->lineEdit()->height() / 2);
+        // A row the program filled and nobody entered shows its beginning too.
+        text(1)->lineEdit()->grab();
+        QVERIFY(text(1)->lineEdit()->cursorPositionAt(leftEdge) <= 1);
         QLineEdit *edit = text(0)->lineEdit();
         QTest::mouseClick(edit, Qt::LeftButton);
         QTest::keyClick(edit, Qt::Key_End);
         QTest::keyClicks(edit, "z");
         // The edit scrolls its text when it paints: its left edge shows the tail.
-        const QPoint leftEdge(4, edit->height() / 2);
         edit->grab();
         QVERIFY(edit->cursorPositionAt(leftEdge) > 10);
         QTest::mouseClick(find("CmdAdd"), Qt::LeftButton);
         edit->grab();
         QVERIFY2(edit->cursorPositionAt(leftEdge) <= 1, qPrintable(QString::number(edit->cursorPositionAt(leftEdge))));
         QTest::keyClick(focus(), Qt::Key_Z, Qt::ControlModifier);
-        QCOMPARE(rowCount(), 2);
+        QCOMPARE(rowCount(), 3);
         QCOMPARE(focusedRow(), 0);
         QCOMPARE(text(0)->lineEdit()->cursorPosition(), int(LongRow.size()) + 1);
     }
