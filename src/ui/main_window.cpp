@@ -14,6 +14,7 @@
 #include "row_spelling.h"
 #include "settings_dialog.h"
 #include "sheet_check.h"
+#include "shown_text.h"
 #include "start_reading.h"
 #include "text_editor.h"
 #include "unsaved_rows.h"
@@ -34,6 +35,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QSignalBlocker>
 #include <QTimer>
@@ -118,11 +120,16 @@ FrmMain::FrmMain(cad::Attach attach, QString appDir, QLocale locale, QWidget *pa
     spelling_ = new RowSpelling(filePath(SpellChecker::userDictionaryName()),
                                 [this](QLineEdit *edit, const QString &text, int caret) {
                                     if (const int row = grid_->rowOf(edit); row >= 0)
-                                        replaceRowText(row, text, caret);
+                                        replaceRowText(row, storedText(text), caret);
                                 },
                                 this);
     grid_->setTextFieldHook([this](QLineEdit *edit) { spelling_->attach(edit); });
-    spelling_->setEditMenuHook([this](QMenu *menu) { rowKeys_->pointEditMenuAtHistory(menu); });
+    spelling_->setEditMenuHook([this](QMenu *menu) {
+        rowKeys_->pointEditMenuAtHistory(menu);
+        offerPhraseSearch(menu);
+    });
+    rowHints_->addSpanSource(
+        [this](const QLineEdit *edit, int position) { return spelling_->spanMessage(edit, position); });
     libraries_.setReadHook([this](const QString &path, const PhraseLibrary &library) {
         spelling_->setPhraseWords(path, library);
     });
@@ -482,6 +489,8 @@ void FrmMain::ApplyProfile()
         ChkAutoN->setChecked(true);
     }
     SetAutoNumbering();
+    // A profile's rows are read from the top.
+    grid_->scrollBar()->setValue(0);
     // The row the buttons were enabled for may be gone: they wait for a row's
     // text to take the focus again.
     DisableRowButtons();

@@ -29,6 +29,7 @@ class RowSpelling;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
+class QMenu;
 class QPushButton;
 class QRadioButton;
 class RowHints;
@@ -66,6 +67,7 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void buildControls();
@@ -126,6 +128,7 @@ private:
     void rowKey(QPushButton *button);
     int focusedTextRow() const;
     void bringIntoSight(int row);
+    void offerPhraseSearch(QMenu *menu);
     void SetAutoNumbering();
     void InsertSymbol(QChar symbol);
     void replaceRowText(int row, const QString &text, int caret);

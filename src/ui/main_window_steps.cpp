@@ -1,9 +1,11 @@
 // FrmMain's undo and redo of the rows, the keyboard commands of the row
 // buttons, and the grid's comforts: the row that takes the focus scrolled into
-// sight, tooltips and wide phrase lists.
+// sight, the tab key's walk through the rows, tooltips, wide phrase lists and
+// the phrase search in the row's menu.
 
 #include "main_window.h"
 
+#include "phrase_search_popup.h"
 #include "row_grid.h"
 #include "row_hints.h"
 #include "row_keys.h"
@@ -11,6 +13,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalBlocker>
@@ -20,8 +24,7 @@
 RowPlace FrmMain::stepPlace() const
 {
     const int row = std::clamp<int>(currentRow_, 0, rows_.count() - 1);
-    const QComboBox *field = grid_->textField(row);
-    return {row, field ? field->lineEdit()->cursorPosition() : int(lastCaretPos_)};
+    return {row, grid_->textField(row) ? grid_->caretPosition(row) : int(lastCaretPos_)};
 }
 
 RowState FrmMain::rowState() const
@@ -113,17 +116,29 @@ void FrmMain::rowKey(QPushButton *button)
 
 void FrmMain::bringIntoSight(int row)
 {
-    QScrollBar *bar = grid_->scrollBar();
-    const int first = bar->value();
-    if (row < first)
-        bar->setValue(row);
-    else if (row >= first + RowGeometry::VisibleRows)
-        bar->setValue(row - RowGeometry::VisibleRows + 1);
-    else
-        // The spare controls may still show a row out of sight that had the
-        // focus before; they go back to the row below the sight, where the
-        // tab key leads from the last row in sight.
-        grid_->PlaceRows();
+    grid_->bringIntoSight(row);
+}
+
+// The tab key walks the rows the grid's way; elsewhere the window's tab order holds.
+bool FrmMain::focusNextPrevChild(bool next)
+{
+    return grid_->tabFocus(next) || QWidget::focusNextPrevChild(next);
+}
+
+// The row's context menu tells where the phrase search is, and opens it.
+void FrmMain::offerPhraseSearch(QMenu *menu)
+{
+    const QPointer<QLineEdit> edit(qobject_cast<QLineEdit *>(menu->parentWidget()));
+    menu->addSeparator();
+    QAction *find = menu->addAction(QStringLiteral("Найти фразу…\t%1")
+                                        .arg(PhraseSearchPopup::shortcuts().constFirst().toString(QKeySequence::NativeText)));
+    find->setObjectName(QStringLiteral("find-phrase"));
+    connect(find, &QAction::triggered, this, [this, edit] {
+        if (const int row = edit ? grid_->rowOf(edit) : -1; row >= 0) {
+            grid_->focusText(row);
+            findPhrase();
+        }
+    });
 }
 
 void FrmMain::connectSteps()
@@ -147,9 +162,14 @@ void FrmMain::connectSteps()
     CmdDiam->setToolTip(QStringLiteral("Вставить знак диаметра в текущую строку"));
     CmdDeg->setToolTip(QStringLiteral("Вставить знак градуса в текущую строку"));
     CmdPM->setToolTip(QStringLiteral("Вставить знак «плюс-минус» в текущую строку"));
+    CmdSet->setToolTip(QStringLiteral("Сделать выбранную в чертеже заметку редактируемой и прочитать её строки"));
+    CmdEdit->setToolTip(QStringLiteral("Открыть базу фраз этого типа надписи в текстовом редакторе"));
+    CboZarnType->setToolTip(QStringLiteral("Категория фраз: её фразы предлагает список каждой строки (F4)"));
+
+    // After a profile is applied, Ctrl+Z in the profile box takes it back.
+    rowKeys_->shareUndoWith(CboProfile);
 
     // Only the user's click: a reading ticks the heading as part of the reading.
     connect(ChkHead, &QCheckBox::clicked, this, [this] { recordStep(stepPlace()); });
     connect(grid_, &RowGrid::textLeft, this, [this] { history_.endTyping(); });
-    connect(grid_, &RowGrid::textFocused, this, &FrmMain::bringIntoSight);
 }

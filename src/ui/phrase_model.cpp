@@ -1,5 +1,7 @@
 #include "phrase_model.h"
 
+#include "shown_text.h"
+
 PhraseModel::PhraseModel(QObject *parent) : QAbstractItemModel(parent) {}
 
 void PhraseModel::setLibrary(const PhraseLibrary &library)
@@ -55,5 +57,6 @@ QVariant PhraseModel::data(const QModelIndex &index, int role) const
         return {};
     if (index.internalId() == CategoryId)
         return index.row() < library_.categoryNames.size() ? library_.categoryNames[index.row()] : QString();
-    return library_.phrases[qsizetype(index.internalId() - 1)][index.row()];
+    // The lists show a phrase as the rows do; a pick goes back through the row.
+    return shownText(library_.phrases[qsizetype(index.internalId() - 1)][index.row()]);
 }

@@ -7,7 +7,8 @@
 // One model of every phrase of the library: the categories at the top, each
 // holding its phrases. The rows' drop-down lists share it, each rooted at the
 // selected category, so that choosing another category moves the lists' roots
-// and leaves their edit texts alone; only another library resets it.
+// and leaves their edit texts alone; only another library resets it. The
+// phrases are given as they are shown (shownText).
 class PhraseModel : public QAbstractItemModel
 {
     Q_OBJECT

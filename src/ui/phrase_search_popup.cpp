@@ -2,6 +2,7 @@
 
 #include "design_font.h"
 #include "phrase_matcher.h"
+#include "shown_text.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -18,6 +19,7 @@
 namespace {
 
 constexpr int CategoryRole = Qt::UserRole + 1;
+constexpr int PhraseRole = Qt::UserRole + 2;  // the phrase as the library holds it
 constexpr int MinimumWidth = 560;  // pixels: a phrase and its category side by side
 constexpr int ShownMatches = 12;   // lines of the list in sight
 constexpr int LineSpacing = 6;     // pixels of a match's line beyond its font's height
@@ -146,14 +148,16 @@ void PhraseSearchPopup::search(const QString &query)
 {
     // One more than is shown tells whether there were more.
     const QVector<PhraseHit> hits =
-        matcher_ ? matcher_->find(query, PhraseMatcher::DefaultLimit + 1) : QVector<PhraseHit>();
+        matcher_ ? matcher_->find(storedText(query), PhraseMatcher::DefaultLimit + 1) : QVector<PhraseHit>();
     const qsizetype shown = std::min<qsizetype>(hits.size(), PhraseMatcher::DefaultLimit);
     matches_->setUpdatesEnabled(false);
     matches_->clear();
     for (qsizetype i = 0; i < shown; ++i) {
-        auto *item = new QListWidgetItem(hits[i].text);
-        item->setData(CategoryRole, hits[i].categoryName);
-        item->setToolTip(hits[i].text);
+        const QString phrase = shownText(hits[i].text);
+        auto *item = new QListWidgetItem(phrase);
+        item->setData(CategoryRole, shownText(hits[i].categoryName));
+        item->setData(PhraseRole, hits[i].text);
+        item->setToolTip(phrase);
         matches_->addItem(item);
     }
     if (shown > 0)
@@ -175,7 +179,7 @@ void PhraseSearchPopup::choose()
     const QListWidgetItem *item = matches_->currentItem();
     if (!item)
         return;
-    const QString phrase = item->text();
+    const QString phrase = item->data(PhraseRole).toString();
     const int row = row_;
     // Closed first: the focus is back in the row when the choice reaches it,
     // as after a pick from the row's own list.

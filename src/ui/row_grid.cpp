@@ -3,6 +3,7 @@
 #include "marker_list.h"
 #include "phrase_field.h"
 #include "phrase_model.h"
+#include "shown_text.h"
 #include "twips.h"
 
 #include <QApplication>
@@ -11,7 +12,9 @@
 #include <QComboBox>
 #include <QCompleter>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QProxyStyle>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QStringListModel>
@@ -35,6 +38,24 @@ constexpr int ScrollLeft = 8520, ScrollWidth = 255;
 // The rows in sight and the one beyond them.
 constexpr int ControlSets = VisibleRows + 1;
 
+// Lines of a marker list in sight while it is open.
+constexpr int MarkerListLines = 20;
+
+// The application's style, with pick-only lists that drop down below their
+// box, as many lines high as the box allows. Some styles open such a list
+// over the box instead, as high as the screen: a hundred markers and more.
+class DropDownListStyle : public QProxyStyle
+{
+public:
+    int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
+                  QStyleHintReturn *returnData) const override
+    {
+        if (hint == SH_ComboBox_Popup)
+            return 0;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
 QString indexed(const char *name, int row)
 {
     return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(row);
@@ -49,10 +70,12 @@ RowGrid::RowGrid(QWidget *parent, QWidget *tabBefore)
       splitGroup_(new QButtonGroup(this)),
       checkGroup_(new QButtonGroup(this)),
       markerModel_(new QStringListModel(this)),
+      markerStyle_(new DropDownListStyle),
       phraseModel_(new PhraseModel(this)),
       noCompletion_(new QCompleter(this))
 {
     setObjectName(QStringLiteral("FrmZarn"));
+    markerStyle_->setParent(this);
     setFrameShape(QFrame::Box);
     setFrameShadow(QFrame::Sunken);
 
@@ -98,6 +121,15 @@ QLineEdit *RowGrid::focusText(int row)
     return field->lineEdit();
 }
 
+int RowGrid::caretPosition(int row) const
+{
+    const QComboBox *field = textField(row);
+    if (!field)
+        return 0;
+    const QLineEdit *edit = field->lineEdit();
+    return row == leftRow_ && !field->hasFocus() ? leftCaret_ : edit->cursorPosition();
+}
+
 int RowGrid::textFocusRow() const
 {
     const int k = controlsOf(window()->focusWidget());
@@ -110,12 +142,14 @@ int RowGrid::textFocusRow() const
 
 void RowGrid::pickPhrase(int row, const QString &phrase)
 {
-    // The list has put its phrase into the field already; a phrase from
-    // elsewhere is put there the same way, the caret after it.
-    if (QComboBox *field = textField(row); field && field->lineEdit()->text() != phrase)
-        field->lineEdit()->setText(phrase);
-    shown_.setText(row, phrase);
-    emit phrasePicked(row, phrase);
+    // The list has put its phrase into the field already, as it shows it; a
+    // phrase from elsewhere is put there the same way, the caret after it.
+    const QString stored = storedText(phrase);
+    const QString shown = shownText(stored);
+    if (QComboBox *field = textField(row); field && field->lineEdit()->text() != shown)
+        field->lineEdit()->setText(shown);
+    shown_.setText(row, stored);
+    emit phrasePicked(row, stored);
 }
 
 int RowGrid::rowOf(const QLineEdit *edit) const
@@ -182,7 +216,12 @@ void RowGrid::addControls()
 
     // All rows share one list of markers: the entries never change while the window lives.
     controls.marker = new QComboBox(this);
+    controls.marker->setStyle(markerStyle_);
+    controls.marker->setMaxVisibleItems(MarkerListLines);
     controls.marker->setModel(markerModel_);
+    // The wheel over a row scrolls the rows: it takes no focus to a row's
+    // list or text, which would leave the row being typed in.
+    controls.marker->setFocusPolicy(Qt::StrongFocus);
     controls.marker->setCurrentIndex(-1);
     connect(controls.marker, &QComboBox::activated, this,
             [this, k](int position) { emit markerPicked(controls_[k].row, position); });
@@ -198,6 +237,7 @@ void RowGrid::addControls()
     // line edit's own limit (32767) would cut a long row at its first edit.
     edit->setMaxLength(std::numeric_limits<int>::max());
     controls.text->setLineEdit(edit);
+    controls.text->setFocusPolicy(Qt::StrongFocus);
     controls.text->setInsertPolicy(QComboBox::NoInsert);
     controls.text->setCompleter(nullptr);
     controls.text->setModel(phraseModel_);
@@ -206,9 +246,20 @@ void RowGrid::addControls()
     QComboBox *text = controls.text;
     // The field's own change is the shown table's too: a row scrolled out of
     // sight and back, or shown again, keeps what was typed or picked.
-    connect(edit, &QLineEdit::textEdited, this, [this, k, text](const QString &typed) {
-        shown_.setText(controls_[k].row, typed);
-        emit textEdited(controls_[k].row, typed, text->lineEdit()->cursorPosition());
+    connect(edit, &QLineEdit::textEdited, this, [this, k, edit](const QString &typed) {
+        const int row = controls_[k].row;
+        const int caret = edit->cursorPosition();
+        // A currency sign typed or pasted is shown as the diameter it stands for.
+        const QString stored = storedText(typed);
+        if (const QString shown = shownText(stored); shown != typed) {
+            edit->setText(shown);
+            edit->setCursorPosition(caret);
+        }
+        shown_.setText(row, stored);
+        // A row scrolled away by the wheel comes back into sight as it is typed in.
+        if (!inSight(row))
+            bringIntoSight(row);
+        emit textEdited(row, stored, caret);
     });
     connect(text, &QComboBox::activated, this,
             [this, k, text] { pickPhrase(controls_[k].row, text->lineEdit()->text()); });
@@ -347,8 +398,12 @@ void RowGrid::showRow(RowControls &controls, bool renamed)
     }
     const Row &row = shown_.row(i);
     QLineEdit *edit = controls.text->lineEdit();
-    if (edit->text() != row.text)
-        edit->setText(row.text);
+    if (const QString shown = shownText(row.text); edit->text() != shown) {
+        edit->setText(shown);
+        // A row not being typed in shows its beginning, like a row left.
+        if (!controls.text->hasFocus())
+            edit->setCursorPosition(0);
+    }
     if (controls.marker->currentIndex() != row.marker)
         controls.marker->setCurrentIndex(row.marker);
     if (controls.check->isChecked() != row.numbered)
@@ -383,6 +438,148 @@ void RowGrid::PlaceRows()
     mapRows();
 }
 
+bool RowGrid::inSight(int row) const
+{
+    const int first = scroll_->value();
+    return row >= first && row < first + VisibleRows;
+}
+
+void RowGrid::bringIntoSight(int row)
+{
+    const int first = scroll_->value();
+    if (row < first)
+        scroll_->setValue(row);
+    else if (row >= first + VisibleRows)
+        scroll_->setValue(row - VisibleRows + 1);
+    else
+        // The spare controls may still show a row out of sight that had the
+        // focus before; they go back to the row below the sight.
+        mapRows();
+}
+
+QWidget *RowGrid::control(const RowControls &controls, Stop stop)
+{
+    switch (stop) {
+    case Stop::Split:
+        return controls.split;
+    case Stop::Check:
+        return controls.check;
+    case Stop::Marker:
+        return controls.marker;
+    case Stop::Text:
+        break;
+    }
+    return controls.text;
+}
+
+bool RowGrid::isStop(Place place) const
+{
+    switch (place.stop) {
+    case Stop::Split:
+        // An option group: only the selected option is a stop.
+        return shown_.row(place.row).splitMark;
+    case Stop::Check:
+        return shown_.checkEnabled(place.row);
+    case Stop::Marker:
+        return shown_.markerEnabled(place.row);
+    case Stop::Text:
+        break;
+    }
+    return true;
+}
+
+std::optional<RowGrid::Place> RowGrid::nextStop(Place from, bool next) const
+{
+    constexpr int Stops = 4;
+    const int end = count() * Stops;
+    for (int at = from.row * Stops + int(from.stop) + (next ? 1 : -1); at >= 0 && at < end; at += next ? 1 : -1) {
+        const Place place{at / Stops, Stop(at % Stops)};
+        if (isStop(place))
+            return place;
+    }
+    return std::nullopt;
+}
+
+RowGrid::Place RowGrid::firstStop() const
+{
+    // A row's text is always a stop.
+    const Place first{0, Stop::Split};
+    return isStop(first) ? first : *nextStop(first, true);
+}
+
+void RowGrid::focusStop(Place place, Qt::FocusReason reason)
+{
+    bringIntoSight(place.row);
+    for (const RowControls &controls : std::as_const(controls_)) {
+        if (controls.row == place.row)
+            control(controls, place.stop)->setFocus(reason);
+    }
+}
+
+// The widget Qt's own tab order reaches from `from`, by the test Qt makes of
+// a tab stop; with outsideOnly, the first one outside the grid.
+QWidget *RowGrid::chainNeighbour(QWidget *from, bool next, bool outsideOnly) const
+{
+    const QWidget *top = window();
+    for (QWidget *w = next ? from->nextInFocusChain() : from->previousInFocusChain(); w && w != from;
+         w = next ? w->nextInFocusChain() : w->previousInFocusChain()) {
+        if ((w->focusPolicy() & Qt::TabFocus) && !w->focusProxy() && w->isEnabled() && w->isVisibleTo(top)
+            && w->window() == top && !(outsideOnly && isAncestorOf(w)))
+            return w;
+    }
+    return nullptr;
+}
+
+bool RowGrid::tabFocus(bool next)
+{
+    QWidget *focus = window()->focusWidget();
+    if (!focus)
+        return false;
+    const Qt::FocusReason reason = next ? Qt::TabFocusReason : Qt::BacktabFocusReason;
+    const int last = count() - 1;
+    if (!isAncestorOf(focus)) {
+        // Into the rows from outside: at the first row going forward (the
+        // scroll bar, shown, stands before it), at the last going back,
+        // whichever rows are in sight.
+        const QWidget *into = chainNeighbour(focus, next, false);
+        if (!into || !isAncestorOf(into) || into == scroll_)
+            return false;
+        focusStop(next ? firstStop() : Place{last, Stop::Text}, reason);
+        return true;
+    }
+    std::optional<Place> to;
+    if (focus == scroll_) {
+        if (!next)
+            return false;
+        to = firstStop();
+    } else {
+        const int k = controlsOf(focus);
+        if (k < 0 || controls_[k].row < 0)
+            return false;
+        const RowControls &controls = controls_[k];
+        Stop stop = Stop::Text;
+        for (Stop s : {Stop::Split, Stop::Check, Stop::Marker}) {
+            if (focus == control(controls, s))
+                stop = s;
+        }
+        to = nextStop({controls.row, stop}, next);
+        if (!to && !next && scroll_->isVisible()) {
+            scroll_->setFocus(reason);
+            return true;
+        }
+    }
+    if (to) {
+        focusStop(*to, reason);
+        return true;
+    }
+    // Beyond the rows the window's tab order goes on.
+    if (QWidget *outside = chainNeighbour(focus, next, true)) {
+        outside->setFocus(reason);
+        return true;
+    }
+    return false;
+}
+
 void RowGrid::resizeToRows(int previousCount)
 {
     const int n = count();
@@ -406,13 +603,12 @@ void RowGrid::showTable(const RowTable &table)
     resizeToRows(before.count());
     mapRows();
     // The program set a row's text: whether its field stands in sight or not,
-    // the caret ends after the text, as a field that is set puts it.
+    // the insertion point is after the text, where a field that is set puts
+    // its caret (a field not typed in then shows its beginning all the same).
     for (int i = 0; i < count(); ++i) {
         const QString &text = shown_.row(i).text;
-        if (text == (i < before.count() ? before.row(i).text : QString()))
-            continue;
-        const QComboBox *field = textField(i);
-        emit textSet(i, field ? field->lineEdit()->cursorPosition() : int(text.size()));
+        if (text != (i < before.count() ? before.row(i).text : QString()))
+            emit textSet(i, int(text.size()));
     }
 }
 
@@ -425,19 +621,80 @@ bool RowGrid::eventFilter(QObject *watched, QEvent *event)
             QCoreApplication::sendEvent(scroll_, event);
         return true;
     }
-    if (type != QEvent::FocusIn && type != QEvent::FocusOut)
+    if (type != QEvent::FocusIn && type != QEvent::FocusOut && type != QEvent::KeyPress)
         return false;
     const int k = controlsOf(watched);
     if (k < 0 || controls_[k].row < 0)
         return false;
     const RowControls &controls = controls_[k];
-    if (watched == controls.text) {
-        if (type == QEvent::FocusIn)
-            emit textFocused(controls.row);
-        else
-            emit textLeft(controls.row);
-    } else if (type == QEvent::FocusIn) {
-        emit sideFocused();
+    if (type == QEvent::KeyPress)
+        return watched == controls.text && textKey(controls, static_cast<QKeyEvent *>(event));
+    const int row = controls.row;
+    if (type == QEvent::FocusIn) {
+        // Whatever gave it the focus, the row is seen.
+        bringIntoSight(row);
+        if (watched == controls.text) {
+            if (row == leftRow_)
+                leftRow_ = -1;
+            emit textFocused(row);
+        } else {
+            emit sideFocused();
+        }
+    } else if (watched == controls.text) {
+        leaveText(controls, static_cast<QFocusEvent *>(event));
+        emit textLeft(row);
     }
     return false;
+}
+
+bool RowGrid::textKey(const RowControls &controls, const QKeyEvent *key)
+{
+    // Keys that would step the closed list through its phrases, each
+    // replacing the row's text, move to another row instead.
+    int step = 0;
+    switch (key->key()) {
+    case Qt::Key_Up:
+        step = -1;
+        break;
+    case Qt::Key_Down:
+        step = 1;
+        break;
+    case Qt::Key_PageUp:
+        step = -int(VisibleRows);
+        break;
+    case Qt::Key_PageDown:
+        step = VisibleRows;
+        break;
+    default:
+        return false;
+    }
+    // Alt+Up and Alt+Down are the window's row commands.
+    if (key->modifiers() & Qt::AltModifier)
+        return false;
+    if ((key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        return true;
+    const int row = controls.row;
+    const int to = std::clamp(row + step, 0, count() - 1);
+    if (to == row)
+        return true;
+    const int caret = controls.text->lineEdit()->cursorPosition();
+    focusStop({to, Stop::Text}, Qt::OtherFocusReason);
+    if (const QComboBox *field = textField(to)) {
+        QLineEdit *edit = field->lineEdit();
+        edit->setCursorPosition(std::min(caret, int(edit->text().size())));
+    }
+    return true;
+}
+
+void RowGrid::leaveText(const RowControls &controls, const QFocusEvent *event)
+{
+    // A popup over the row or another window does not leave it.
+    if (event->reason() == Qt::PopupFocusReason || event->reason() == Qt::ActiveWindowFocusReason)
+        return;
+    // A row left shows its beginning, not wherever the caret had scrolled it to.
+    QLineEdit *edit = controls.text->lineEdit();
+    leftRow_ = controls.row;
+    leftCaret_ = edit->cursorPosition();
+    if (leftCaret_ != 0)
+        edit->setCursorPosition(0);
 }

@@ -7,6 +7,7 @@
 #include <QVector>
 
 #include <functional>
+#include <optional>
 
 class MarkerList;
 class PhraseModel;
@@ -15,10 +16,13 @@ class QButtonGroup;
 class QCheckBox;
 class QComboBox;
 class QCompleter;
+class QFocusEvent;
+class QKeyEvent;
 class QLineEdit;
 class QRadioButton;
 class QScrollBar;
 class QStringListModel;
+class QStyle;
 class QWidget;
 
 // The grid's geometry, in twips: the frame grows by one row pitch a row up to
@@ -45,6 +49,14 @@ constexpr int OneRowScrollHeight = 345;
 // that holds the focus while it is out of sight. A set takes the name of the
 // row it shows; a row without a set has no controls. Sizing follows the
 // table's row count; where the grid stands in the window is its owner's business.
+//
+// The grid moves the focus among the rows as in any table: Up and Down (Page
+// Up and Page Down by a sight's worth) in a row's text go to the row above or
+// below at the same caret position, Tab and Shift+Tab walk the rows in row
+// order, each row's split mark (only the selected one), check box, marker list
+// and text, skipping what is disabled. A control that takes the focus is
+// brought into sight. The closed phrase list never steps: its list steps only
+// while it is open (F4).
 class RowGrid : public QFrame
 {
     Q_OBJECT
@@ -61,6 +73,9 @@ public:
     // Gives the focus to a row's text field; a row out of sight keeps the
     // spare controls for as long as it has the focus.
     QLineEdit *focusText(int row);
+    // The caret of a row's text: where it stood when the row was left, though
+    // the field has gone back to the text's beginning since.
+    int caretPosition(int row) const;
     // The row whose text field holds the window's focus; -1 when none does.
     int textFocusRow() const;
     // The row a text field's line edit shows now; -1 for none.
@@ -76,6 +91,14 @@ public:
     // (from 1; none for 0); every row keeps its text.
     void RefillPhraseLists(int category);
     void PlaceRows();
+    // Scrolls the fewest rows that bring the row into sight; a row in sight
+    // takes back the spare controls held by a row out of sight.
+    void bringIntoSight(int row);
+    bool inSight(int row) const;
+    // Tab (next) or Shift+Tab from the window's focus widget, where the rows
+    // have a say: from a row's control or the scroll bar, and into the rows
+    // from outside. False leaves the move to the window's own tab order.
+    bool tabFocus(bool next);
     // A phrase picked for a row: it replaces the field's text and is reported
     // as phrasePicked. Every pick comes this way, from the row's own list or from elsewhere.
     void pickPhrase(int row, const QString &phrase);
@@ -109,6 +132,13 @@ private:
         QRadioButton *split = nullptr;
         int row = -1;
     };
+    // The controls of a row in the order the tab key walks them.
+    enum class Stop { Split, Check, Marker, Text };
+    struct Place
+    {
+        int row;
+        Stop stop;
+    };
 
     void addControls();
     // Which rows get controls, and which set shows which; `spare` names a row
@@ -119,16 +149,28 @@ private:
     void resizeToRows(int previousCount);
     int focusedRow() const;
     int controlsOf(const QObject *widget) const;
+    static QWidget *control(const RowControls &controls, Stop stop);
+    bool isStop(Place place) const;
+    std::optional<Place> nextStop(Place from, bool next) const;
+    Place firstStop() const;
+    void focusStop(Place place, Qt::FocusReason reason);
+    QWidget *chainNeighbour(QWidget *from, bool next, bool outsideOnly) const;
+    bool textKey(const RowControls &controls, const QKeyEvent *key);
+    void leaveText(const RowControls &controls, const QFocusEvent *event);
 
     QScrollBar *scroll_;
     QWidget *tabBefore_;
     QButtonGroup *splitGroup_;
     QButtonGroup *checkGroup_;
     QStringListModel *markerModel_;
+    QStyle *markerStyle_;
     PhraseModel *phraseModel_;
     QCompleter *noCompletion_;  // lent to each new text field while it is set up
     std::function<void(QLineEdit *)> textFieldHook_;
     int category_ = 0;
     RowTable shown_;
     QVector<RowControls> controls_;
+    // The row last left with its caret, and where the caret stood.
+    int leftRow_ = -1;
+    int leftCaret_ = 0;
 };

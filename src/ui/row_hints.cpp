@@ -7,6 +7,7 @@
 #include <QChildEvent>
 #include <QComboBox>
 #include <QHelpEvent>
+#include <QLineEdit>
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollBar>
@@ -50,6 +51,17 @@ QString RowHints::splitTip()
                           "на последней строке список остаётся одной заметкой");
 }
 
+QString RowHints::keysTip()
+{
+    return QStringLiteral("F3, Ctrl+F — поиск фразы; F4 — список; Ctrl+Insert, Ctrl+Delete — вставить, "
+                          "удалить строку; Alt+Вверх, Alt+Вниз — переместить; Ctrl+Z, Ctrl+Y — отмена, возврат");
+}
+
+void RowHints::addSpanSource(SpanMessage source)
+{
+    spanSources_.append(std::move(source));
+}
+
 bool RowHints::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == grid_ && event->type() == QEvent::ChildPolished) {
@@ -59,8 +71,40 @@ bool RowHints::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::ToolTip) {
         if (auto *view = qobject_cast<QAbstractItemView *>(watched->parent()))
             return showPhraseTip(view, event);
+        // Over the text, or over the field's arrow beside it.
+        auto *under = static_cast<QWidget *>(watched);
+        auto *field = qobject_cast<QComboBox *>(qobject_cast<QLineEdit *>(watched) ? watched->parent() : watched);
+        if (field && fields_.contains(field)) {
+            showTextTip(field, under, static_cast<QHelpEvent *>(event));
+            return true;
+        }
     }
     return false;
+}
+
+void RowHints::showTextTip(QComboBox *field, QWidget *under, const QHelpEvent *help)
+{
+    QLineEdit *edit = field->lineEdit();
+    const QString text = edit->text();
+    QString said;
+    if (under == edit) {
+        const int position = edit->cursorPositionAt(help->pos());
+        for (const SpanMessage &source : std::as_const(spanSources_)) {
+            said = source(edit, position);
+            if (!said.isEmpty())
+                break;
+        }
+    }
+    // The room the field gives its text: inside its margins, two pixels a side.
+    const QMargins margins = edit->textMargins();
+    const int room = edit->width() - margins.left() - margins.right() - 4;
+    if (said.isEmpty() && edit->fontMetrics().horizontalAdvance(text) > room)
+        said = text;
+    // Rich text, so that a long text wraps; the keys stay on one line.
+    QString tip = QStringLiteral("<p style='white-space:pre'>%1</p>").arg(keysTip().toHtmlEscaped());
+    if (!said.isEmpty())
+        tip.prepend(QStringLiteral("<p>%1</p>").arg(said.toHtmlEscaped()));
+    QToolTip::showText(help->globalPos(), tip, under);
 }
 
 void RowHints::fitOut(QObject *control)
@@ -77,6 +121,8 @@ void RowHints::fitOut(QObject *control)
         if (fields_.contains(list))
             return;
         fields_.append(list);
+        list->installEventFilter(this);
+        list->lineEdit()->installEventFilter(this);
         list->view()->viewport()->installEventFilter(this);
         // Each phrase on one line, cut at the list's edge rather than in the middle.
         list->view()->setTextElideMode(Qt::ElideRight);

@@ -5,8 +5,12 @@
 #include <QPersistentModelIndex>
 #include <QPointer>
 
+#include <functional>
+
 class QAbstractItemView;
 class QComboBox;
+class QHelpEvent;
+class QLineEdit;
 class QWidget;
 
 // What the row controls tell beyond their values: the tooltips of the rows'
@@ -14,6 +18,11 @@ class QWidget;
 // show whole phrases (up to the screen's width), with a phrase wider still
 // shown whole in a tooltip. The grid makes its controls as rows come into
 // sight; each is fitted out the first time it is shown.
+//
+// A row's text field has one tooltip for all that may want it: over a marked
+// span of the text (an unknown word, or whatever else marks spans) the span's
+// message; elsewhere, when the text does not fit the field, the whole text;
+// then, always, a line of the row's keys.
 class RowHints : public QObject
 {
     Q_OBJECT
@@ -24,6 +33,12 @@ public:
     static QString checkTip();
     static QString markerTip();
     static QString splitTip();
+    static QString keysTip();
+
+    // What a source of marked spans says of the span at a text position of a
+    // row's line edit; empty where it marks none. The first to speak is shown.
+    using SpanMessage = std::function<QString(const QLineEdit *edit, int position)>;
+    void addSpanSource(SpanMessage source);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -33,9 +48,11 @@ private:
     void fit(QComboBox *field);
     int phraseWidth(const QComboBox *field);
     bool showPhraseTip(QAbstractItemView *view, QEvent *event);
+    void showTextTip(QComboBox *field, QWidget *under, const QHelpEvent *help);
 
     QWidget *grid_;
     QList<QPointer<QComboBox>> fields_;
+    QList<SpanMessage> spanSources_;
     // The widest phrase of the list last measured, and that list's root.
     QPersistentModelIndex measuredRoot_;
     const void *measuredModel_ = nullptr;

@@ -104,6 +104,10 @@ bool RowKeys::eventFilter(QObject *watched, QEvent *event)
     case QEvent::KeyPress:
         if (textFieldOf(watched))
             return textFieldEvent(event);
+        for (QComboBox *box : std::as_const(sharingBoxes_)) {
+            if (watched == box || watched == box->lineEdit())
+                return sharingBoxEvent(box, event);
+        }
         return false;
     default:
         return false;
@@ -129,6 +133,35 @@ bool RowKeys::textFieldEvent(QEvent *event)
         else
             history_.redo();
     }
+    return true;
+}
+
+void RowKeys::shareUndoWith(QComboBox *box)
+{
+    sharingBoxes_.append(box);
+    box->installEventFilter(this);
+    box->lineEdit()->installEventFilter(this);
+}
+
+bool RowKeys::sharingBoxEvent(QComboBox *box, QEvent *event)
+{
+    const auto *key = static_cast<QKeyEvent *>(event);
+    const QLineEdit *edit = box->lineEdit();
+    // A name typed and not yet taken back keeps the keys; a text the box put
+    // there itself, as it does for a choice from its list, has no undo.
+    if (key->matches(QKeySequence::Undo))
+        return !edit->isUndoAvailable() && shareHistoryKey(event, [this] { history_.undo(); });
+    if (key->matches(QKeySequence::Redo))
+        return !edit->isRedoAvailable() && shareHistoryKey(event, [this] { history_.redo(); });
+    return false;
+}
+
+bool RowKeys::shareHistoryKey(QEvent *event, const std::function<void()> &run)
+{
+    // Left unaccepted, the override lets the window's shortcut have the key;
+    // a key press comes only for the platform's other undo and redo keys.
+    if (event->type() == QEvent::KeyPress)
+        run();
     return true;
 }
 

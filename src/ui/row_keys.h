@@ -17,7 +17,8 @@ class QWidget;
 // several of their keys for itself (Ctrl+Z its own undo, Ctrl+Insert a copy,
 // Ctrl+Delete a word, Alt+Down its list): the keys are taken from the fields
 // before they see them, and the fields' own undo and redo, in their edit menu
-// too, go to the rows' history, the only one the user has.
+// too, go to the rows' history, the only one the user has. (Moving among the
+// rows, with the arrows and the tab key, is the grid's.)
 class RowKeys : public QObject
 {
     Q_OBJECT
@@ -44,6 +45,10 @@ public:
     // A row text field's edit menu (shown by the rows' spelling), its undo
     // and redo made the history's.
     void pointEditMenuAtHistory(QMenu *menu);
+    // An editable box outside the rows whose undo and redo keys serve its own
+    // text only while it has typing to take back or redo; otherwise they are
+    // the history's, so that what the box did to the rows is undone from it.
+    void shareUndoWith(QComboBox *box);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -53,10 +58,13 @@ private:
     QComboBox *textFieldOf(QObject *watched) const;
     bool isCommandKey(const QKeyEvent *event) const;
     bool textFieldEvent(QEvent *event);
+    bool sharingBoxEvent(QComboBox *box, QEvent *event);
+    static bool shareHistoryKey(QEvent *event, const std::function<void()> &run);
 
     QWidget *window_;
     QWidget *grid_;
     History history_;
     QList<QKeySequence> keys_;
     QList<QPair<QPushButton *, QShortcut *>> buttonKeys_;
+    QList<QComboBox *> sharingBoxes_;
 };

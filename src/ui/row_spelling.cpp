@@ -161,6 +161,20 @@ void RowSpelling::refresh(QLineEdit *edit)
     field->underline->setSpans(text, unknown);
 }
 
+QString RowSpelling::spanMessage(const QLineEdit *edit, int position) const
+{
+    const auto field = fields_.constFind(const_cast<QLineEdit *>(edit));
+    if (field == fields_.cend() || !field->underline)
+        return {};
+    // The words underlined now: a word still being typed has not been judged.
+    for (const TextSpan &span : field->underline->spans()) {
+        if (span.start <= position && position <= span.end())
+            return QStringLiteral("Слово «%1» не найдено в словаре; варианты — в контекстном меню (правая кнопка мыши)")
+                .arg(edit->text().mid(span.start, span.length));
+    }
+    return {};
+}
+
 void RowSpelling::refreshAll()
 {
     for (auto field = fields_.cbegin(); field != fields_.cend(); ++field)

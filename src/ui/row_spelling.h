@@ -47,6 +47,9 @@ public:
     void attach(QLineEdit *edit);
     // The words of a phrase library, read anew from `source`, are known words.
     void setPhraseWords(const QString &source, const PhraseLibrary &library);
+    // What the tooltip says over an underlined word at a text position of a
+    // row's line edit; empty elsewhere.
+    QString spanMessage(const QLineEdit *edit, int position) const;
     // Given every row text field's menu before it shows: the edit menu below
     // the spelling's entries is the window's to adjust.
     void setEditMenuHook(std::function<void(QMenu *menu)> hook) { editMenuHook_ = std::move(hook); }

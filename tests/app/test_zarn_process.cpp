@@ -7,11 +7,13 @@
 #include <QDBusReply>
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMap>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -283,6 +285,88 @@ private Q_SLOTS:
         const QString old = before.value("text").toString();
         const QString firstRow = QStringLiteral("* Размеры для справок.");
         QCOMPARE(text, QString(old).replace(firstRow, firstRow + QStringLiteral(" kept")));
+    }
+
+    // Twelve rows: only ten are seen at a time. The arrows and the tab key
+    // move the focus through all of them, and the row they reach comes into
+    // sight: a click where that row should now be seen types into it. A row
+    // scrolled away by the wheel comes back as soon as it is typed in.
+    void keysWalkTheRowsBeyondTheSight()
+    {
+        QTemporaryDir dir;
+        const QString fixture = dir.filePath("twelve.json");
+        QStringList rows;
+        for (int i = 0; i < 12; ++i)
+            rows << QStringLiteral("Row %1").arg(i, 2, 10, QLatin1Char('0'));
+        {
+            QFile sample(QStringLiteral(ZARN_SOURCE_DATA "/sample_drawing.json"));
+            QVERIFY(sample.open(QIODevice::ReadOnly));
+            QJsonObject drawing = QJsonDocument::fromJson(sample.readAll()).object();
+            QJsonArray sheets = drawing.value("sheets").toArray();
+            QJsonObject sheet = sheets.at(0).toObject();
+            QJsonArray notes = sheet.value("notes").toArray();
+            QJsonObject note = notes.at(0).toObject();
+            note.insert("text", QStringLiteral("<PARA  indent=21 findent=-6 number=on ntype=1 nformat=$$>")
+                                    + rows.join(QLatin1Char('\r')));
+            notes.replace(0, note);
+            sheet.insert("notes", notes);
+            sheets.replace(0, sheet);
+            drawing.insert("sheets", sheets);
+            QFile file(fixture);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(QJsonDocument(drawing).toJson());
+        }
+        host_ = std::make_unique<CadsimProcess>(fixture);
+        QVERIFY2(host_->ready(), qPrintable(host_->failure()));
+        startZarn();
+        window_ = mainWindow();
+        QVERIFY(window_);
+        const qulonglong window = window_;
+
+        // The reading leaves rows 2 to 11 in sight; the last row is clicked.
+        display_->click(window, rowText(9));
+        for (int i = 0; i < 11; ++i)
+            display_->key(QStringLiteral("Up"));
+        display_->key(QStringLiteral("End"));
+        display_->type(QStringLiteral(" A"));
+        display_->click(window, rowText(0));
+        display_->key(QStringLiteral("End"));
+        display_->type(QStringLiteral(" B"));
+
+        for (int i = 0; i < 10; ++i)
+            display_->key(QStringLiteral("Down"));
+        display_->key(QStringLiteral("End"));
+        display_->type(QStringLiteral(" C"));
+        display_->click(window, rowText(9));
+        display_->key(QStringLiteral("End"));
+        display_->type(QStringLiteral(" D"));
+
+        // From row 10's text: the last row's split mark, check box and text.
+        for (const char *key : {"Tab", "Tab", "Tab", "End"})
+            display_->key(QLatin1String(key));
+        display_->type(QStringLiteral(" E"));
+        display_->click(window, rowText(9));
+        display_->key(QStringLiteral("End"));
+        display_->type(QStringLiteral(" F"));
+
+        display_->click(window, rowText(5), 4);
+        display_->click(window, rowText(5), 4);
+        display_->type(QStringLiteral(" G"));
+        display_->click(window, rowText(9));
+        display_->key(QStringLiteral("End"));
+        display_->type(QStringLiteral(" H"));
+        display_->click(window, MainOk);
+
+        QVERIFY2(endedByItself(), "zarn was still running after the apply");
+        QCOMPARE(zarn_->exitCode(), 0);
+        QStringList written;
+        for (QString line : firstNote(host_->readDrawing()).value("text").toString().split(QLatin1Char('\r')))
+            written << line.remove(QRegularExpression(QStringLiteral("^<[^>]*>")));
+        QStringList expected = rows;
+        expected[0] += QStringLiteral(" A B");
+        expected[10] += QStringLiteral(" C D");
+        expected[11] += QStringLiteral(" E F G H");
+        QCOMPARE(written.join('|'), expected.join('|'));
     }
 
     // The search from a row's text: F3, the beginnings of two words, Enter;

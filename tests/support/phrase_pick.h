@@ -2,6 +2,7 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QTest>
 
 // A phrase chosen from a row's drop-down list with the mouse, as a person
@@ -18,5 +19,18 @@ inline void pickFromPhraseList(QComboBox *box, const QString &phrase)
     const QPoint at = view->visualRect(item).center();
     QTest::mouseMove(view->viewport(), at);
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+    QTRY_VERIFY(!view->isVisible());
+}
+
+// A phrase chosen from a row's drop-down list with the keys: the list opened
+// with F4 from the row's text, stepped `downs` times, the step taken with Enter.
+inline void pickWithKeys(QComboBox *box, int downs)
+{
+    QTest::keyClick(box->lineEdit(), Qt::Key_F4);
+    QAbstractItemView *view = box->view();
+    QTRY_VERIFY(view->isVisible());
+    for (int i = 0; i < downs; ++i)
+        QTest::keyClick(view, Qt::Key_Down);
+    QTest::keyClick(view, Qt::Key_Return);
     QTRY_VERIFY(!view->isVisible());
 }

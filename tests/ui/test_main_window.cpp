@@ -1,5 +1,6 @@
 #include "window_controls.h"
 #include "inprocess_host.h"
+#include "phrase_pick.h"
 #include "main_window.h"
 #include "message_box.h"
 #include "text_codec.h"
@@ -792,7 +793,8 @@ private Q_SLOTS:
         QTest::addColumn<int>("caret");
         QTest::newRow("plus-minus inside") << "abcdef" << 2 << "CmdPM" << QString("ab\u00B1cdef") << 3;
         QTest::newRow("degree in front") << "abcdef" << 0 << "CmdDeg" << QString("\u00B0abcdef") << 1;
-        QTest::newRow("diameter at the end") << "abcdef" << 6 << "CmdDiam" << QString("abcdef\u00A4") << 7;
+        // The row holds the currency sign; the field shows the diameter sign.
+        QTest::newRow("diameter at the end") << "abcdef" << 6 << "CmdDiam" << QString("abcdef\u2300") << 7;
         QTest::newRow("empty text") << "" << 0 << "CmdPM" << QString("\u00B1") << 1;
     }
 
@@ -842,7 +844,7 @@ private Q_SLOTS:
         typeWithPosition(0, "abcdef", 2);
         click("CmdDiam");
         click("CmdPM");
-        QCOMPARE(rowText(0), QString("ab\u00A4\u00B1cdef"));
+        QCOMPARE(rowText(0), QString("ab\u2300\u00B1cdef"));
         QCOMPARE(text(0)->lineEdit()->cursorPosition(), 4);
     }
 
@@ -863,8 +865,8 @@ private Q_SLOTS:
     {
         start();
         type(0, "ab");
-        // Down in the text field picks the next phrase of the list.
-        QTest::keyClick(text(0)->lineEdit(), Qt::Key_Down);
+        // The second phrase of the list, opened with F4.
+        pickWithKeys(text(0), 2);
         QCOMPARE(text(0)->lineEdit()->text(), "Размеры для справок");
         click("CmdPM");
         QCOMPARE(text(0)->lineEdit()->text(), QString("Ра\u00B1змеры для справок"));
@@ -876,7 +878,7 @@ private Q_SLOTS:
         addRowsUpTo(3);
         type(0, "набрано вручную");
         clickText(1);
-        QTest::keyClick(text(1)->lineEdit(), Qt::Key_Down);
+        pickWithKeys(text(1), 2);
         const QStringList before = {"набрано вручную", "Размеры для справок", ""};
         QCOMPARE(rowTexts(), before);
 

@@ -1,5 +1,6 @@
 #include "marker_list.h"
 #include "phrase_library.h"
+#include "phrase_pick.h"
 #include "row_grid.h"
 #include "row_table.h"
 #include "window_controls.h"
@@ -101,7 +102,7 @@ private Q_SLOTS:
         f.grid.showTable(f.table);
         QCOMPARE(set.size(), 1);
 
-        QTest::keyClick(field->lineEdit(), Qt::Key_Down);
+        pickWithKeys(field, 2);
         QCOMPARE(picked.size(), 1);
         QCOMPARE(picked.last(), QVariantList({1, QString("Размеры для справок")}));
         QCOMPARE(edited.size(), 2);

@@ -2,6 +2,7 @@
 #include "borrowed_host.h"
 #include "main_window.h"
 #include "message_box.h"
+#include "phrase_pick.h"
 #include "spell_menu.h"
 #include "spell_underline.h"
 
@@ -127,14 +128,15 @@ class TestRowSpelling : public QObject, protected WindowControls
         return QPoint((spans.at(0).left + spans.at(0).right) / 2, edit(row)->height() / 2);
     }
 
-    // The entries of the edit menu the line edit makes itself, without their state.
+    // The entries of the edit menu the line edit makes itself, without their
+    // state, and the phrase search the window adds below them.
     QStringList standardMenu(int row) const
     {
         QStringList entries;
         const std::unique_ptr<QMenu> menu(edit(row)->createStandardContextMenu());
         for (const QAction *action : menu->actions())
             entries << (action->isSeparator() ? QStringLiteral("--") : action->text());
-        return withoutState(entries);
+        return withoutState(entries) << QStringLiteral("--") << QStringLiteral("Найти фразу…");
     }
 
     // The entries' captions: Qt leaves out the key beside an entry while a
@@ -344,7 +346,7 @@ private Q_SLOTS:
     {
         start();
         QTest::mouseClick(edit(0), Qt::LeftButton);
-        QTest::keyClick(edit(0), Qt::Key_Down);
+        pickWithKeys(qobject_cast<QComboBox *>(edit(0)->parentWidget()), 2);
         QVERIFY2(QString::fromUtf8(Library).contains(QStringLiteral("\r\n") + rowText(0) + QStringLiteral("\r\n")),
                  qPrintable(rowText(0)));
         click("CmdAdd");
