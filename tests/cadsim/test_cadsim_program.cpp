@@ -9,7 +9,11 @@
 #include "sheet_layout.h"
 #include "sheet_painter.h"
 
+#include <QFile>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
@@ -34,6 +38,30 @@ Run runCadsim(const QStringList &arguments, const QProcessEnvironment &environme
     if (!cadsim.waitForFinished(RunTimeoutMs) || cadsim.exitStatus() != QProcess::NormalExit)
         return {};
     return {cadsim.exitCode(), QString::fromUtf8(cadsim.readAllStandardError())};
+}
+
+// Sheet "Лист1" (A3) with a characteristics note 10 mm right of the sheet, a
+// line reaching past the frame and the sheet's edge, and a note above the
+// sheet whose first line's accents reach over its capitals.
+QByteArray notesBesideTheSheet()
+{
+    const QJsonArray notes{
+        QJsonObject{{"name", "TX"},
+                    {"text", QStringLiteral("<PARA  indent=15 findent=0 number=off>Техническая характеристика\r"
+                                            "<PARA  indent=21 findent=-6 number=on nformat=$$.>Давление 10 МПа.")},
+                    {"x", 0.43},
+                    {"y", 0.2}},
+        QJsonObject{{"name", "Long"},
+                    {"text", QStringLiteral("Строка, которая уходит за рамку чертежа и за край листа")},
+                    {"x", 0.33},
+                    {"y", 0.25}},
+        QJsonObject{{"name", "Above"}, {"text", QStringLiteral("ЁЙ Ёлка")}, {"x", 0.1}, {"y", 0.305}}};
+    const QJsonObject sheet{{"name", QStringLiteral("Лист1")}, {"width", 0.42}, {"height", 0.297}, {"notes", notes}};
+    return QJsonDocument(QJsonObject{{"documentKind", 3},
+                                     {"currentSheet", QStringLiteral("Лист1")},
+                                     {"noteFormat", QJsonObject{{"charHeight", 0.0035}, {"lineSpacing", 0.0015}}},
+                                     {"sheets", QJsonArray{sheet}}})
+        .toJson();
 }
 
 int darkPixels(const QImage &image, const QRect &area)
@@ -88,6 +116,42 @@ private slots:
         const QRectF between(note->box.left(), layout.frame.titleBlock.bottom() + 0.003, note->box.width(),
                              note->box.top() - layout.frame.titleBlock.bottom() - 0.006);
         QCOMPARE(darkPixels(image, transform.toDevice(between).toAlignedRect()), 0);
+    }
+
+    // Nothing drawn is cut off at the sheet's edge nor at the picture's: the
+    // picture holds the layout's extent, each note's ink is where the layout
+    // puts it, and the picture's outermost rows and columns are blank.
+    void renderHoldsNotesBesideTheSheet()
+    {
+        QTemporaryDir dir;
+        const QString drawing = dir.filePath(QStringLiteral("beside.json"));
+        QFile file(drawing);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(notesBesideTheSheet()) > 0);
+        file.close();
+        const QString out = dir.filePath(QStringLiteral("beside.png"));
+        const Run run = runCadsim({"--render", out, "--width", "2000", drawing});
+        QVERIFY2(run.exitCode == 0, qPrintable(run.errors));
+        const QImage image(out, "PNG");
+        QVERIFY(!image.isNull());
+
+        const Lettering lettering;
+        const SheetLayout layout = LayOutSheet(LoadDrawing(drawing), lettering);
+        const QRectF extent = layout.extent();
+        QVERIFY(extent.right() > layout.frame.sheet.right() + 0.01);
+        QVERIFY(extent.bottom() > layout.frame.sheet.bottom());
+        QCOMPARE(image.width(), 2000);
+        QCOMPARE(image.height(), qRound(2000 * extent.height() / extent.width()));
+
+        const SheetTransform transform(extent, QRectF(image.rect()));
+        for (const QString &name : {QStringLiteral("TX"), QStringLiteral("Long"), QStringLiteral("Above")}) {
+            const PlacedNote *note = layout.note(name);
+            QVERIFY(note);
+            QVERIFY2(darkPixels(image, transform.toDevice(note->box).toAlignedRect()) > 0, qPrintable(name));
+        }
+        const int w = image.width();
+        const int h = image.height();
+        QCOMPARE(darkPixels(image, QRect(0, 0, w, 2)), 0);
+        QCOMPARE(darkPixels(image, QRect(w - 2, 0, 2, h)), 0);
     }
 
     // A picture needs neither a display nor the bus: it is drawn while
