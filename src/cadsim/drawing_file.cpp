@@ -1,6 +1,6 @@
 #include "drawing_file.h"
 
-#include "file_problem.h"
+#include "file_reason.h"
 #include "zarn_error.h"
 
 #include <QFile>
@@ -10,12 +10,49 @@
 #include <QFileInfo>
 #include <QTemporaryFile>
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <sys/stat.h>
 #include <limits>
 
 namespace {
+
+QString jsonProblem(QJsonParseError::ParseError error)
+{
+    switch (error) {
+    case QJsonParseError::UnterminatedObject:
+        return QStringLiteral("объект не закрыт скобкой «}»");
+    case QJsonParseError::MissingNameSeparator:
+        return QStringLiteral("после имени нет двоеточия");
+    case QJsonParseError::UnterminatedArray:
+        return QStringLiteral("массив не закрыт скобкой «]»");
+    case QJsonParseError::MissingValueSeparator:
+        return QStringLiteral("между значениями нет запятой");
+    case QJsonParseError::IllegalValue:
+        return QStringLiteral("недопустимое значение");
+    case QJsonParseError::TerminationByNumber:
+        return QStringLiteral("файл оборвался на числе");
+    case QJsonParseError::IllegalNumber:
+        return QStringLiteral("недопустимое число");
+    case QJsonParseError::IllegalEscapeSequence:
+        return QStringLiteral("недопустимая escape-последовательность в строке");
+    case QJsonParseError::IllegalUTF8String:
+        return QStringLiteral("строка не в кодировке UTF-8");
+    case QJsonParseError::UnterminatedString:
+        return QStringLiteral("строка не закрыта кавычкой");
+    case QJsonParseError::MissingObject:
+        return QStringLiteral("ожидается объект");
+    case QJsonParseError::DeepNesting:
+        return QStringLiteral("слишком глубокая вложенность");
+    case QJsonParseError::DocumentTooLarge:
+        return QStringLiteral("файл слишком велик");
+    case QJsonParseError::GarbageAtEnd:
+        return QStringLiteral("лишние знаки после конца данных");
+    default:
+        return QStringLiteral("нарушена запись JSON");
+    }
+}
 
 // Reads one file and names the key path ("sheets[0].notes[1].x") of the first
 // value that does not fit, so that whoever edits a fixture by hand finds it.
@@ -129,7 +166,7 @@ public:
         const QJsonDocument document = QJsonDocument::fromJson(json, &error);
         if (error.error != QJsonParseError::NoError)
             fail(QStringLiteral("байт %1").arg(error.offset),
-                 QStringLiteral("это не JSON. Подробности: %1").arg(error.errorString()));
+                 QStringLiteral("это не JSON: %1").arg(jsonProblem(error.error)));
         if (!document.isObject())
             fail(QStringLiteral("начало файла"), QStringLiteral("ожидается объект"));
 
@@ -227,8 +264,11 @@ DrawingModel LoadDrawing(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw ZarnError(QStringLiteral("Не удалось открыть файл чертежа «%1»: %2.").arg(path, fileProblem(path, file, false)));
-    return ReadDrawing(file.readAll(), path);
+        throw ZarnError(QStringLiteral("Не удалось открыть файл чертежа «%1»: %2.").arg(path, fileReason(path, file, false)));
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw ZarnError(QStringLiteral("Не удалось прочитать файл чертежа «%1»: %2.").arg(path, fileReason(path, file, false)));
+    return ReadDrawing(bytes, path);
 }
 
 QByteArray DrawingJson(const DrawingModel &model)
@@ -256,7 +296,7 @@ QByteArray DrawingJson(const DrawingModel &model)
 void SaveDrawing(const DrawingModel &model, const QString &path)
 {
     const auto failed = [&path](const QFileDevice &file) {
-        return ZarnError(QStringLiteral("Не удалось записать файл чертежа «%1»: %2.").arg(path, fileProblem(path, file, true)));
+        return ZarnError(QStringLiteral("Не удалось записать файл чертежа «%1»: %2.").arg(path, fileReason(path, file, true)));
     };
     const QFileInfo target(path);
     // A file the user protected stays as it is, though the folder would let a
@@ -288,8 +328,9 @@ void SaveDrawing(const DrawingModel &model, const QString &path)
         throw failed(file);
     file.close();
     if (std::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(path).constData()) != 0) {
-        throw ZarnError(QStringLiteral("Не удалось записать файл чертежа «%1»: не удалось заменить прежний файл новым.")
-                            .arg(path));
+        const int error = errno;
+        throw ZarnError(QStringLiteral("Не удалось записать файл чертежа «%1»: прежний файл не заменен новым — %2.")
+                            .arg(path, errnoReason(error)));
     }
     file.setAutoRemove(false);
 }

@@ -2,6 +2,7 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <algorithm>
 
 namespace {
 
@@ -19,12 +20,18 @@ Lettering::Lettering() : font_(QStringLiteral("DejaVu Sans"))
     const QFontMetricsF metrics(font_);
     if (metrics.capHeight() > 0)
         capHeight_ = metrics.capHeight();
+    ascent_ = std::max(metrics.ascent(), capHeight_);
     descent_ = metrics.descent();
 }
 
 double Lettering::width(const QString &text, double charHeight) const
 {
     return QFontMetricsF(font_).horizontalAdvance(text) * WidthFactor * charHeight / capHeight_;
+}
+
+double Lettering::ascent(double charHeight) const
+{
+    return ascent_ * charHeight / capHeight_;
 }
 
 double Lettering::descent(double charHeight) const

@@ -23,6 +23,9 @@ public:
 
     // Lengths in the unit of charHeight (metres on the sheet, pixels on a device).
     double width(const QString &text, double charHeight) const;
+    // How far the highest glyphs (accents, "Й") reach above the baseline,
+    // past the capitals the character height measures.
+    double ascent(double charHeight) const;
     // How far the lowest glyphs reach below the baseline.
     double descent(double charHeight) const;
 
@@ -32,5 +35,6 @@ public:
 private:
     QFont font_;
     double capHeight_ = 1;
+    double ascent_ = 1;
     double descent_ = 0;
 };

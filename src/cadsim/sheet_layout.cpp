@@ -55,6 +55,9 @@ PlacedNote placeNote(const DrawingNote &note, const DrawingModel &model, const D
         lower = baseline - lettering.descent(model.charHeight);
     }
     placed.box = span(left, lower, right, note.y);
+    const double above = lines.isEmpty() ? 0 : lettering.ascent(model.charHeight) - model.charHeight;
+    const double margin = PlacedNote::HighlightMargin;
+    placed.drawn = placed.box.adjusted(-margin, -margin, margin, above + margin);
     return placed;
 }
 
@@ -75,9 +78,9 @@ QRectF SheetLayout::extent() const
 {
     QRectF all = frame.sheet;
     for (const PlacedNote &placed : notes)
-        all = all.united(placed.box);
+        all = all.united(placed.drawn);
     for (const PlacedObject &placed : objects)
-        all = all.united(placed.box);
+        all = all.united(placed.drawn);
     return all;
 }
 
@@ -139,6 +142,12 @@ SheetLayout LayOutSheet(const DrawingModel &model, const Lettering &lettering, c
         const double half = PlacedObject::MarkerSize / 2;
         placed.box = span(placed.centre.x() - half, placed.centre.y() - half, placed.centre.x() + half,
                           placed.centre.y() + half);
+        const double labelHeight = PlacedObject::LabelHeight;
+        placed.label = {QPointF(placed.box.right() + PlacedObject::MarkerSize / 3, placed.centre.y() - labelHeight / 2),
+                        placed.name};
+        const double labelRight = placed.label.at.x() + lettering.width(placed.name, labelHeight);
+        placed.drawn = placed.box.united(span(placed.label.at.x(), placed.label.at.y() - lettering.descent(labelHeight),
+                                              labelRight, placed.label.at.y() + lettering.ascent(labelHeight)));
         layout.objects.append(placed);
     }
     return layout;

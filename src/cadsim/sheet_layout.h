@@ -37,6 +37,9 @@ struct PlacedText
 
 struct PlacedNote
 {
+    // The highlight frame stands this far off the selected note's box.
+    static constexpr double HighlightMargin = 0.0012;
+
     QString name;
     QString fullName;
     bool selected = false;
@@ -46,6 +49,9 @@ struct PlacedNote
     double charHeight = 0;
     // What a click picks and the highlight surrounds.
     QRectF box;
+    // All that painting the note may cover: its highest glyphs above the
+    // box and the highlight frame around it.
+    QRectF drawn;
 };
 
 // Objects that are not notes keep an optional "x"/"y" in the drawing file;
@@ -55,6 +61,8 @@ struct PlacedObject
 {
     static constexpr double MarkerSize = 0.006;
     static constexpr double MarkerPitch = 0.010;
+    // The name stands right of the marker, smaller than note text.
+    static constexpr double LabelHeight = 0.0025;
 
     QString name;
     QString fullName;
@@ -62,6 +70,9 @@ struct PlacedObject
     bool selected = false;
     QPointF centre;
     QRectF box;
+    PlacedText label;
+    // The marker and its name.
+    QRectF drawn;
 };
 
 struct SheetLayout
@@ -72,7 +83,8 @@ struct SheetLayout
     QVector<PlacedObject> objects;
 
     // Everything drawn: the sheet and whatever lies outside it (a
-    // characteristics note stands right of the sheet).
+    // characteristics note stands right of the sheet, a long line runs past
+    // the frame), so that a picture or view of it cuts nothing off.
     QRectF extent() const;
     // The full name of what a click at `point` picks: the topmost (last drawn)
     // object, else the topmost note; "" on empty sheet.

@@ -1,6 +1,7 @@
 #include "sheet_painter.h"
 
 #include "lettering.h"
+#include "title_block.h"
 
 #include <QPainter>
 #include <QPen>
@@ -9,22 +10,47 @@
 
 namespace {
 
-// Line weights of a drawing: the frame and the title block are drawn with
-// the thick line, the sheet's edge with a thin one.
+// Line weights of a drawing: the frame and the title block's main lines are
+// drawn with the thick line, its rows, cells and the sheet's edge with a thin one.
 constexpr double ThickLine = 0.0007;
+constexpr double ThinLine = ThickLine / 3;
 const QColor InkColour(0, 0, 0);
 const QColor ObjectColour(90, 90, 90);
 const QColor SelectedColour(0, 110, 220);
-// An object's name stands beside its marker, smaller than note text.
-constexpr double ObjectLabelHeight = 0.0025;
-// The highlight frame stands a little off the selected note's text.
-constexpr double HighlightMargin = 0.0012;
+// What lies beside the sheet in a picture: light enough for the notes
+// standing there to read, dark enough to tell from the sheet.
+const QColor OffSheetColour(225, 228, 232);
 
 QPen linePen(const QColor &colour, double widthPx)
 {
     QPen pen(colour, std::max(1.0, widthPx));
     pen.setJoinStyle(Qt::MiterJoin);
     return pen;
+}
+
+void paintTitleBlock(QPainter &painter, const QRectF &placed, const SheetTransform &transform,
+                     const Lettering &lettering)
+{
+    const QPen thick = linePen(InkColour, ThickLine * transform.scale());
+    const QPen thin = linePen(InkColour, ThinLine * transform.scale());
+    for (const TitleBlockLine &line : titleblock::Lines()) {
+        painter.setPen(line.main ? thick : thin);
+        const QLineF onSheet = titleblock::OnSheet(placed, line.mm);
+        painter.drawLine(transform.toDevice(onSheet.p1()), transform.toDevice(onSheet.p2()));
+    }
+    // Below a few pixels captions would only be a grey smear.
+    const double height = titleblock::CaptionHeightMm / 1000 * transform.scale();
+    if (height < 4)
+        return;
+    painter.setPen(InkColour);
+    constexpr double InsetMm = 1;
+    for (const TitleBlockCaption &caption : titleblock::Captions()) {
+        const double widthMm = lettering.width(caption.text, titleblock::CaptionHeightMm);
+        const double left = caption.centred ? caption.cellMm.center().x() - widthMm / 2 : caption.cellMm.left() + InsetMm;
+        const double baseline = caption.cellMm.top() + (caption.cellMm.height() - titleblock::CaptionHeightMm) / 2;
+        lettering.draw(painter, transform.toDevice(titleblock::OnSheet(placed, QPointF(left, baseline))), height,
+                       caption.text);
+    }
 }
 
 void paintNote(QPainter &painter, const PlacedNote &note, const SheetTransform &transform, const Lettering &lettering)
@@ -41,8 +67,8 @@ void paintNote(QPainter &painter, const PlacedNote &note, const SheetTransform &
         pen.setStyle(Qt::DashLine);
         painter.setPen(pen);
         painter.setBrush(Qt::NoBrush);
-        painter.drawRect(transform.toDevice(
-            note.box.adjusted(-HighlightMargin, -HighlightMargin, HighlightMargin, HighlightMargin)));
+        const double margin = PlacedNote::HighlightMargin;
+        painter.drawRect(transform.toDevice(note.box.adjusted(-margin, -margin, margin, margin)));
     }
 }
 
@@ -57,9 +83,9 @@ void paintObject(QPainter &painter, const PlacedObject &object, const SheetTrans
     painter.drawEllipse(box);
     painter.drawLine(QPointF(box.left(), box.center().y()), QPointF(box.right(), box.center().y()));
     painter.drawLine(QPointF(box.center().x(), box.top()), QPointF(box.center().x(), box.bottom()));
-    const QPointF label(object.box.right() + PlacedObject::MarkerSize / 3, object.centre.y() - ObjectLabelHeight / 2);
     painter.setPen(colour);
-    lettering.draw(painter, transform.toDevice(label), ObjectLabelHeight * transform.scale(), object.name);
+    lettering.draw(painter, transform.toDevice(object.label.at), PlacedObject::LabelHeight * transform.scale(),
+                   object.label.text);
 }
 
 } // namespace
@@ -105,7 +131,7 @@ void PaintSheet(QPainter &painter, const SheetLayout &layout, const SheetTransfo
     painter.setBrush(Qt::NoBrush);
     painter.setPen(linePen(InkColour, ThickLine * transform.scale()));
     painter.drawRect(transform.toDevice(layout.frame.frame));
-    painter.drawRect(transform.toDevice(layout.frame.titleBlock));
+    paintTitleBlock(painter, layout.frame.titleBlock, transform, lettering);
 
     for (const PlacedNote &note : layout.notes)
         paintNote(painter, note, transform, lettering);
@@ -121,10 +147,11 @@ QImage RenderSheet(const DrawingModel &model, int width)
     const QRectF sheet = layout.frame.sheet;
     if (layout.sheetName.isEmpty() || width <= 0 || sheet.width() <= 0 || sheet.height() <= 0)
         return {};
-    const int height = std::max(1, int(std::lround(width * sheet.height() / sheet.width())));
+    const QRectF extent = layout.extent();
+    const int height = std::max(1, int(std::lround(width * extent.height() / extent.width())));
     QImage image(width, height, QImage::Format_RGB32);
-    image.fill(Qt::white);
+    image.fill(OffSheetColour);
     QPainter painter(&image);
-    PaintSheet(painter, layout, SheetTransform(sheet, QRectF(image.rect())), lettering);
+    PaintSheet(painter, layout, SheetTransform(extent, QRectF(image.rect())), lettering);
     return image;
 }

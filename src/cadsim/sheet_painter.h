@@ -34,6 +34,7 @@ private:
 void PaintSheet(QPainter &painter, const SheetLayout &layout, const SheetTransform &transform,
                 const Lettering &lettering);
 
-// The current sheet alone, `width` pixels wide and as high as the sheet's
-// proportions make it. A null image when there is no sheet to draw.
+// The current sheet with everything drawn on it or beside it (the layout's
+// extent), `width` pixels wide and as high as the extent's proportions make
+// it. A null image when there is no sheet to draw.
 QImage RenderSheet(const DrawingModel &model, int width);

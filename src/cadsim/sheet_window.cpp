@@ -8,7 +8,7 @@
 #include <QLabel>
 #include <QScreen>
 #include <QVBoxLayout>
-#include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -53,14 +53,19 @@ SheetWindow::~SheetWindow()
     model_.setChangeListener({});
 }
 
-void SheetWindow::showBesideZarn()
+void SheetWindow::showAt(QPoint topLeft)
 {
-    resize(PreferredWidth, PreferredHeight);
+    QSize size(PreferredWidth, PreferredHeight);
     if (const QScreen *screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->availableGeometry();
-        resize(std::min(PreferredWidth, area.width() * 3 / 5), std::min(PreferredHeight, area.height()));
-        move(area.right() + 1 - frameGeometry().width(), area.top());
+        size = size.boundedTo(QSize(area.right() + 1 - topLeft.x(), area.bottom() + 1 - topLeft.y()))
+                   .expandedTo(minimumSizeHint());
     }
+    resize(size);
+    // Without a window manager nobody else places the window; with one, a
+    // position asked for before the window is shown is honoured as the
+    // user's.
+    move(topLeft);
     show();
 }
 

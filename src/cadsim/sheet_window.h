@@ -2,6 +2,7 @@
 
 #include "drawing_model.h"
 
+#include <QPoint>
 #include <QString>
 #include <QWidget>
 
@@ -20,10 +21,15 @@ public:
     SheetWindow(DrawingModel &model, const QString &fileName, QWidget *parent = nullptr);
     ~SheetWindow() override;
 
+    // Zarn's window opens at the screen's upper left and is a little under
+    // 600 pixels wide: right of it the sheet view and Zarn are seen together.
+    static constexpr QPoint BesideZarn{600, 0};
+
     SheetView *view() const { return view_; }
-    // Beside the window Zarn opens at the screen's upper left: the right part
-    // of the screen.
-    void showBesideZarn();
+    // Shows the window with its upper left corner at `topLeft` (screen
+    // pixels), as wide and high as the screen leaves room for, up to the
+    // size it prefers.
+    void showAt(QPoint topLeft);
 
 signals:
     // A change made in this window that belongs in the drawing file (the

@@ -22,9 +22,11 @@ const QString NoteKind = QStringLiteral("NOTE");
 const QString TextA = QStringLiteral("<PARA  indent=15 findent=0 number=off>Технические требования\r"
                                      "<PARA  indent=21 findent=-6 number=on ntype=1 nformat=$$.>Первое\rВторое");
 const QString TextB = QStringLiteral("Другая заметка");
+const QString TextD = QStringLiteral("<PARA  indent=15 findent=0 number=off>Техническая характеристика\r"
+                                     "<PARA  indent=21 findent=-6 number=on nformat=$$.>Давление 10 МПа.");
 
-// Sheet "Лист1" holds the notes "A" and "B" and the object "Линия1" (kind 1,
-// no position); "Лист2" holds the note "C".
+// Sheet "Лист1" holds the notes "A" and "B", "D" 10 mm right of the sheet,
+// and the object "Линия1" (kind 1, no position); "Лист2" holds the note "C".
 QByteArray drawingJson(int sheetCount)
 {
     QJsonArray sheets{QJsonObject{
@@ -32,7 +34,8 @@ QByteArray drawingJson(int sheetCount)
         {"width", 0.42},
         {"height", 0.297},
         {"notes", QJsonArray{QJsonObject{{"name", "A"}, {"text", TextA}, {"x", 0.235}, {"y", 0.1}},
-                             QJsonObject{{"name", "B"}, {"text", TextB}, {"x", 0.05}, {"y", 0.25}}}},
+                             QJsonObject{{"name", "B"}, {"text", TextB}, {"x", 0.05}, {"y", 0.25}},
+                             QJsonObject{{"name", "D"}, {"text", TextD}, {"x", 0.43}, {"y", 0.2}}}},
         {"objects", QJsonArray{QJsonObject{{"name", QStringLiteral("Линия1")}, {"kind", 1}}}}}};
     if (sheetCount > 1)
         sheets.append(QJsonObject{{"name", QStringLiteral("Лист2")},
@@ -78,11 +81,15 @@ public:
     }
 
     // "A" clicks A, "+A" Ctrl+clicks it, "" clicks empty sheet, "+" Ctrl+clicks it.
-    void click(const QString &step)
+    // False when the spot is not in the view, so that nobody could click it.
+    bool click(const QString &step)
     {
         const bool ctrl = step.startsWith(QLatin1Char('+'));
-        QTest::mouseClick(&view(), Qt::LeftButton, ctrl ? Qt::ControlModifier : Qt::NoModifier,
-                          spotOf(ctrl ? step.mid(1) : step));
+        const QPoint spot = spotOf(ctrl ? step.mid(1) : step);
+        if (!view().rect().contains(spot))
+            return false;
+        QTest::mouseClick(&view(), Qt::LeftButton, ctrl ? Qt::ControlModifier : Qt::NoModifier, spot);
+        return true;
     }
 
     // Pixels of the highlight colour where the note is drawn.
@@ -125,6 +132,7 @@ private slots:
         QTest::newRow("an object") << QStringList{"Линия1"} << QStringList{"Линия1@Лист1"};
         QTest::newRow("an object and a note") << QStringList{"Линия1", "+A"}
                                               << QStringList{"Линия1@Лист1", "A@Лист1"};
+        QTest::newRow("a note beside the sheet") << QStringList{"A", "D"} << QStringList{"D@Лист1"};
     }
     void clicksSelect()
     {
@@ -133,7 +141,7 @@ private slots:
         WindowOnHost on;
         QVERIFY(on.exposed());
         for (const QString &step : clicks)
-            on.click(step);
+            QVERIFY2(on.click(step), qPrintable(step));
 
         const std::shared_ptr<cad::Selection> selection = on.document()->Selection();
         QCOMPARE(selection->SelectedCount(), int(selected.size()));
@@ -144,7 +152,8 @@ private slots:
                 QVERIFY_THROWS_EXCEPTION(ZarnError, selection->SelectedItem(i));
             } else {
                 QCOMPARE(selection->SelectedKind(i), cad::NoteObjectKind);
-                QCOMPARE(selection->SelectedItem(i)->NoteText(), name.startsWith(QLatin1Char('A')) ? TextA : TextB);
+                const QString text = name.startsWith(QLatin1Char('A')) ? TextA : name.startsWith(QLatin1Char('D')) ? TextD : TextB;
+                QCOMPARE(selection->SelectedItem(i)->NoteText(), text);
             }
         }
         const QString label = on.window().findChild<QLabel *>(QStringLiteral("SelectionLabel"))->text();
@@ -157,9 +166,23 @@ private slots:
         WindowOnHost on;
         QVERIFY(on.exposed());
         QCOMPARE(on.highlightedPixels(QStringLiteral("A")), 0);
-        on.click(QStringLiteral("A"));
+        QVERIFY(on.click(QStringLiteral("A")));
         QVERIFY(on.highlightedPixels(QStringLiteral("A")) > 0);
         QCOMPARE(on.highlightedPixels(QStringLiteral("B")), 0);
+    }
+
+    // The note beside the sheet is drawn whole inside the view, highlight
+    // and all, with the sheet still where it stands.
+    void noteBesideTheSheetIsInView()
+    {
+        WindowOnHost on;
+        QVERIFY(on.exposed());
+        QVERIFY(on.click(QStringLiteral("D")));
+        const SheetLayout &layout = on.view().sheetLayout();
+        const QRectF drawn = on.view().sheetTransform().toDevice(layout.note(QStringLiteral("D"))->drawn);
+        QVERIFY(QRectF(on.view().rect()).contains(drawn));
+        QVERIFY(drawn.left() > on.view().sheetTransform().toDevice(layout.frame.sheet).right());
+        QVERIFY(on.highlightedPixels(QStringLiteral("D")) > 0);
     }
 
     // Each change through the interface, as Zarn makes it, is in the view
@@ -204,7 +227,7 @@ private slots:
     {
         WindowOnHost on;
         QVERIFY(on.exposed());
-        on.click(QStringLiteral("A"));
+        QVERIFY(on.click(QStringLiteral("A")));
         QSignalSpy edited(&on.window(), &SheetWindow::drawingEdited);
         auto *chooser = on.window().findChild<QComboBox *>(QStringLiteral("SheetChooser"));
         QVERIFY(chooser && chooser->isEnabled());
@@ -219,7 +242,7 @@ private slots:
         QCOMPARE(on.view().sheetLayout().sheetName, QStringLiteral("Лист2"));
         QVERIFY(on.view().sheetLayout().note(QStringLiteral("C")));
         QVERIFY(on.window().windowTitle().contains(QStringLiteral("Лист2")));
-        on.click(QStringLiteral("C"));
+        QVERIFY(on.click(QStringLiteral("C")));
         QCOMPARE(on.document()->Selection()->SelectedItem(1)->NoteText(), QStringLiteral("c"));
     }
 
