@@ -257,10 +257,8 @@ private slots:
         QTest::addColumn<QString>("box");
         QTest::addColumn<QString>("message");
         const QLocale russian(QLocale::Russian, QLocale::Russia);
-        QTest::newRow("a point under Russian settings")
-            << russian << QStringList{"TxtX=2.5"} << "TxtX" << "Поле «X, мм»: введите число, например 2,5";
-        QTest::newRow("a comma under the C format")
-            << QLocale::c() << QStringList{"TxtY=2,5"} << "TxtY" << "Поле «Y, мм»: введите число, например 2.5";
+        QTest::newRow("two separators in Y")
+            << QLocale::c() << QStringList{"TxtY=2.5,1"} << "TxtY" << "Поле «Y, мм»: введите число, например 2.5";
         QTest::newRow("letters in the paragraph")
             << russian << QStringList{"Option3", "TxtRed=пять"} << "TxtRed"
             << "Поле «Абзац, мм»: введите число, например 2,5";
@@ -301,6 +299,52 @@ private slots:
         QCOMPARE(reloads_, 0);
         QVERIFY(dialog_ && dialog_->isVisible());
         QCOMPARE(QApplication::focusWidget(), find(box));
+    }
+
+    // Either decimal separator under either regional format, as the main
+    // window reads the file; what is typed is written as typed.
+    void boxesTakeEitherSeparator_data()
+    {
+        QTest::addColumn<QLocale>("locale");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("ok");
+
+        const QLocale russian(QLocale::Russian, QLocale::Russia);
+        for (const QLocale &locale : {russian, QLocale::c()}) {
+            const QByteArray name = locale.name().toLatin1();
+            const auto row = [&](const char *what) -> QTestData & { return QTest::addRow("%s, %s", name.data(), what) << locale; };
+            row("point") << "2.5" << true;
+            row("comma") << "2,5" << true;
+            row("minus and blanks") << " -7 " << true;
+            row("one with a comma") << "1,0" << true;
+            row("exponent") << "1e3" << true;
+            row("grouped thousands") << "1.000,5" << false;
+            row("two commas") << "2,5,1" << false;
+            row("empty") << "" << false;
+        }
+    }
+
+    void boxesTakeEitherSeparator()
+    {
+        QFETCH(QLocale, locale);
+        QFETCH(QString, typed);
+        QFETCH(bool, ok);
+        locale_ = locale;
+        const QByteArray before = iniBytes({"0", "0", "15", "6", "0", "0"});
+        open({"0", "0", "15", "6", "0", "0"});
+        type("TxtX", typed);
+        click("CmdOk");
+
+        if (ok) {
+            QCOMPARE(MessageBox::takeRecorded(), QStringList{});
+            QCOMPARE(readIni(), typed.toLatin1() + before.mid(1));
+            QCOMPARE(reloads_, 1);
+        } else {
+            const QString example = locale.decimalPoint() == QLatin1String(",") ? "2,5" : "2.5";
+            QCOMPARE(MessageBox::takeRecorded(), QStringList{"Поле «X, мм»: введите число, например " + example});
+            QCOMPARE(readIni(), before);
+            QCOMPARE(reloads_, 0);
+        }
     }
 
     void okTakesTheRegionalFormat()
