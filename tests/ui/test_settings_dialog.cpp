@@ -533,6 +533,74 @@ private slots:
         QVERIFY(dialog_ && dialog_->isVisible());
     }
 
+    // The frame of the dialog beside the main window's on the available part
+    // of its screen; the dialog's frame 260 x 310.
+    void framePlace_data()
+    {
+        QTest::addColumn<QRect>("screen");
+        QTest::addColumn<QRect>("mainFrame");
+        QTest::addColumn<QPoint>("place");
+
+        const QRect screen(0, 0, 1280, 1000);
+        QTest::newRow("room on the right") << screen << QRect(100, 50, 620, 500) << QPoint(720, 50);
+        QTest::newRow("just room on the right") << screen << QRect(400, 50, 620, 500) << QPoint(1020, 50);
+        QTest::newRow("a pixel short on the right") << screen << QRect(401, 50, 620, 500) << QPoint(141, 50);
+        QTest::newRow("at the right edge") << screen << QRect(637, 80, 620, 500) << QPoint(377, 80);
+        QTest::newRow("partly off the right") << screen << QRect(1000, 50, 620, 500) << QPoint(740, 50);
+        QTest::newRow("no room, more on the right") << screen << QRect(100, 50, 1000, 500) << QPoint(1020, 50);
+        QTest::newRow("no room, more on the left") << screen << QRect(200, 50, 1000, 500) << QPoint(0, 50);
+        QTest::newRow("low on the screen") << screen << QRect(100, 900, 620, 500) << QPoint(720, 690);
+        QTest::newRow("above the screen") << screen << QRect(100, -40, 620, 500) << QPoint(720, 0);
+        QTest::newRow("a panel on the left")
+            << QRect(60, 0, 1220, 1000) << QRect(250, 50, 1000, 500) << QPoint(60, 50);
+        QTest::newRow("a second screen")
+            << QRect(1280, 30, 1920, 1050) << QRect(2500, 10, 620, 500) << QPoint(2240, 30);
+        QTest::newRow("a screen smaller than the dialog")
+            << QRect(0, 0, 200, 200) << QRect(0, 0, 100, 100) << QPoint(0, 0);
+    }
+
+    void framePlace()
+    {
+        QFETCH(QRect, screen);
+        QFETCH(QRect, mainFrame);
+        QFETCH(QPoint, place);
+        QCOMPARE(FrmPref::framePlace(screen, mainFrame, QSize(260, 310)), place);
+    }
+
+    // While the main window stays above other windows the dialog does too, or
+    // it would open under it; the main window gone, the dialog leaves the band.
+    void keptInTheMainWindowsBand()
+    {
+        QWidget mainWindow(nullptr, Qt::Window | Qt::WindowStaysOnTopHint);
+        mainWindow.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&mainWindow));
+        writeIni(iniBytes({"0", "0", "15", "6", "0", "0"}));
+        const auto topmost = [this] {
+            return dialog_->windowFlags().testFlag(Qt::WindowStaysOnTopHint)
+                   && dialog_->windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint);
+        };
+
+        dialog_ = construct(&mainWindow);
+        dialog_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog_.data()));
+        QVERIFY(topmost());
+        mainWindow.hide();
+        QTRY_VERIFY(!dialog_->windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint));
+        QVERIFY(!dialog_->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        QVERIFY(dialog_->isVisible());
+        mainWindow.show();
+        QTRY_VERIFY(topmost());
+
+        delete dialog_.data();
+        QWidget ordinary;
+        ordinary.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&ordinary));
+        dialog_ = construct(&ordinary);
+        dialog_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog_.data()));
+        QVERIFY(!dialog_->windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint));
+    }
+
     void openingAgainBringsTheOpenDialogForward()
     {
         QPointer<FrmPref> current;
