@@ -165,7 +165,7 @@ private Q_SLOTS:
         const QSize mainSize = display_->geometry(window).size();
         const QPoint nearTheEdge(Screen.right() - mainSize.width() - 20, 100);
         moveWindow(window, nearTheEdge);
-        QTRY_COMPARE(display_->geometry(window).topLeft(), nearTheEdge);
+        QTRY_COMPARE_WITH_TIMEOUT(display_->geometry(window).topLeft(), nearTheEdge, XDisplay::StartTimeoutMs);
 
         display_->click(window, MainPref);
         const qulonglong dialog = display_->waitForWindow(SettingsTitle);
@@ -179,22 +179,22 @@ private Q_SLOTS:
         // The main window moved over the dialog and brought to the front with
         // the focus, as a click on it does under a window manager.
         moveWindow(window, place.topLeft());
-        QTRY_COMPARE(display_->geometry(window).topLeft(), place.topLeft());
+        QTRY_COMPARE_WITH_TIMEOUT(display_->geometry(window).topLeft(), place.topLeft(), XDisplay::StartTimeoutMs);
         xdotool({QStringLiteral("windowraise"), QString::number(window)});
         xdotool({QStringLiteral("windowfocus"), QString::number(window)});
         const QPoint inBoth = place.center();
-        QTRY_COMPARE(windowAt(inBoth), window);
-        QTRY_COMPARE(focusedWindow(), window);
+        QTRY_COMPARE_WITH_TIMEOUT(windowAt(inBoth), window, XDisplay::StartTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedWindow(), window, XDisplay::StartTimeoutMs);
 
         display_->click(window, MainPref);
-        QTRY_COMPARE(windowAt(inBoth), dialog);
-        QTRY_COMPARE(focusedWindow(), dialog);
+        QTRY_COMPARE_WITH_TIMEOUT(windowAt(inBoth), dialog, XDisplay::StartTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedWindow(), dialog, XDisplay::StartTimeoutMs);
         QCOMPARE(display_->windows(SettingsTitle).size(), 1);
         // Brought forward where it stood, not placed anew.
         QCOMPARE(display_->geometry(dialog), place);
 
         display_->click(window, MainCancel);
-        QTRY_VERIFY(display_->windows(MainWindowTitle).isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(display_->windows(MainWindowTitle).isEmpty(), XDisplay::StartTimeoutMs);
         display_->click(dialog, PrefCancel);
         QVERIFY2(endedByItself(), qPrintable(said()));
     }

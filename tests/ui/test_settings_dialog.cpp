@@ -312,7 +312,9 @@ private slots:
         const QLocale russian(QLocale::Russian, QLocale::Russia);
         for (const QLocale &locale : {russian, QLocale::c()}) {
             const QByteArray name = locale.name().toLatin1();
-            const auto row = [&](const char *what) -> QTestData & { return QTest::addRow("%s, %s", name.data(), what) << locale; };
+            const auto row = [&](const char *what) -> QTestData & {
+                return QTest::addRow("%s, %s", name.data(), what) << locale;
+            };
             row("point") << "2.5" << true;
             row("comma") << "2,5" << true;
             row("minus and blanks") << " -7 " << true;
