@@ -28,7 +28,19 @@ std::optional<double> parseDouble(const QString &text, const QLocale &locale)
 
 std::optional<float> parseSingle(const QString &text, const QLocale &locale)
 {
-    const auto value = parseDouble(text, locale);
+    // A settings file travels between machines of other regional settings,
+    // and a user types the separator of habit: a period and a comma both stand
+    // for the locale's own. Nothing is grouped in a single plain number, so a
+    // second separator makes the text no number.
+    const QString decimal = locale.decimalPoint();
+    qsizetype separators = text.count(QLatin1Char('.')) + text.count(QLatin1Char(','));
+    if (decimal != QLatin1String(".") && decimal != QLatin1String(","))
+        separators += text.count(decimal);
+    if (separators > 1)
+        return std::nullopt;
+    QString plain = text;
+    plain.replace(QLatin1Char('.'), decimal).replace(QLatin1Char(','), decimal);
+    const auto value = parseDouble(plain, locale);
     if (!value || std::fabs(*value) > double(std::numeric_limits<float>::max()))
         return std::nullopt;
     return float(*value);

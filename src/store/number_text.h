@@ -7,14 +7,16 @@
 // Numbers as the user writes them: the decimal separator of the locale passed in.
 namespace NumberText {
 
-// Regional text to a double, by the rules of parseSingle below; empty when
-// the text is no number or no finite one.
+// Regional text to a double: blanks around it and a sign allowed (the plain
+// minus or the locale's own), the locale's decimal separator and no grouping.
+// Empty when the text is no number or no finite one.
 std::optional<double> parseDouble(const QString &text, const QLocale &locale);
 
-// A number typed by the user or read from a file: blanks around it and a sign
-// allowed (the plain minus or the locale's own), the locale's decimal
-// separator. Empty when the text is no number or does not fit a
-// single-precision value.
+// A number typed by the user or read from the settings file, by the rules of
+// parseDouble, except that a period and a comma are both taken for the
+// decimal separator whatever the locale's ("2.5" and "2,5" under any
+// settings); two separators make it no number ("1.000,5", "2,5,1"). Empty
+// also when it does not fit a single-precision value.
 std::optional<float> parseSingle(const QString &text, const QLocale &locale);
 
 // The same conversion to a 16-bit whole number, rounding to the nearest and

@@ -13,6 +13,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QWindow>
+
+#include <algorithm>
 
 namespace {
 
@@ -139,11 +143,61 @@ void FrmPref::connectControls()
     connect(CmdCancel, &QPushButton::clicked, this, &QWidget::close);
 }
 
+QPoint FrmPref::framePlace(const QRect &screen, const QRect &mainFrame, QSize frame)
+{
+    const int roomRight = screen.right() - mainFrame.right();
+    const int roomLeft = mainFrame.left() - screen.left();
+    int left;
+    if (roomRight >= frame.width())
+        left = mainFrame.right() + 1;
+    else if (roomLeft >= frame.width())
+        left = mainFrame.left() - frame.width();
+    else
+        left = roomRight >= roomLeft ? screen.right() + 1 - frame.width() : screen.left();
+    // A dialog larger than the screen keeps its title bar and left edge on it.
+    left = std::max(screen.left(), std::min(left, screen.right() + 1 - frame.width()));
+    const int top = std::max(screen.top(), std::min(mainFrame.top(), screen.bottom() + 1 - frame.height()));
+    return {left, top};
+}
+
+void FrmPref::placeBeside(const QWidget *mainWindow)
+{
+    const QRect mainFrame = mainWindow->frameGeometry();
+    // Not shown yet, the dialog has no frame of its own; the window manager
+    // gives it the main window's, whose title bar and borders it shares.
+    const QSize frame = size() + mainFrame.size() - mainWindow->size();
+    const QScreen *screen = mainWindow->screen();
+    move(framePlace(screen->availableGeometry(), mainFrame, frame));
+}
+
+// The main window asks to stay above other windows once it is shown; a dialog
+// outside that band would open under it and could not be brought forward.
+// Once the main window is gone the dialog leaves the band with it.
+void FrmPref::keepInTheBandOf(const QWidget *mainWindow)
+{
+    const bool mainOnTop = mainWindow->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+    setTopmost(mainOnTop && mainWindow->isVisible());
+    QWindow *handle = mainWindow->windowHandle();
+    if (!mainOnTop || !handle)
+        return;
+    connect(handle, &QWindow::visibleChanged, this, &FrmPref::setTopmost);
+    connect(handle, &QObject::destroyed, this, [this] { setTopmost(false); });
+}
+
+void FrmPref::setTopmost(bool topmost)
+{
+    // Told to the window system directly, as the main window does: changing
+    // the widget's flags would hide and re-create a shown dialog.
+    overrideWindowFlags(windowFlags().setFlag(Qt::WindowStaysOnTopHint, topmost));
+    if (QWindow *handle = windowHandle())
+        handle->setFlags(handle->flags().setFlag(Qt::WindowStaysOnTopHint, topmost));
+}
+
 void FrmPref::load(const QWidget *mainWindow)
 {
     if (mainWindow) {
-        const QRect main = mainWindow->frameGeometry();
-        move(main.left() + main.width(), main.top());
+        placeBeside(mainWindow);
+        keepInTheBandOf(mainWindow);
     }
 
     const SettingsTexts texts = SettingsFile::readTexts(settingsPath_);

@@ -3,7 +3,10 @@
 #include "guarded_widget.h"
 
 #include <QLocale>
+#include <QPoint>
 #include <QPointer>
+#include <QRect>
+#include <QSize>
 #include <QString>
 #include <QWidget>
 
@@ -25,7 +28,9 @@ class QRadioButton;
 //
 // The main window keeps a QPointer<FrmPref> and opens the dialog through
 // open(): while the pointer is alive the open dialog is brought forward and not
-// loaded again; once it closes the pointer turns null by itself.
+// loaded again; once it closes the pointer turns null by itself. While the
+// main window is shown above other windows, so is the dialog, or the main
+// window would hide it.
 class FrmPref : public GuardedWidget
 {
     Q_OBJECT
@@ -44,10 +49,20 @@ public:
     static FrmPref *open(QPointer<FrmPref> &current, const QString &settingsPath, const QLocale &locale,
                          std::function<void()> reloadSettings, const QWidget *mainWindow);
 
+    // The top left corner of the dialog's frame, of the given size, beside
+    // the main window's frame: on its right where the available part of the
+    // screen has room, else on its left, else against the screen's edge on
+    // the side of more room, over the main window. Always wholly on the
+    // screen where it fits, its top level with the main window's.
+    static QPoint framePlace(const QRect &screen, const QRect &mainFrame, QSize frame);
+
 private:
     void buildControls();
     void connectControls();
     void load(const QWidget *mainWindow);
+    void placeBeside(const QWidget *mainWindow);
+    void keepInTheBandOf(const QWidget *mainWindow);
+    void setTopmost(bool topmost);
     void applyPreset(int preset);
     int selectedPreset() const;
     bool numbersValid();

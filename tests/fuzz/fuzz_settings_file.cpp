@@ -1,12 +1,17 @@
 // The settings file: the main window's reading and the dialog's reading take
-// any file or refuse it with a ZarnError; what the dialog read it writes back
-// as it read it.
+// any file or refuse it with a ZarnError; a period and a comma are one
+// decimal separator to the reading; what the dialog read it writes back as it
+// read it.
 
 #include "fuzz_support.h"
 #include "settings_file.h"
 #include "zarn_error.h"
 
+#include <QFileInfo>
+
+#include <array>
 #include <cmath>
+#include <optional>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
@@ -15,14 +20,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const std::string bytes = input.ConsumeRemainingBytesAsString();
     const QString path = fuzz::writeScratch("Zarn.ini", QByteArray(bytes.data(), qsizetype(bytes.size())));
 
-    try {
-        const Settings settings = SettingsFile::read(path, locale);
-        for (float value : {settings.insertOffsetX, settings.insertOffsetY, settings.paragraphIndent,
-                            settings.textIndent, settings.numberPoint})
+    const auto values = [&locale](const QString &file) -> std::optional<std::array<float, 5>> {
+        try {
+            const Settings settings = SettingsFile::read(file, locale);
+            return std::array<float, 5>{settings.insertOffsetX, settings.insertOffsetY, settings.paragraphIndent,
+                                        settings.textIndent, settings.numberPoint};
+        } catch (const ZarnError &error) {
+            FUZZ_CHECK(error.message().contains(QFileInfo(file).fileName()));
+            return std::nullopt;
+        }
+    };
+    const auto read = values(path);
+    if (read)
+        for (float value : *read)
             FUZZ_CHECK(std::isfinite(value));
-    } catch (const ZarnError &error) {
-        FUZZ_CHECK(error.message().contains(QLatin1String("Zarn.ini")));
-    }
+    QByteArray swapped(bytes.data(), qsizetype(bytes.size()));
+    for (char &byte : swapped)
+        byte = byte == '.' ? ',' : byte == ',' ? '.' : byte;
+    FUZZ_CHECK(values(fuzz::writeScratch("Zarn.swapped.ini", swapped)) == read);
 
     SettingsTexts texts;
     try {

@@ -80,8 +80,6 @@ private Q_SLOTS:
         QTest::newRow("empty file") << QByteArray() << "ru_RU" << "нет строки 1";
         QTest::newRow("not a number") << QByteArray("0\r\n0\r\nабзац\r\n6\r\n0\r\n0\r\n") << "ru_RU" << "строка 3";
         QTest::newRow("empty line") << QByteArray("0\r\n\r\n15\r\n6\r\n0\r\n0\r\n") << "ru_RU" << "строка 2";
-        QTest::newRow("point under russian") << QByteArray("0\r\n0\r\n2.5\r\n6\r\n0\r\n0\r\n") << "ru_RU" << "строка 3";
-        QTest::newRow("comma under C") << QByteArray("0\r\n0\r\n15\r\n6,5\r\n0\r\n0\r\n") << "C" << "строка 4";
         QTest::newRow("two numbers") << QByteArray("0\r\n0\r\n15\r\n6\r\n1 1\r\n0\r\n") << "ru_RU" << "строка 5";
     }
 
@@ -97,6 +95,51 @@ private Q_SLOTS:
         } catch (const ZarnError &e) {
             QVERIFY2(e.message().contains(QStringLiteral("Zarn.ini")), qPrintable(e.message()));
             QVERIFY2(e.message().contains(mentioned), qPrintable(e.message()));
+        }
+    }
+
+    // A file written under one regional format is read under the other: the
+    // value stands on line 3 (millimetres as they are) and on line 5, whose
+    // exact 1 puts the period after the numbers.
+    void eitherDecimalSeparator_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QByteArray>("value");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<float>("number");
+
+        for (const char *locale : {"ru_RU", "C"}) {
+            const auto row = [locale](const char *name) -> QTestData & {
+                return QTest::addRow("%s, %s", locale, name) << QString::fromLatin1(locale);
+            };
+            row("point") << QByteArray("2.5") << true << 2.5f;
+            row("comma") << QByteArray("2,5") << true << 2.5f;
+            row("minus and blanks") << QByteArray(" -7 ") << true << -7.f;
+            row("one with a comma") << QByteArray("1,0") << true << 1.f;
+            row("one with a point") << QByteArray("1.0") << true << 1.f;
+            row("exponent") << QByteArray("1e3") << true << 1000.f;
+            row("grouped thousands") << QByteArray("1.000,5") << false << 0.f;
+            row("two commas") << QByteArray("2,5,1") << false << 0.f;
+            row("empty") << QByteArray("") << false << 0.f;
+        }
+    }
+
+    void eitherDecimalSeparator()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QByteArray, value);
+        QFETCH(bool, ok);
+        QFETCH(float, number);
+        writeRaw("0\r\n0\r\n" + value + "\r\n6\r\n" + value + "\r\n0\r\n");
+        try {
+            const Settings s = SettingsFile::read(path(), QLocale(locale));
+            QVERIFY2(ok, "a value that is no number was read");
+            QCOMPARE(s.paragraphIndent, number);
+            QCOMPARE(s.numberPoint, number);
+            QCOMPARE(s.periodAfterNumber(), number == 1.f);
+        } catch (const ZarnError &e) {
+            QVERIFY2(!ok, qPrintable(e.message()));
+            QVERIFY2(e.message().contains(QStringLiteral("строка 3")), qPrintable(e.message()));
         }
     }
 

@@ -83,8 +83,20 @@ private Q_SLOTS:
         QTest::newRow("regional comma") << "1,0" << "ru" << true << 1.f;
         QTest::newRow("comma fraction") << "2,5" << "ru" << true << 2.5f;
         QTest::newRow("point under C") << "2.5" << "C" << true << 2.5f;
-        QTest::newRow("point under russian") << "2.5" << "ru" << false << 0.f;
-        QTest::newRow("comma under C") << "2,5" << "C" << false << 0.f;
+        // Either separator under either settings: the text may come from a
+        // file written under other ones.
+        QTest::newRow("point under russian") << "2.5" << "ru" << true << 2.5f;
+        QTest::newRow("comma under C") << "2,5" << "C" << true << 2.5f;
+        QTest::newRow("point under a regional minus") << "-2.5" << "sv" << true << -2.5f;
+        QTest::newRow("leading separator") << ".5" << "ru" << true << 0.5f;
+        QTest::newRow("exponent under russian") << "1e3" << "ru" << true << 1000.f;
+        QTest::newRow("exponent under C") << "2,5E2" << "C" << true << 250.f;
+        QTest::newRow("grouped under C") << "1,000.5" << "C" << false << 0.f;
+        QTest::newRow("grouped under russian") << "1.000,5" << "ru" << false << 0.f;
+        QTest::newRow("regional group separator") << QString("1\u00a0000") << "ru" << false << 0.f;
+        QTest::newRow("two commas") << "2,5,1" << "C" << false << 0.f;
+        QTest::newRow("two points") << "2.5.1" << "ru" << false << 0.f;
+        QTest::newRow("a separator alone") << "," << "ru" << false << 0.f;
         QTest::newRow("empty") << "" << "ru" << false << 0.f;
         QTest::newRow("blanks only") << "   " << "ru" << false << 0.f;
         QTest::newRow("word") << "abc" << "C" << false << 0.f;

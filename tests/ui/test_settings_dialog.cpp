@@ -257,10 +257,8 @@ private slots:
         QTest::addColumn<QString>("box");
         QTest::addColumn<QString>("message");
         const QLocale russian(QLocale::Russian, QLocale::Russia);
-        QTest::newRow("a point under Russian settings")
-            << russian << QStringList{"TxtX=2.5"} << "TxtX" << "Поле «X, мм»: введите число, например 2,5";
-        QTest::newRow("a comma under the C format")
-            << QLocale::c() << QStringList{"TxtY=2,5"} << "TxtY" << "Поле «Y, мм»: введите число, например 2.5";
+        QTest::newRow("two separators in Y")
+            << QLocale::c() << QStringList{"TxtY=2.5,1"} << "TxtY" << "Поле «Y, мм»: введите число, например 2.5";
         QTest::newRow("letters in the paragraph")
             << russian << QStringList{"Option3", "TxtRed=пять"} << "TxtRed"
             << "Поле «Абзац, мм»: введите число, например 2,5";
@@ -301,6 +299,54 @@ private slots:
         QCOMPARE(reloads_, 0);
         QVERIFY(dialog_ && dialog_->isVisible());
         QCOMPARE(QApplication::focusWidget(), find(box));
+    }
+
+    // Either decimal separator under either regional format, as the main
+    // window reads the file; what is typed is written as typed.
+    void boxesTakeEitherSeparator_data()
+    {
+        QTest::addColumn<QLocale>("locale");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("ok");
+
+        const QLocale russian(QLocale::Russian, QLocale::Russia);
+        for (const QLocale &locale : {russian, QLocale::c()}) {
+            const QByteArray name = locale.name().toLatin1();
+            const auto row = [&](const char *what) -> QTestData & {
+                return QTest::addRow("%s, %s", name.data(), what) << locale;
+            };
+            row("point") << "2.5" << true;
+            row("comma") << "2,5" << true;
+            row("minus and blanks") << " -7 " << true;
+            row("one with a comma") << "1,0" << true;
+            row("exponent") << "1e3" << true;
+            row("grouped thousands") << "1.000,5" << false;
+            row("two commas") << "2,5,1" << false;
+            row("empty") << "" << false;
+        }
+    }
+
+    void boxesTakeEitherSeparator()
+    {
+        QFETCH(QLocale, locale);
+        QFETCH(QString, typed);
+        QFETCH(bool, ok);
+        locale_ = locale;
+        const QByteArray before = iniBytes({"0", "0", "15", "6", "0", "0"});
+        open({"0", "0", "15", "6", "0", "0"});
+        type("TxtX", typed);
+        click("CmdOk");
+
+        if (ok) {
+            QCOMPARE(MessageBox::takeRecorded(), QStringList{});
+            QCOMPARE(readIni(), typed.toLatin1() + before.mid(1));
+            QCOMPARE(reloads_, 1);
+        } else {
+            const QString example = locale.decimalPoint() == QLatin1String(",") ? "2,5" : "2.5";
+            QCOMPARE(MessageBox::takeRecorded(), QStringList{"Поле «X, мм»: введите число, например " + example});
+            QCOMPARE(readIni(), before);
+            QCOMPARE(reloads_, 0);
+        }
     }
 
     void okTakesTheRegionalFormat()
@@ -487,6 +533,74 @@ private slots:
         mainWindow.close();
         QCoreApplication::processEvents();
         QVERIFY(dialog_ && dialog_->isVisible());
+    }
+
+    // The frame of the dialog beside the main window's on the available part
+    // of its screen; the dialog's frame 260 x 310.
+    void framePlace_data()
+    {
+        QTest::addColumn<QRect>("screen");
+        QTest::addColumn<QRect>("mainFrame");
+        QTest::addColumn<QPoint>("place");
+
+        const QRect screen(0, 0, 1280, 1000);
+        QTest::newRow("room on the right") << screen << QRect(100, 50, 620, 500) << QPoint(720, 50);
+        QTest::newRow("just room on the right") << screen << QRect(400, 50, 620, 500) << QPoint(1020, 50);
+        QTest::newRow("a pixel short on the right") << screen << QRect(401, 50, 620, 500) << QPoint(141, 50);
+        QTest::newRow("at the right edge") << screen << QRect(637, 80, 620, 500) << QPoint(377, 80);
+        QTest::newRow("partly off the right") << screen << QRect(1000, 50, 620, 500) << QPoint(740, 50);
+        QTest::newRow("no room, more on the right") << screen << QRect(100, 50, 1000, 500) << QPoint(1020, 50);
+        QTest::newRow("no room, more on the left") << screen << QRect(200, 50, 1000, 500) << QPoint(0, 50);
+        QTest::newRow("low on the screen") << screen << QRect(100, 900, 620, 500) << QPoint(720, 690);
+        QTest::newRow("above the screen") << screen << QRect(100, -40, 620, 500) << QPoint(720, 0);
+        QTest::newRow("a panel on the left")
+            << QRect(60, 0, 1220, 1000) << QRect(250, 50, 1000, 500) << QPoint(60, 50);
+        QTest::newRow("a second screen")
+            << QRect(1280, 30, 1920, 1050) << QRect(2500, 10, 620, 500) << QPoint(2240, 30);
+        QTest::newRow("a screen smaller than the dialog")
+            << QRect(0, 0, 200, 200) << QRect(0, 0, 100, 100) << QPoint(0, 0);
+    }
+
+    void framePlace()
+    {
+        QFETCH(QRect, screen);
+        QFETCH(QRect, mainFrame);
+        QFETCH(QPoint, place);
+        QCOMPARE(FrmPref::framePlace(screen, mainFrame, QSize(260, 310)), place);
+    }
+
+    // While the main window stays above other windows the dialog does too, or
+    // it would open under it; the main window gone, the dialog leaves the band.
+    void keptInTheMainWindowsBand()
+    {
+        QWidget mainWindow(nullptr, Qt::Window | Qt::WindowStaysOnTopHint);
+        mainWindow.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&mainWindow));
+        writeIni(iniBytes({"0", "0", "15", "6", "0", "0"}));
+        const auto topmost = [this] {
+            return dialog_->windowFlags().testFlag(Qt::WindowStaysOnTopHint)
+                   && dialog_->windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint);
+        };
+
+        dialog_ = construct(&mainWindow);
+        dialog_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog_.data()));
+        QVERIFY(topmost());
+        mainWindow.hide();
+        QTRY_VERIFY(!dialog_->windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint));
+        QVERIFY(!dialog_->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        QVERIFY(dialog_->isVisible());
+        mainWindow.show();
+        QTRY_VERIFY(topmost());
+
+        delete dialog_.data();
+        QWidget ordinary;
+        ordinary.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&ordinary));
+        dialog_ = construct(&ordinary);
+        dialog_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog_.data()));
+        QVERIFY(!dialog_->windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint));
     }
 
     void openingAgainBringsTheOpenDialogForward()
