@@ -17,6 +17,8 @@ inline QString fileProblem(const QString &path, const QFileDevice &file, bool wr
         reason = QStringLiteral("нет папки «%1»").arg(QDir::toNativeSeparators(info.absolutePath()));
     else if (info.isDir())
         reason = QStringLiteral("это папка, а не файл");
+    else if (info.isSymLink() && !info.exists())
+        reason = QStringLiteral("это ссылка, которая никуда не ведёт или ведёт по кругу");
     else if (writing && info.exists() && !info.isWritable())
         reason = QStringLiteral("файл защищен от записи");
     else if (writing && !info.exists() && !QFileInfo(info.absolutePath()).isWritable())

@@ -10,7 +10,9 @@ using TextCodec::quotedPath;
 
 PhraseLibrary readPhraseLibrary(const QString &path)
 {
-    if (!QFileInfo(path).isFile())
+    // Anything else in the file's place (a folder, a link that leads
+    // nowhere) is told by the reading, with its own reason.
+    if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink())
         throw ZarnError(QStringLiteral("Не найден файл базы фраз %1.").arg(quotedPath(path)));
     const QStringList lines = TextCodec::splitFileLines(TextCodec::decodeUtf8Or1251(TextCodec::readFileBytes(path), path));
     const QVector<SectionLines::Section> sections = SectionLines::split(lines);

@@ -14,9 +14,77 @@ constexpr int AllLines = 6;
 
 using TextCodec::quotedPath;
 
+// No value of the file is longer; a longer line is no settings line.
+constexpr int MaxLineLength = 1000;
+// Enough bytes for the lines read, each of the longest, in any encoding.
+constexpr qint64 MaxBytesRead = AllLines * (MaxLineLength * 4 + 2) + 4;
+
+ZarnError lineTooLong(const QString &path, qsizetype line)
+{
+    return ZarnError(QStringLiteral("Файл настроек %1, строка %2: строка длиннее %3 знаков — это не значение "
+                                    "настройки. Проверьте, что это файл настроек Zarn.")
+                         .arg(quotedPath(path), QString::number(line + 1), QString::number(MaxLineLength)));
+}
+
+struct LinesEnd
+{
+    qsizetype end = -1;  // the unit after the last wanted line end; -1 when the units hold fewer
+    int breaks = 0;      // the line ends found
+};
+
+// Where the first count lines end, CR LF counting once.
+template<typename UnitAt>
+LinesEnd endOfLines(qsizetype units, UnitAt unitAt, int count)
+{
+    LinesEnd found;
+    for (qsizetype i = 0; i < units; ++i) {
+        const char16_t c = unitAt(i);
+        if (c != u'\r' && c != u'\n')
+            continue;
+        if (c == u'\r' && i + 1 < units && unitAt(i + 1) == u'\n')
+            ++i;
+        if (++found.breaks == count) {
+            found.end = i + 1;
+            break;
+        }
+    }
+    return found;
+}
+
+// The first count lines and nothing more: the file may go on with anything.
+// An editor may have saved it in UTF-8 or UTF-16 with a mark, as the other
+// files of Zarn.
 QStringList readLines(const QString &path, int count)
 {
-    const QStringList lines = TextCodec::splitFileLines(TextCodec::decode1251(TextCodec::readFileBytes(path)));
+    const QByteArray head = TextCodec::readFileStart(path, MaxBytesRead);
+    const TextCodec::ByteOrderMark mark = TextCodec::byteOrderMark(head);
+    const bool wide = mark == TextCodec::ByteOrderMark::Utf16LittleEndian
+                      || mark == TextCodec::ByteOrderMark::Utf16BigEndian;
+    // Only the wanted lines are decoded: a long or broken tail is no concern.
+    LinesEnd found;
+    qsizetype end = -1;
+    if (wide) {
+        const bool big = mark == TextCodec::ByteOrderMark::Utf16BigEndian;
+        found = endOfLines((head.size() - 2) / 2, [&](qsizetype i) {
+            const auto first = static_cast<unsigned char>(head.at(2 + 2 * i));
+            const auto second = static_cast<unsigned char>(head.at(3 + 2 * i));
+            return char16_t(big ? first << 8 | second : second << 8 | first);
+        }, count);
+        end = found.end < 0 ? -1 : 2 + 2 * found.end;
+    } else {
+        found = endOfLines(head.size(), [&](qsizetype i) { return char16_t(static_cast<unsigned char>(head.at(i))); },
+                           count);
+        end = found.end;
+    }
+    // The read stopped inside a wanted line: one longer than any value.
+    if (end < 0 && head.size() == MaxBytesRead)
+        throw lineTooLong(path, found.breaks);
+    const QStringList lines =
+        TextCodec::splitFileLines(TextCodec::decodeUtf8Or1251(end < 0 ? head : head.left(end), path)).mid(0, count);
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (lines.at(i).size() > MaxLineLength)
+            throw lineTooLong(path, i);
+    }
     if (lines.size() < count)
         throw ZarnError(QStringLiteral("Файл настроек %1 неполон: нет строки %2.")
                             .arg(quotedPath(path), QString::number(lines.size() + 1)));

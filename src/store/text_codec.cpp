@@ -270,10 +270,15 @@ QStringList splitFileLines(const QString &text)
 
 QByteArray readFileBytes(const QString &path)
 {
+    return readFileStart(path, -1);
+}
+
+QByteArray readFileStart(const QString &path, qint64 maxBytes)
+{
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw ZarnError(QStringLiteral("Не удалось открыть файл %1: %2.").arg(quotedPath(path), fileProblem(path, file, false)));
-    const QByteArray bytes = file.readAll();
+    const QByteArray bytes = maxBytes < 0 ? file.readAll() : file.read(maxBytes);
     if (file.error() != QFileDevice::NoError)
         throw ZarnError(QStringLiteral("Не удалось прочитать файл %1: %2.").arg(quotedPath(path), fileProblem(path, file, false)));
     return bytes;

@@ -42,6 +42,8 @@ QByteArray encodeLinesMarkedUtf8(const QStringList &lines);
 
 // Reads a whole file as text; throws ZarnError naming the file when it cannot.
 QByteArray readFileBytes(const QString &path);
+// The first maxBytes of a file (all of it when shorter), read without the rest.
+QByteArray readFileStart(const QString &path, qint64 maxBytes);
 
 // A file as the messages name it: «path», with the system's separators.
 QString quotedPath(const QString &path);

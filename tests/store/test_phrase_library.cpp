@@ -48,7 +48,8 @@ private slots:
     void limits();
     void refusals_data();
     void refusals();
-    void missingFile();
+    void whatStandsInTheFilesPlace_data();
+    void whatStandsInTheFilesPlace();
 };
 
 void TestPhraseLibrary::read_data()
@@ -207,13 +208,33 @@ void TestPhraseLibrary::refusals()
     QVERIFY2(message.contains(mentions), qPrintable(message));
 }
 
-void TestPhraseLibrary::missingFile()
+// Whatever stands where the file should be is told for what it is.
+void TestPhraseLibrary::whatStandsInTheFilesPlace_data()
 {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("nothing") << "nothing" << "Не найден файл базы фраз";
+    QTest::newRow("a folder") << "folder" << "это папка, а не файл";
+    QTest::newRow("a link to nothing") << "dangling" << "это ссылка, которая никуда не ведёт или ведёт по кругу";
+    QTest::newRow("a link to itself") << "loop" << "это ссылка, которая никуда не ведёт или ведёт по кругу";
+}
+
+void TestPhraseLibrary::whatStandsInTheFilesPlace()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("TX.txt"));
+    if (kind == QLatin1String("folder"))
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("TX.txt")));
+    else if (kind == QLatin1String("dangling"))
+        QVERIFY(QFile::link(dir.filePath(QStringLiteral("gone.txt")), path));
+    else if (kind == QLatin1String("loop"))
+        QVERIFY(QFile::link(path, path));
     const QString message = errorOf(path);
     QVERIFY2(message.contains(QDir::toNativeSeparators(path)), qPrintable(message));
+    QVERIFY2(message.contains(reason), qPrintable(message));
 }
 
 QTEST_GUILESS_MAIN(TestPhraseLibrary)

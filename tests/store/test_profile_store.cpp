@@ -70,6 +70,8 @@ private slots:
     void loadRefusals();
     void otherEncodings_data();
     void otherEncodings();
+    void whatStandsInTheFilesPlace_data();
+    void whatStandsInTheFilesPlace();
     void unreadableFileRefused_data();
     void unreadableFileRefused();
     void operations_data();
@@ -167,6 +169,39 @@ void TestProfileStore::loadRefusals()
         QFAIL("a missing file was read");
     } catch (const ZarnError &e) {
         QVERIFY2(e.message().contains(QDir::toNativeSeparators(missing)), qPrintable(e.message()));
+    }
+}
+
+// Whatever stands where the file should be is told for what it is.
+void TestProfileStore::whatStandsInTheFilesPlace_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("nothing") << "nothing" << "Не найден файл профилей";
+    QTest::newRow("a folder") << "folder" << "это папка, а не файл";
+    QTest::newRow("a link to nothing") << "dangling" << "это ссылка, которая никуда не ведёт или ведёт по кругу";
+    QTest::newRow("a link to itself") << "loop" << "это ссылка, которая никуда не ведёт или ведёт по кругу";
+}
+
+void TestProfileStore::whatStandsInTheFilesPlace()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(ProfileStore::fileName());
+    if (kind == QLatin1String("folder"))
+        QVERIFY(QDir(dir.path()).mkdir(ProfileStore::fileName()));
+    else if (kind == QLatin1String("dangling"))
+        QVERIFY(QFile::link(dir.filePath(QStringLiteral("gone.txt")), path));
+    else if (kind == QLatin1String("loop"))
+        QVERIFY(QFile::link(path, path));
+    try {
+        ProfileStore::load(path);
+        QFAIL("the profiles were read");
+    } catch (const ZarnError &e) {
+        QVERIFY2(e.message().contains(QDir::toNativeSeparators(path)), qPrintable(e.message()));
+        QVERIFY2(e.message().contains(reason), qPrintable(e.message()));
     }
 }
 

@@ -49,6 +49,24 @@ private Q_SLOTS:
         QTest::newRow("blanks around") << QByteArray("  12  \r\n0\r\n 2,5\r\n6 \r\n 1 \r\n2\r\n") << "ru_RU" << 0.012f << 0.f << 2.5f << 6.f << true;
         QTest::newRow("five lines serve") << QByteArray("0\r\n0\r\n15\r\n6\r\n0\r\n") << "ru_RU" << 0.f << 0.f << 15.f << 6.f << false;
         QTest::newRow("bare LF and a sign") << QByteArray("+3\n0\n15\n6\n0\n0\n") << "C" << 0.003f << 0.f << 15.f << 6.f << false;
+        // An editor may save the file in another encoding with its mark.
+        QTest::newRow("UTF-8 with its mark") << QByteArray("\xEF\xBB\xBF-10\r\n5\r\n-7\r\n7\r\n1\r\n1\r\n") << "C"
+                                             << -0.01f << 0.005f << -7.f << 7.f << true;
+        QTest::newRow("UTF-16 LE with its mark")
+            << QByteArray("\xFF\xFE" "-\0" "1\0" "0\0" "\r\0\n\0" "5\0\r\0\n\0" "-\0" "7\0\r\0\n\0" "7\0\r\0\n\0"
+                          "1\0\r\0\n\0" "1\0\r\0\n\0", 44)
+            << "C" << -0.01f << 0.005f << -7.f << 7.f << true;
+        QTest::newRow("UTF-16 BE with its mark, CR alone")
+            << QByteArray("\xFE\xFF" "\0" "3" "\0\r" "\0" "4" "\0\r" "\0" "1" "\0" "5" "\0\r" "\0" "6" "\0\r" "\0" "0"
+                          "\0\r", 26)
+            << "C" << 0.003f << 0.004f << 15.f << 6.f << false;
+        // Only the lines read matter: a tail of anything, however long, is not read.
+        QTest::newRow("a long broken tail after the lines")
+            << QByteArray("\xEF\xBB\xBF" "0\r\n0\r\n15\r\n6\r\n0\r\n0\r\n") + QByteArray(4 << 20, '\xFF') << "C" << 0.f
+            << 0.f << 15.f << 6.f << false;
+        QTest::newRow("a line of a thousand signs still serves")
+            << QByteArray("0\r\n0\r\n15\r\n6\r\n0\r\n") + QByteArray(1000, 'x') << "C" << 0.f << 0.f << 15.f << 6.f
+            << false;
         QTest::newRow("garbage sixth line ignored") << QByteArray("0\r\n0\r\n15\r\n6\r\n0\r\nxyz\r\n") << "ru_RU" << 0.f << 0.f << 15.f << 6.f << false;
     }
 
@@ -81,6 +99,13 @@ private Q_SLOTS:
         QTest::newRow("not a number") << QByteArray("0\r\n0\r\nабзац\r\n6\r\n0\r\n0\r\n") << "ru_RU" << "строка 3";
         QTest::newRow("empty line") << QByteArray("0\r\n\r\n15\r\n6\r\n0\r\n0\r\n") << "ru_RU" << "строка 2";
         QTest::newRow("two numbers") << QByteArray("0\r\n0\r\n15\r\n6\r\n1 1\r\n0\r\n") << "ru_RU" << "строка 5";
+        // A line longer than any value is refused at once, named.
+        QTest::newRow("a number of a megabyte") << QByteArray(1 << 20, '7') << "C"
+                                                << "строка 1: строка длиннее 1000 знаков";
+        QTest::newRow("a long third line") << QByteArray("0\r\n0\r\n") + QByteArray(1001, '1') + "\r\n6\r\n0\r\n"
+                                           << "C" << "строка 3: строка длиннее 1000 знаков";
+        QTest::newRow("a broken sequence in a marked file")
+            << QByteArray("\xEF\xBB\xBF" "0\r\n\xFF\r\n15\r\n6\r\n0\r\n") << "C" << "строка 2: байты, недопустимые";
     }
 
     void refusals()
