@@ -1,5 +1,6 @@
 #include "cadsim_process.h"
 #include "x_display.h"
+#include "zarn_folder.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -31,24 +32,6 @@ QString rectText(const QRect &rect)
 {
     return QStringLiteral("%1,%2 %3x%4").arg(rect.x()).arg(rect.y()).arg(rect.width()).arg(rect.height());
 }
-
-// zarn and its default files in a folder of their own, as a user installs it.
-class ZarnFolder
-{
-public:
-    ZarnFolder()
-    {
-        ok_ = dir_.isValid() && QFile::copy(QStringLiteral(ZARN_PATH), path("zarn"));
-        for (const char *name : {"Zarn.ini", "Zarn.txt", "TX.txt", "Zarn_Prof.txt"})
-            ok_ = ok_ && QFile::copy(QStringLiteral(ZARN_SOURCE_DATA "/") + QLatin1String(name), path(name));
-    }
-    bool ok() const { return ok_; }
-    QString path(const char *name) const { return dir_.filePath(QLatin1String(name)); }
-
-private:
-    QTemporaryDir dir_;
-    bool ok_ = false;
-};
 
 } // namespace
 

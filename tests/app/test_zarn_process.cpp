@@ -1,7 +1,9 @@
 #include "cadsim_process.h"
 #include "dbus_cad_protocol.h"
+#include "file_fixture.h"
 #include "profile_store.h"
 #include "x_display.h"
+#include "zarn_folder.h"
 
 #include <QDBusInterface>
 #include <QDBusReply>
@@ -17,6 +19,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 
 // The built zarn run as a user runs it: its own process, its files beside it
@@ -71,39 +74,27 @@ bool activateSheet(const QString &sheet)
     return QDBusReply<void>(host.call(QStringLiteral("ActivateSheet"), sheet)).isValid();
 }
 
-// Two sheets: the sample list on the first, a note of the same name on the
-// second, narrower one.
-QByteArray sampleOnTwoSheets()
+// The sample drawing, its sheets changed by edit (the list's sheet first).
+QByteArray sampleDrawing(const std::function<void(QJsonArray &sheets)> &edit)
 {
     QJsonObject drawing = QJsonDocument::fromJson(readBytes(QStringLiteral(ZARN_SOURCE_DATA "/sample_drawing.json"))).object();
     QJsonArray sheets = drawing.value("sheets").toArray();
-    QJsonObject second{{"name", QStringLiteral("Лист2")}, {"width", 0.297}, {"height", 0.21},
-                       {"notes", QJsonArray{QJsonObject{{"name", "Zarn"}, {"text", QStringLiteral("на втором листе")},
-                                                        {"x", 0.1}, {"y", 0.1}}}},
-                       {"objects", QJsonArray{}}};
-    sheets.append(second);
+    edit(sheets);
     drawing.insert("sheets", sheets);
     return QJsonDocument(drawing).toJson();
 }
 
-// zarn and its default files copied into a folder of their own, as a user
-// installs it; the files it writes stay inside.
-class ZarnFolder
+// The sample drawing, the notes of the list's sheet changed by edit.
+QByteArray sampleNotes(const std::function<void(QJsonArray &notes)> &edit)
 {
-public:
-    ZarnFolder()
-    {
-        ok_ = dir_.isValid() && QFile::copy(QStringLiteral(ZARN_PATH), path("zarn"));
-        for (const char *name : {"Zarn.ini", "Zarn.txt", "TX.txt", "Zarn_Prof.txt"})
-            ok_ = ok_ && QFile::copy(QStringLiteral(ZARN_SOURCE_DATA "/") + QLatin1String(name), path(name));
-    }
-    bool ok() const { return ok_; }
-    QString path(const char *name) const { return dir_.filePath(QLatin1String(name)); }
-
-private:
-    QTemporaryDir dir_;
-    bool ok_ = false;
-};
+    return sampleDrawing([&edit](QJsonArray &sheets) {
+        QJsonObject sheet = sheets.at(0).toObject();
+        QJsonArray notes = sheet.value("notes").toArray();
+        edit(notes);
+        sheet.insert("notes", notes);
+        sheets.replace(0, sheet);
+    });
+}
 
 } // namespace
 
@@ -115,6 +106,7 @@ class TestZarnProcess : public QObject
     std::unique_ptr<ZarnFolder> folder_;
     std::unique_ptr<QProcess> zarn_;
     std::unique_ptr<CadsimProcess> host_;
+    QTemporaryDir fixtures_;
     qulonglong window_ = 0;
 
     void startZarn()
@@ -126,16 +118,27 @@ class TestZarnProcess : public QObject
     }
 
     // The main window once it is shown and ready for the mouse.
+    // A zarn that ended instead of showing it says why.
     qulonglong mainWindow()
     {
         const qulonglong window = display_->waitForWindow(MainWindowTitle);
         if (window)
             QTest::qWait(300);
+        else
+            qWarning("no main window: zarn %s, exit code %d, said: %s",
+                     zarn_->state() == QProcess::NotRunning ? "ended" : "still running", zarn_->exitCode(),
+                     zarn_->readAllStandardError().constData());
         return window;
     }
 
     // cadsim on a copy of the sample drawing, zarn on it, its main window shown.
     void startOnTheSampleDrawing() { startOn(QStringLiteral(ZARN_SOURCE_DATA "/sample_drawing.json")); }
+
+    // cadsim on a drawing of the test's own, zarn on it.
+    void startOnDrawing(const QByteArray &drawing)
+    {
+        startOn(writeFixture(fixtures_, QStringLiteral("drawing.json"), drawing));
+    }
 
     void startOn(const QString &fixture)
     {
@@ -293,34 +296,16 @@ private Q_SLOTS:
     // scrolled away by the wheel comes back as soon as it is typed in.
     void keysWalkTheRowsBeyondTheSight()
     {
-        QTemporaryDir dir;
-        const QString fixture = dir.filePath("twelve.json");
         QStringList rows;
         for (int i = 0; i < 12; ++i)
             rows << QStringLiteral("Row %1").arg(i, 2, 10, QLatin1Char('0'));
-        {
-            QFile sample(QStringLiteral(ZARN_SOURCE_DATA "/sample_drawing.json"));
-            QVERIFY(sample.open(QIODevice::ReadOnly));
-            QJsonObject drawing = QJsonDocument::fromJson(sample.readAll()).object();
-            QJsonArray sheets = drawing.value("sheets").toArray();
-            QJsonObject sheet = sheets.at(0).toObject();
-            QJsonArray notes = sheet.value("notes").toArray();
+        startOnDrawing(sampleNotes([&rows](QJsonArray &notes) {
             QJsonObject note = notes.at(0).toObject();
             note.insert("text", QStringLiteral("<PARA  indent=21 findent=-6 number=on ntype=1 nformat=$$>")
                                     + rows.join(QLatin1Char('\r')));
             notes.replace(0, note);
-            sheet.insert("notes", notes);
-            sheets.replace(0, sheet);
-            drawing.insert("sheets", sheets);
-            QFile file(fixture);
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write(QJsonDocument(drawing).toJson());
-        }
-        host_ = std::make_unique<CadsimProcess>(fixture);
-        QVERIFY2(host_->ready(), qPrintable(host_->failure()));
-        startZarn();
-        window_ = mainWindow();
-        QVERIFY(window_);
+        }));
+        QVERIFY(window_);  // also when the start failed before the window was looked for
         const qulonglong window = window_;
 
         // The reading leaves rows 2 to 11 in sight; the last row is clicked.
@@ -435,24 +420,12 @@ private Q_SLOTS:
     // server, Cyrillic letters may come out of order on a busy machine.)
     void misspeltWordCorrectedFromTheContextMenu()
     {
-        QTemporaryDir dir;
-        const QString fixture = dir.filePath("misspelt.json");
         const QString row = QStringLiteral("Острые кромки притупить R0,3...0,5.");
-        {
-            QFile sample(QStringLiteral(ZARN_SOURCE_DATA "/sample_drawing.json"));
-            QVERIFY(sample.open(QIODevice::ReadOnly));
-            QByteArray drawing = sample.readAll();
-            QVERIFY(drawing.contains(row.toUtf8()));
-            drawing.replace(row.toUtf8(), (QStringLiteral("тверость ") + row).toUtf8());
-            QFile file(fixture);
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write(drawing);
-        }
-        host_ = std::make_unique<CadsimProcess>(fixture);
-        QVERIFY2(host_->ready(), qPrintable(host_->failure()));
-        startZarn();
-        window_ = mainWindow();
-        QVERIFY(window_);
+        QByteArray drawing = readBytes(QStringLiteral(ZARN_SOURCE_DATA "/sample_drawing.json"));
+        QVERIFY(drawing.contains(row.toUtf8()));
+        drawing.replace(row.toUtf8(), (QStringLiteral("тверость ") + row).toUtf8());
+        startOnDrawing(drawing);
+        QVERIFY(window_);  // also when the start failed before the window was looked for
         const CadsimProcess &host = *host_;
         const qulonglong window = window_;
         const QString before = firstNote(host.readDrawing()).value("text").toString();
@@ -515,14 +488,14 @@ private Q_SLOTS:
     // the list's sheet the apply writes them there.
     void anotherSheetIsRefusedUntilTheUserGoesBack()
     {
-        QTemporaryDir dir;
-        const QString fixture = dir.filePath("two_sheets.json");
-        {
-            QFile file(fixture);
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write(sampleOnTwoSheets());
-        }
-        startOn(fixture);
+        // A note of the list's name on a second, narrower sheet.
+        startOnDrawing(sampleDrawing([](QJsonArray &sheets) {
+            sheets.append(QJsonObject{
+                {"name", QStringLiteral("Лист2")}, {"width", 0.297}, {"height", 0.21},
+                {"notes", QJsonArray{QJsonObject{{"name", "Zarn"}, {"text", QStringLiteral("на втором листе")},
+                                                 {"x", 0.1}, {"y", 0.1}}}},
+                {"objects", QJsonArray{}}});
+        }));
         QVERIFY(window_);  // also when the start failed before the window was looked for
         const CadsimProcess &host = *host_;
         const qulonglong window = window_;
@@ -566,24 +539,10 @@ private Q_SLOTS:
     // that the edit is read back at the next start.
     void aLeftoverPartIsReplacedByTheSplitList()
     {
-        QTemporaryDir dir;
-        const QString fixture = dir.filePath("leftover.json");
-        {
-            QJsonObject drawing =
-                QJsonDocument::fromJson(readBytes(QStringLiteral(ZARN_SOURCE_DATA "/sample_drawing.json"))).object();
-            QJsonArray sheets = drawing.value("sheets").toArray();
-            QJsonObject sheet = sheets.at(0).toObject();
-            QJsonArray notes = sheet.value("notes").toArray();
+        startOnDrawing(sampleNotes([](QJsonArray &notes) {
             notes.append(QJsonObject{{"name", "Zarn2"}, {"text", QStringLiteral("прежняя вторая часть")},
                                      {"x", 0.05}, {"y", 0.1}});
-            sheet.insert("notes", notes);
-            sheets.replace(0, sheet);
-            drawing.insert("sheets", sheets);
-            QFile file(fixture);
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write(QJsonDocument(drawing).toJson());
-        }
-        startOn(fixture);
+        }));
         QVERIFY(window_);  // also when the start failed before the window was looked for
         const qulonglong box = display_->waitForWindow(MessageTitle);
         QVERIFY2(box, "the leftover part was not named");
@@ -677,14 +636,7 @@ private Q_SLOTS:
     void refusesADocumentThatIsNoDrawing()
     {
         QFETCH(QByteArray, drawing);
-        QTemporaryDir dir;
-        const QString fixture = dir.filePath("document.json");
-        {
-            QFile file(fixture);
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write(drawing);
-        }
-        CadsimProcess host(fixture);
+        CadsimProcess host(writeFixture(fixtures_, QStringLiteral("document.json"), drawing));
         QVERIFY2(host.ready(), qPrintable(host.failure()));
         startZarn();
 

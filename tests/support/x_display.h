@@ -15,7 +15,9 @@
 class XDisplay
 {
 public:
-    static constexpr int StartTimeoutMs = 10000;
+    // A deadline only against a hang: a loaded machine (CI runs the test
+    // programs side by side) may take many seconds to show a window.
+    static constexpr int StartTimeoutMs = 30000;
 
     XDisplay()
     {
