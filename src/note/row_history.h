@@ -57,7 +57,6 @@ public:
     // began to change the text.
     void recordTyping(const RowState &now, int row, int caretAfter);
     void endTyping() { typingRow_ = -1; }
-    bool typing() const { return typingRow_ >= 0; }
 
     bool canUndo() const { return !undo_.isEmpty(); }
     bool canRedo() const { return !redo_.isEmpty(); }

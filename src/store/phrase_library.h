@@ -13,6 +13,9 @@ struct PhraseLibrary
     QStringList categoryNames;        // category number c is position c - 1
     QVector<QStringList> phrases;     // phrases[c - 1], in file order
 
+    // The file of a mode's library, named after its mode word: "Zarn.txt", "TX.txt".
+    static QString fileName(const QString &modeWord) { return modeWord + QStringLiteral(".txt"); }
+
     int categoryCount() const { return int(categoryNames.size()); }
     // Phrases of category number c (from 1); empty for an unknown category.
     QStringList phrasesOf(int category) const

@@ -441,7 +441,7 @@ void FrmMain::ReadNote()
 void FrmMain::LoadPhraseLibrary()
 {
     phrases_ = start_ ? libraries_.adopt(start_->library())
-                      : libraries_.library(filePath(mode_.modeWord + QStringLiteral(".txt")));
+                      : libraries_.library(filePath(PhraseLibrary::fileName(mode_.modeWord)));
     showPhraseLibrary();
     rows_.ResetRows();
 }
@@ -613,7 +613,7 @@ void FrmMain::markRowsUnchanged()
 
 void FrmMain::editPhraseLibrary()
 {
-    const QString path = filePath(mode_.modeWord + QStringLiteral(".txt"));
+    const QString path = filePath(PhraseLibrary::fileName(mode_.modeWord));
     // Zarn goes on without the editor: nothing is lost by telling the user.
     if (!textEditor_(path))
         MessageBox::show(this, QStringLiteral("Не удалось открыть файл «%1» в текстовом редакторе.")
@@ -649,7 +649,7 @@ void FrmMain::findPhrase()
         connect(search_, &PhraseSearchPopup::phraseChosen, grid_, &RowGrid::pickPhrase);
     }
     search_->open(grid_->textField(row), row,
-                  libraries_.matcher(filePath(mode_.modeWord + QStringLiteral(".txt"))));
+                  libraries_.matcher(filePath(PhraseLibrary::fileName(mode_.modeWord))));
 }
 
 void FrmMain::showRows()

@@ -25,7 +25,7 @@ void StartReading::run()
         step = ProfilesStep;
         profiles_ = ProfileStore::load(appDir_ + QLatin1Char('/') + ProfileStore::fileName());
         step = LibraryStep;
-        library_ = PhraseLibraryCache::read(appDir_ + QLatin1Char('/') + mode().modeWord + QStringLiteral(".txt"));
+        library_ = PhraseLibraryCache::read(appDir_ + QLatin1Char('/') + PhraseLibrary::fileName(mode().modeWord));
         step = ReadingStep;
         const MarkerList markers(settings_.periodAfterNumber());
         reading_ = readNoteFromDrawing(*host_.document, {mode(), settings_.paragraphIndent, &markers,
