@@ -1,13 +1,12 @@
 #include "spell_checker.h"
 
-#include "file_problem.h"
+#include "atomic_file.h"
 #include "text_codec.h"
 #include "zarn_error.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <hunspell.hxx>
 #include <unicode/ucnv.h>
@@ -380,31 +379,34 @@ void SpellChecker::setUserDictionary(const QString &path)
 std::optional<QString> SpellChecker::addToUserDictionary(const QString &typed)
 {
     const QString word = dictionaryForm(typed);
-    userWords_.insert(folded(word));
+    const QString notAdded = QStringLiteral("Слово «%1» не добавлено в словарь. %2");
     QStringList lines;
     try {
         if (QFileInfo::exists(userPath_))
             lines = readUserWords(userPath_);
     } catch (const ZarnError &error) {
-        return QStringLiteral("Слово «%1» не добавлено в словарь. %2").arg(word, error.message());
+        return notAdded.arg(word, error.message());
     }
-    QByteArray bytes;
-    bool present = false;
+    QStringList kept;
     for (const QString &line : std::as_const(lines)) {
-        const QString kept = line.trimmed();
-        if (kept.isEmpty())
-            continue;
-        userWords_.insert(folded(kept));
-        present = present || kept == word;
-        bytes += kept.toUtf8() + "\r\n";
+        if (!line.trimmed().isEmpty())
+            kept << line.trimmed();
     }
-    if (present)
-        return std::nullopt;
-    bytes += word.toUtf8() + "\r\n";
-    QSaveFile file(userPath_);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        return QStringLiteral("Слово «%1» не добавлено в словарь: не удалось записать файл %2: %3.")
-            .arg(word, TextCodec::quotedPath(userPath_), fileProblem(userPath_, file, true));
+    if (!kept.contains(word)) {
+        try {
+            QByteArray bytes;
+            for (const QString &line : kept + QStringList{word})
+                bytes += line.toUtf8() + "\r\n";
+            AtomicFile::write(userPath_, bytes);
+        } catch (const ZarnError &error) {
+            return notAdded.arg(word, error.message());
+        }
+        kept << word;
+    }
+    // Known only once the file holds them: a word that stays unknown after a
+    // failed save tells the user again that it is not kept.
+    for (const QString &known : std::as_const(kept))
+        userWords_.insert(folded(known));
     return std::nullopt;
 }
 

@@ -95,8 +95,8 @@ public:
     void ignore(const QString &word);
     // Known from now on, and kept in the user's dictionary file: the file is
     // read again and written whole with the word added, so words put into it
-    // meanwhile are kept. The problem in Russian when the file cannot be
-    // written (the word is then known for this run).
+    // meanwhile are kept. The problem in Russian when the file cannot be read
+    // or written; the file and the known words are then as they were.
     std::optional<QString> addToUserDictionary(const QString &word);
     // The user's dictionary: read now when it exists, created by the first word added.
     void setUserDictionary(const QString &path);

@@ -231,8 +231,8 @@ private Q_SLOTS:
         QVERIFY(problem);
         QVERIFY2(problem->startsWith(QStringLiteral("Слово «тверость» не добавлено в словарь")), qPrintable(*problem));
         QVERIFY2(problem->contains(QStringLiteral("нет папки")), qPrintable(*problem));
-        // Known for this run all the same.
-        QCOMPARE(flagged(checker, "тверость"), QStringList());
+        // Still underlined: the word is not kept.
+        QCOMPARE(flagged(checker, "тверость"), QStringList({"тверость"}));
         QVERIFY(!QFile::exists(path));
     }
 
