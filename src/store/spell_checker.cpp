@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringDecoder>
+#include <QStringEncoder>
 
 #include <hunspell.hxx>
 #include <unicode/ucnv.h>
@@ -109,12 +111,57 @@ QStringList readUserWords(const QString &path)
     const QByteArray bytes = TextCodec::readFileBytes(path);
     if (TextCodec::byteOrderMark(bytes) != TextCodec::ByteOrderMark::None)
         return TextCodec::splitFileLines(TextCodec::decodeUtf8Or1251(bytes, path));
+    // No code page has a NUL in its text: this is UTF-16 without its mark, or
+    // no text at all, and every "word" read from it would be garbage.
+    if (bytes.contains('\0'))
+        return {};
     QStringList words;
     for (const QString &line : TextCodec::splitFileLines(QString::fromLatin1(bytes))) {
         const QByteArray raw = line.toLatin1();
         words.append(TextCodec::decodeUtf8Or1251(raw, path));
     }
     return words;
+}
+
+// The user's dictionary as it may be written back: its lines and the
+// encoding they came in.
+struct UserDictionaryText
+{
+    QStringList lines;
+    TextCodec::ByteOrderMark mark = TextCodec::ByteOrderMark::None;
+};
+
+// Empty when the file is neither plain UTF-8 nor marked with its encoding:
+// writing it back as UTF-8 would garble what Zarn misread, or what the user
+// wrote in another code page. Throws ZarnError when it cannot be read.
+std::optional<UserDictionaryText> readForRewrite(const QString &path)
+{
+    const QByteArray bytes = TextCodec::readFileBytes(path);
+    const TextCodec::ByteOrderMark mark = TextCodec::byteOrderMark(bytes);
+    if (mark != TextCodec::ByteOrderMark::None)
+        return UserDictionaryText{TextCodec::splitFileLines(TextCodec::decodeUtf8Or1251(bytes, path)), mark};
+    if (bytes.contains('\0'))
+        return std::nullopt;
+    QStringDecoder utf8(QStringConverter::Utf8);
+    const QString text = utf8(bytes);
+    if (utf8.hasError())
+        return std::nullopt;
+    return UserDictionaryText{TextCodec::splitFileLines(text), mark};
+}
+
+QByteArray encodeUserDictionary(const QStringList &lines, TextCodec::ByteOrderMark mark)
+{
+    QStringConverter::Encoding encoding = QStringConverter::Utf8;
+    if (mark == TextCodec::ByteOrderMark::Utf16LittleEndian)
+        encoding = QStringConverter::Utf16LE;
+    else if (mark == TextCodec::ByteOrderMark::Utf16BigEndian)
+        encoding = QStringConverter::Utf16BE;
+    QStringEncoder encoder(encoding, mark == TextCodec::ByteOrderMark::None ? QStringConverter::Flag::Default
+                                                                            : QStringConverter::Flag::WriteBom);
+    QByteArray bytes;
+    for (const QString &line : lines)
+        bytes += encoder(line + QStringLiteral("\r\n"));
+    return bytes;
 }
 
 } // namespace
@@ -380,24 +427,24 @@ std::optional<QString> SpellChecker::addToUserDictionary(const QString &typed)
 {
     const QString word = dictionaryForm(typed);
     const QString notAdded = QStringLiteral("Слово «%1» не добавлено в словарь. %2");
-    QStringList lines;
+    std::optional<UserDictionaryText> file = UserDictionaryText{};
     try {
         if (QFileInfo::exists(userPath_))
-            lines = readUserWords(userPath_);
+            file = readForRewrite(userPath_);
     } catch (const ZarnError &error) {
         return notAdded.arg(word, error.message());
     }
+    if (!file)
+        return QStringLiteral("Словарь пользователя %1 не в UTF-8: слово не добавлено.")
+            .arg(TextCodec::quotedPath(userPath_));
     QStringList kept;
-    for (const QString &line : std::as_const(lines)) {
+    for (const QString &line : std::as_const(file->lines)) {
         if (!line.trimmed().isEmpty())
             kept << line.trimmed();
     }
     if (!kept.contains(word)) {
         try {
-            QByteArray bytes;
-            for (const QString &line : kept + QStringList{word})
-                bytes += line.toUtf8() + "\r\n";
-            AtomicFile::write(userPath_, bytes);
+            AtomicFile::write(userPath_, encodeUserDictionary(kept + QStringList{word}, file->mark));
         } catch (const ZarnError &error) {
             return notAdded.arg(word, error.message());
         }
