@@ -1,8 +1,5 @@
 #include "dbus_cad_host.h"
 #include "main_window.h"
-#include "profile_store.h"
-#include "settings_file.h"
-#include "stale_save_files.h"
 #include "start_reading.h"
 #include "zarn_application.h"
 
@@ -12,10 +9,6 @@ int main(int argc, char **argv)
 {
     ZarnApplication app(argc, argv);
     return ZarnApplication::run([] {
-        // A run killed while it replaced one of its files left the atomic
-        // write's temporary file beside it.
-        StaleSaveFiles::remove(QCoreApplication::applicationDirPath(),
-                               {SettingsFile::fileName(), ProfileStore::fileName()});
         const QString dir = QCoreApplication::applicationDirPath();
         // Most of the start is waiting for the host's answers: they come while
         // the window's controls are being built.

@@ -1,5 +1,6 @@
 #include "profile_store.h"
 
+#include "atomic_file.h"
 #include "russian_count.h"
 #include "section_lines.h"
 #include "text_codec.h"
@@ -112,7 +113,7 @@ void ProfileStore::SaveProfiles(const QString &path)
     // written to: any other file is written.
     if (linesInFile_ == lines && path == fileMet_)
         return;
-    TextCodec::writeFileAtomically(path, fileBytes(path, lines));
+    AtomicFile::write(path, fileBytes(path, lines));
     linesInFile_ = lines;
     fileMet_ = path;
 }

@@ -1,13 +1,14 @@
 #include "spell_checker.h"
 
-#include "file_problem.h"
+#include "atomic_file.h"
 #include "text_codec.h"
 #include "zarn_error.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QStringDecoder>
+#include <QStringEncoder>
 
 #include <hunspell.hxx>
 #include <unicode/ucnv.h>
@@ -110,12 +111,57 @@ QStringList readUserWords(const QString &path)
     const QByteArray bytes = TextCodec::readFileBytes(path);
     if (TextCodec::byteOrderMark(bytes) != TextCodec::ByteOrderMark::None)
         return TextCodec::splitFileLines(TextCodec::decodeUtf8Or1251(bytes, path));
+    // No code page has a NUL in its text: this is UTF-16 without its mark, or
+    // no text at all, and every "word" read from it would be garbage.
+    if (bytes.contains('\0'))
+        return {};
     QStringList words;
     for (const QString &line : TextCodec::splitFileLines(QString::fromLatin1(bytes))) {
         const QByteArray raw = line.toLatin1();
         words.append(TextCodec::decodeUtf8Or1251(raw, path));
     }
     return words;
+}
+
+// The user's dictionary as it may be written back: its lines and the
+// encoding they came in.
+struct UserDictionaryText
+{
+    QStringList lines;
+    TextCodec::ByteOrderMark mark = TextCodec::ByteOrderMark::None;
+};
+
+// Empty when the file is neither plain UTF-8 nor marked with its encoding:
+// writing it back as UTF-8 would garble what Zarn misread, or what the user
+// wrote in another code page. Throws ZarnError when it cannot be read.
+std::optional<UserDictionaryText> readForRewrite(const QString &path)
+{
+    const QByteArray bytes = TextCodec::readFileBytes(path);
+    const TextCodec::ByteOrderMark mark = TextCodec::byteOrderMark(bytes);
+    if (mark != TextCodec::ByteOrderMark::None)
+        return UserDictionaryText{TextCodec::splitFileLines(TextCodec::decodeUtf8Or1251(bytes, path)), mark};
+    if (bytes.contains('\0'))
+        return std::nullopt;
+    QStringDecoder utf8(QStringConverter::Utf8);
+    const QString text = utf8(bytes);
+    if (utf8.hasError())
+        return std::nullopt;
+    return UserDictionaryText{TextCodec::splitFileLines(text), mark};
+}
+
+QByteArray encodeUserDictionary(const QStringList &lines, TextCodec::ByteOrderMark mark)
+{
+    QStringConverter::Encoding encoding = QStringConverter::Utf8;
+    if (mark == TextCodec::ByteOrderMark::Utf16LittleEndian)
+        encoding = QStringConverter::Utf16LE;
+    else if (mark == TextCodec::ByteOrderMark::Utf16BigEndian)
+        encoding = QStringConverter::Utf16BE;
+    QStringEncoder encoder(encoding, mark == TextCodec::ByteOrderMark::None ? QStringConverter::Flag::Default
+                                                                            : QStringConverter::Flag::WriteBom);
+    QByteArray bytes;
+    for (const QString &line : lines)
+        bytes += encoder(line + QStringLiteral("\r\n"));
+    return bytes;
 }
 
 } // namespace
@@ -380,31 +426,34 @@ void SpellChecker::setUserDictionary(const QString &path)
 std::optional<QString> SpellChecker::addToUserDictionary(const QString &typed)
 {
     const QString word = dictionaryForm(typed);
-    userWords_.insert(folded(word));
-    QStringList lines;
+    const QString notAdded = QStringLiteral("Слово «%1» не добавлено в словарь. %2");
+    std::optional<UserDictionaryText> file = UserDictionaryText{};
     try {
         if (QFileInfo::exists(userPath_))
-            lines = readUserWords(userPath_);
+            file = readForRewrite(userPath_);
     } catch (const ZarnError &error) {
-        return QStringLiteral("Слово «%1» не добавлено в словарь. %2").arg(word, error.message());
+        return notAdded.arg(word, error.message());
     }
-    QByteArray bytes;
-    bool present = false;
-    for (const QString &line : std::as_const(lines)) {
-        const QString kept = line.trimmed();
-        if (kept.isEmpty())
-            continue;
-        userWords_.insert(folded(kept));
-        present = present || kept == word;
-        bytes += kept.toUtf8() + "\r\n";
+    if (!file)
+        return QStringLiteral("Словарь пользователя %1 не в UTF-8: слово не добавлено.")
+            .arg(TextCodec::quotedPath(userPath_));
+    QStringList kept;
+    for (const QString &line : std::as_const(file->lines)) {
+        if (!line.trimmed().isEmpty())
+            kept << line.trimmed();
     }
-    if (present)
-        return std::nullopt;
-    bytes += word.toUtf8() + "\r\n";
-    QSaveFile file(userPath_);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        return QStringLiteral("Слово «%1» не добавлено в словарь: не удалось записать файл %2: %3.")
-            .arg(word, TextCodec::quotedPath(userPath_), fileProblem(userPath_, file, true));
+    if (!kept.contains(word)) {
+        try {
+            AtomicFile::write(userPath_, encodeUserDictionary(kept + QStringList{word}, file->mark));
+        } catch (const ZarnError &error) {
+            return notAdded.arg(word, error.message());
+        }
+        kept << word;
+    }
+    // Known only once the file holds them: a word that stays unknown after a
+    // failed save tells the user again that it is not kept.
+    for (const QString &known : std::as_const(kept))
+        userWords_.insert(folded(known));
     return std::nullopt;
 }
 

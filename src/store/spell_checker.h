@@ -94,9 +94,10 @@ public:
     // Known for the rest of the run only.
     void ignore(const QString &word);
     // Known from now on, and kept in the user's dictionary file: the file is
-    // read again and written whole with the word added, so words put into it
-    // meanwhile are kept. The problem in Russian when the file cannot be
-    // written (the word is then known for this run).
+    // read again and written whole with the word added, in the encoding it
+    // came in, so words put into it meanwhile are kept. The problem in Russian
+    // when the file is not UTF-8 (nor marked as UTF-16) or cannot be read or
+    // written; the file and the known words are then as they were.
     std::optional<QString> addToUserDictionary(const QString &word);
     // The user's dictionary: read now when it exists, created by the first word added.
     void setUserDictionary(const QString &path);

@@ -1,11 +1,11 @@
 #include "text_codec.h"
 
+#include "atomic_file.h"
 #include "file_problem.h"
 #include "zarn_error.h"
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <iterator>
@@ -305,7 +305,7 @@ QByteArray encodeLines1251(const QString &path, const QStringList &lines)
 
 void writeLines1251(const QString &path, const QStringList &lines)
 {
-    writeFileAtomically(path, encodeLines1251(path, lines));
+    AtomicFile::write(path, encodeLines1251(path, lines));
 }
 
 QByteArray encodeLinesMarkedUtf8(const QStringList &lines)
@@ -314,13 +314,6 @@ QByteArray encodeLinesMarkedUtf8(const QStringList &lines)
     for (const QString &line : lines)
         bytes += line.toUtf8() + "\r\n";
     return bytes;
-}
-
-void writeFileAtomically(const QString &path, const QByteArray &bytes)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw ZarnError(QStringLiteral("Не удалось записать файл %1: %2.").arg(quotedPath(path), fileProblem(path, file, true)));
 }
 
 } // namespace TextCodec

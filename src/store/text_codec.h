@@ -32,11 +32,9 @@ QString decodeUtf8Or1251(const QByteArray &bytes, const QString &path);
 // extra empty line.
 QStringList splitFileLines(const QString &text);
 
-// Writes the whole file atomically: the lines, each ended by CR LF, in
-// Windows-1251. Throws ZarnError naming the file (and the unmappable character).
+// Writes the whole file atomically (AtomicFile::write): the lines, each
+// ended by CR LF, in Windows-1251. Throws ZarnError naming the file (and the unmappable character).
 void writeLines1251(const QString &path, const QStringList &lines);
-// The whole bytes written atomically; throws ZarnError naming the file.
-void writeFileAtomically(const QString &path, const QByteArray &bytes);
 // The lines, each ended by CR LF, in UTF-8 after its byte-order mark.
 QByteArray encodeLinesMarkedUtf8(const QStringList &lines);
 

@@ -541,7 +541,14 @@ void FrmMain::ApplyChanges()
             MessageBox::show(this, *turned);
             return;
         }
-        profiles_.SaveProfiles(filePath(ProfileStore::fileName()));
+        // Before the drawing is touched: a full disk leaves the window and
+        // its rows, so that the user can make room and apply again.
+        try {
+            profiles_.SaveProfiles(filePath(ProfileStore::fileName()));
+        } catch (const ZarnError &failure) {
+            MessageBox::show(this, failure.message() + QStringLiteral(" Чертеж не изменен."));
+            return;
+        }
         const ComposeInput input{rows_.rows(), ChkAutoN->isChecked(), ChkHead->isChecked(), mode_, settings_,
                                  &markers_, locale_};
         const WriteOutcome outcome = writeNotesToDrawing(*activeDoc_, input, found_, ChkAlign->isChecked());

@@ -1,4 +1,5 @@
 #include "spell_checker.h"
+#include "text_codec.h"
 
 #include <QDir>
 #include <QFile>
@@ -43,6 +44,17 @@ QByteArray toKoi8r(const QByteArray &utf8)
         return QByteArray();
     out.truncate(length);
     return out;
+}
+
+// The text's UTF-16 code units, byte by byte.
+QByteArray utf16(const QString &text, bool bigEndian)
+{
+    QByteArray bytes;
+    for (const QChar c : text) {
+        const char high = char(c.unicode() >> 8), low = char(c.unicode() & 0xFF);
+        bytes.append(bigEndian ? high : low).append(bigEndian ? low : high);
+    }
+    return bytes;
 }
 
 QStringList flagged(SpellChecker &checker, const QString &text)
@@ -206,8 +218,8 @@ private Q_SLOTS:
 
             QCOMPARE(checker.addToUserDictionary(QStringLiteral("тверость")), std::nullopt);
             QCOMPARE(readBytes(path), QStringLiteral("тверость\r\n").toUtf8());
-            // A word the user put in meanwhile, in the code page Notepad may save in.
-            QVERIFY(writeBytes(path, readBytes(path) + QByteArray("\xd6\xe8\xea\xeb\r\n")));  // "Цикл" in Windows-1251
+            // A word the user put in meanwhile.
+            QVERIFY(writeBytes(path, readBytes(path) + QStringLiteral("Цикл\r\n").toUtf8()));
             QCOMPARE(checker.addToUserDictionary(QStringLiteral("Окс")), std::nullopt);
             QCOMPARE(checker.addToUserDictionary(QStringLiteral("Окс")), std::nullopt);
             QCOMPARE(QString::fromUtf8(readBytes(path)), QStringLiteral("тверость\r\nЦикл\r\nОкс\r\n"));
@@ -231,9 +243,56 @@ private Q_SLOTS:
         QVERIFY(problem);
         QVERIFY2(problem->startsWith(QStringLiteral("Слово «тверость» не добавлено в словарь")), qPrintable(*problem));
         QVERIFY2(problem->contains(QStringLiteral("нет папки")), qPrintable(*problem));
-        // Known for this run all the same.
-        QCOMPARE(flagged(checker, "тверость"), QStringList());
+        // Still underlined: the word is not kept.
+        QCOMPARE(flagged(checker, "тверость"), QStringList({"тверость"}));
         QVERIFY(!QFile::exists(path));
+    }
+
+    // A dictionary in another encoding is written back in it when its mark
+    // names it, and is not written at all when Zarn could only guess: UTF-16
+    // without its mark reads as ASCII-range bytes, and rewriting it as UTF-8
+    // would leave it neither.
+    void userDictionaryKeepsItsEncoding_data()
+    {
+        QTest::addColumn<QByteArray>("old");
+        QTest::addColumn<QByteArray>("expected");  // empty: refused, the file as it was
+        const QString words = QStringLiteral("тверость\r\n");
+        const QString added = words + QStringLiteral("Окс\r\n");
+        QTest::newRow("plain UTF-8") << words.toUtf8() << added.toUtf8();
+        QTest::newRow("UTF-8 with its mark") << QByteArray("\xEF\xBB\xBF" + words.toUtf8())
+                                             << QByteArray("\xEF\xBB\xBF" + added.toUtf8());
+        QTest::newRow("UTF-16 LE with its mark") << QByteArray("\xFF\xFE" + utf16(words, false))
+                                                 << QByteArray("\xFF\xFE" + utf16(added, false));
+        QTest::newRow("UTF-16 BE with its mark") << QByteArray("\xFE\xFF" + utf16(words, true))
+                                                 << QByteArray("\xFE\xFF" + utf16(added, true));
+        QTest::newRow("UTF-16 LE without a mark") << utf16(words, false) << QByteArray();
+        QTest::newRow("UTF-16 BE without a mark") << utf16(words, true) << QByteArray();
+        QTest::newRow("a NUL byte") << QByteArray(words.toUtf8() + QByteArray(1, '\0') + "\r\n") << QByteArray();
+        QTest::newRow("a Windows-1251 line") << QByteArray(words.toUtf8() + "\xd6\xe8\xea\xeb\r\n") << QByteArray();
+        QTest::newRow("a broken UTF-8 sequence") << QByteArray(words.toUtf8() + "\xD1\r\n") << QByteArray();
+    }
+    void userDictionaryKeepsItsEncoding()
+    {
+        QFETCH(QByteArray, old);
+        QFETCH(QByteArray, expected);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(SpellChecker::userDictionaryName());
+        QVERIFY(writeBytes(path, old));
+        SpellChecker checker;
+        checker.setDictionary(systemDictionary());
+        checker.setUserDictionary(path);
+        const std::optional<QString> problem = checker.addToUserDictionary(QStringLiteral("Окс"));
+        if (expected.isEmpty()) {
+            QCOMPARE(problem, QStringLiteral("Словарь пользователя %1 не в UTF-8: слово не добавлено.")
+                                  .arg(TextCodec::quotedPath(path)));
+            QCOMPARE(readBytes(path), old);
+            QCOMPARE(flagged(checker, "Окс"), QStringList({"Окс"}));
+        } else {
+            QCOMPARE(problem, std::nullopt);
+            QCOMPARE(readBytes(path), expected);
+            QCOMPARE(flagged(checker, "тверость Окс"), QStringList());
+        }
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList({SpellChecker::userDictionaryName()}));
     }
 
     // A library's words are known; a library read anew replaces what it gave.

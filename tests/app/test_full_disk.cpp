@@ -1,0 +1,268 @@
+#include "cadsim_process.h"
+#include "profile_store.h"
+#include "small_disk.h"
+#include "spell_checker.h"
+#include "x_display.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+// The built zarn, run as its user runs it, meets the files beside it: a disk
+// that fills up before the apply, backups the user made, a dictionary saved
+// in another encoding. What is checked is what the user sees: the message
+// box, the window, the drawing file, the files beside zarn, and that the
+// program ended by itself.
+namespace {
+
+constexpr int EndTimeoutMs = 5000;
+const QString MainWindowTitle = QStringLiteral("SP0\\.0");
+const QString MessageTitle = QStringLiteral("^Zarn$");
+const QString ZarnClass = QStringLiteral("^zarn$");
+
+// Centres of the controls in pixels from the top left of the main window.
+const QPoint MainOk(516, 28);
+const QPoint MainCancel(424, 28);
+const QPoint ProfileName(316, 82);
+const QPoint AddProfile(456, 82);
+QPoint rowText(int row) { return QPoint(300, 170 + 37 * row); }
+QPoint rowTextStart(int row) { return QPoint(112, 170 + 37 * row); }
+constexpr int RightButton = 3;
+
+QString mountFailure;
+
+QByteArray readBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QString firstNoteText(const QJsonObject &drawing)
+{
+    return drawing.value("sheets").toArray().at(0).toObject().value("notes").toArray().at(0).toObject().value("text").toString();
+}
+
+} // namespace
+
+class TestFullDisk : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<XDisplay> display_;
+    std::unique_ptr<QTemporaryDir> plainFolder_;
+    std::unique_ptr<SmallDisk> disk_;
+    QString folder_;
+    std::unique_ptr<CadsimProcess> host_;
+    std::unique_ptr<QProcess> zarn_;
+
+    QString path(const QString &name) const { return folder_ + QLatin1Char('/') + name; }
+
+    // zarn and its default files in a folder, as a user installs them.
+    void install(const QString &folder)
+    {
+        folder_ = folder;
+        QVERIFY(QFile::copy(QStringLiteral(ZARN_PATH), path("zarn")));
+        for (const char *name : {"Zarn.ini", "Zarn.txt", "TX.txt", "Zarn_Prof.txt"})
+            QVERIFY(QFile::copy(QStringLiteral(ZARN_SOURCE_DATA "/") + QLatin1String(name), path(QLatin1String(name))));
+    }
+
+    void installInAPlainFolder()
+    {
+        plainFolder_ = std::make_unique<QTemporaryDir>();
+        QVERIFY(plainFolder_->isValid());
+        install(plainFolder_->path());
+    }
+
+    // On a disk of its own, with room for zarn and its files and not much more.
+    void installOnASmallDisk()
+    {
+        disk_ = std::make_unique<SmallDisk>(QFileInfo(QStringLiteral(ZARN_PATH)).size() + (2 << 20));
+        QVERIFY2(disk_->ready(), qPrintable(disk_->failure()));
+        install(disk_->path());
+    }
+
+    // cadsim on a copy of the drawing, zarn on it; the main window once it is
+    // shown and ready for the mouse.
+    qulonglong start(const QString &drawing = QStringLiteral(ZARN_SOURCE_DATA "/sample_drawing.json"))
+    {
+        host_ = std::make_unique<CadsimProcess>(drawing);
+        if (!host_->ready()) {
+            qWarning("%s", qPrintable(host_->failure()));
+            return 0;
+        }
+        zarn_ = std::make_unique<QProcess>();
+        zarn_->setProcessEnvironment(display_->environment());
+        zarn_->start(path("zarn"), {});
+        if (!zarn_->waitForStarted(XDisplay::StartTimeoutMs))
+            return 0;
+        const qulonglong window = display_->waitForWindow(MainWindowTitle);
+        if (window)
+            QTest::qWait(300);
+        return window;
+    }
+
+    bool endedByItself()
+    {
+        return zarn_->waitForFinished(EndTimeoutMs) && zarn_->exitStatus() == QProcess::NormalExit
+            && zarn_->exitCode() == 0;
+    }
+
+    // The message box that came, answered with OK; false when none came.
+    bool messageAnswered()
+    {
+        if (!display_->waitForWindow(MessageTitle))
+            return false;
+        QTest::qWait(300);
+        display_->key(QStringLiteral("Return"));
+        const QDeadlineTimer deadline(XDisplay::StartTimeoutMs);
+        while (!display_->windows(MessageTitle).isEmpty() && !deadline.hasExpired())
+            QTest::qWait(50);
+        return display_->windows(MessageTitle).isEmpty();
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        display_ = std::make_unique<XDisplay>();
+        QVERIFY2(display_->ready(), qPrintable(display_->failure()));
+    }
+
+    void cleanup()
+    {
+        if (zarn_ && zarn_->state() != QProcess::NotRunning) {
+            zarn_->kill();
+            zarn_->waitForFinished();
+        }
+        zarn_.reset();
+        host_.reset();
+        disk_.reset();
+        plainFolder_.reset();
+    }
+
+    // A new profile and an edited row, applied on a disk filled to the last
+    // byte: the user is told, the window stays with its rows, the drawing and
+    // the profiles file are as they were. Room made, the same apply goes
+    // through and the program ends.
+    void applyOnAFullDiskWaitsForRoom()
+    {
+        if (!mountFailure.isEmpty()) {
+            QVERIFY2(!SmallDisk::asRoot(), qPrintable(QStringLiteral("no mount namespace of the test's own as root: ")
+                                                      + mountFailure));
+            QSKIP(qPrintable(QStringLiteral("a full file system needs root: ") + mountFailure));
+        }
+        installOnASmallDisk();
+        if (QTest::currentTestFailed())
+            return;
+        const qulonglong window = start();
+        QVERIFY(window);
+        const QByteArray profiles = readBytes(path("Zarn_Prof.txt"));
+        QVERIFY(!profiles.isEmpty());
+        const QString before = firstNoteText(host_->readDrawing());
+
+        display_->click(window, rowText(2));
+        display_->key(QStringLiteral("End"));
+        display_->type(QStringLiteral(" X1"));
+        display_->click(window, ProfileName);
+        display_->key(QStringLiteral("ctrl+a"));
+        display_->type(QStringLiteral("Full disk"));
+        display_->click(window, AddProfile);
+        QVERIFY(disk_->fill());
+        const QByteArray drawing = readBytes(host_->drawingPath());
+
+        display_->click(window, MainOk);
+        QVERIFY2(messageAnswered(), "the apply on a full disk said nothing");
+        QVERIFY2(!zarn_->waitForFinished(300), "zarn ended after the failed save");
+        QVERIFY(!display_->windows(MainWindowTitle).isEmpty());
+        QCOMPARE(readBytes(host_->drawingPath()), drawing);
+        QCOMPARE(readBytes(path("Zarn_Prof.txt")), profiles);
+
+        QVERIFY(disk_->makeRoom());
+        display_->click(window, MainOk);
+        QVERIFY2(endedByItself(), "zarn did not end by itself after the second apply");
+        QCOMPARE(firstNoteText(host_->readDrawing()), before + QStringLiteral(" X1"));
+        const ProfileStore saved = ProfileStore::load(path("Zarn_Prof.txt"));
+        QCOMPARE(saved.name(saved.count()), QStringLiteral("Full disk"));
+    }
+
+    // Files beside zarn that only look like a save's leftovers are the user's.
+    void filesOfTheUserSurviveAStart()
+    {
+        installInAPlainFolder();
+        const QStringList names = {"Zarn_Prof.txt.backup", "Zarn.ini.backup", "Zarn_Prof.txt.241224",
+                                   "Zarn.ini.AbC123"};
+        for (const QString &name : names)
+            QVERIFY(writeBytes(path(name), name.toUtf8()));
+        const qulonglong window = start();
+        QVERIFY(window);
+        display_->click(window, MainCancel);
+        QVERIFY2(endedByItself(), "zarn did not end by itself after Отмена");
+        for (const QString &name : names)
+            QCOMPARE(readBytes(path(name)), name.toUtf8());
+    }
+
+    // "Добавить в словарь" on a dictionary in UTF-16 without its mark: the
+    // user is told, the file is as it was.
+    void dictionaryNotInUtf8IsNotRewritten()
+    {
+        installInAPlainFolder();
+        const QString word = QStringLiteral("тверость");
+        QByteArray unmarked;
+        for (const QChar c : QStringLiteral("Окс\r\n"))
+            unmarked.append(char(c.unicode() & 0xFF)).append(char(c.unicode() >> 8));
+        QVERIFY(writeBytes(path(SpellChecker::userDictionaryName()), unmarked));
+
+        QTemporaryDir dir;
+        const QString fixture = dir.filePath("misspelt.json");
+        const QByteArray row = QStringLiteral("Острые кромки притупить").toUtf8();
+        QByteArray sample = readBytes(QStringLiteral(ZARN_SOURCE_DATA "/sample_drawing.json"));
+        QVERIFY(sample.contains(row));
+        QVERIFY(writeBytes(fixture, sample.replace(row, (word + QLatin1Char(' ')).toUtf8() + row)));
+        // The menu's suggestions come first, as many as the dictionary gives.
+        SpellChecker checker;
+        const std::optional<DictionaryFiles> files = HunspellDictionary::locate();
+        QVERIFY(files);
+        checker.setDictionary(HunspellDictionary::load(*files));
+        const qsizetype suggestions = checker.suggestions(word).size();
+
+        const qulonglong window = start(fixture);
+        QVERIFY(window);
+        const qsizetype windows = display_->windowsOfClass(ZarnClass).size();
+        display_->click(window, rowTextStart(2), RightButton);
+        QTRY_VERIFY2_WITH_TIMEOUT(display_->windowsOfClass(ZarnClass).size() > windows, "no context menu appeared",
+                                  XDisplay::StartTimeoutMs);
+        QTest::qWait(200);
+        for (qsizetype i = 0; i <= suggestions; ++i)
+            display_->key(QStringLiteral("Down"));
+        display_->key(QStringLiteral("Return"));
+        QVERIFY2(messageAnswered(), "the refused word was added without a word");
+        QCOMPARE(readBytes(path(SpellChecker::userDictionaryName())), unmarked);
+        display_->click(window, MainCancel);
+        QVERIFY2(endedByItself(), "zarn did not end by itself after Отмена");
+        QCOMPARE(readBytes(path(SpellChecker::userDictionaryName())), unmarked);
+    }
+};
+
+int main(int argc, char **argv)
+{
+    mountFailure = SmallDisk::enterPrivateMounts();
+    QCoreApplication app(argc, argv);
+    TestFullDisk test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_full_disk.moc"
