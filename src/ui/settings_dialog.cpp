@@ -1,5 +1,7 @@
 #include "settings_dialog.h"
 
+#include "zarn_error.h"
+
 #include "design_font.h"
 #include "message_box.h"
 #include "note_markup.h"
@@ -271,8 +273,15 @@ void FrmPref::saveAndReload()
 {
     if (!numbersValid())
         return;
-    SettingsFile::SaveIni(settingsPath_, {TxtX->text(), TxtY->text(), TxtRed->text(), TxtFin->text(),
-                                       ChkPoint->isChecked(), selectedPreset()});
+    // A file that could not be written (a full disk) keeps its old values, and
+    // the dialog stays open with the user's, to be saved once there is room.
+    try {
+        SettingsFile::SaveIni(settingsPath_, {TxtX->text(), TxtY->text(), TxtRed->text(), TxtFin->text(),
+                                           ChkPoint->isChecked(), selectedPreset()});
+    } catch (const ZarnError &failure) {
+        MessageBox::show(this, failure.message());
+        return;
+    }
     // The dialog is gone before the main window reads the file: a failure in
     // the reading stops the program with the dialog already closed.
     const std::function<void()> reload = reloadSettings_;

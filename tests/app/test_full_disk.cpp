@@ -27,10 +27,15 @@ constexpr int EndTimeoutMs = 5000;
 const QString MainWindowTitle = QStringLiteral("SP0\\.0");
 const QString MessageTitle = QStringLiteral("^Zarn$");
 const QString ZarnClass = QStringLiteral("^zarn$");
+const QString SettingsTitle = QStringLiteral("^Настройки$");
+// In the settings dialog.
+const QPoint PrefOk(120, 264);
+const QPoint PrefX(80, 44);
 
 // Centres of the controls in pixels from the top left of the main window.
 const QPoint MainOk(516, 28);
 const QPoint MainCancel(424, 28);
+const QPoint MainPref(152, 28);
 const QPoint ProfileName(316, 82);
 const QPoint AddProfile(456, 82);
 QPoint rowText(int row) { return QPoint(300, 170 + 37 * row); }
@@ -151,6 +156,44 @@ private Q_SLOTS:
         host_.reset();
         disk_.reset();
         plainFolder_.reset();
+    }
+
+    // The settings dialog's OK on a full disk: the user is told, the dialog
+    // stays with what was typed, the file keeps its old values. Room made,
+    // the same OK goes through.
+    void settingsOnAFullDiskWaitForRoom()
+    {
+        if (!mountFailure.isEmpty()) {
+            QVERIFY2(!SmallDisk::asRoot(), qPrintable(QStringLiteral("no mount namespace of the test's own as root: ")
+                                                      + mountFailure));
+            QSKIP(qPrintable(QStringLiteral("a full file system needs root: ") + mountFailure));
+        }
+        installOnASmallDisk();
+        if (QTest::currentTestFailed())
+            return;
+        const qulonglong window = start();
+        QVERIFY(window);
+        const QByteArray settings = readBytes(path("Zarn.ini"));
+
+        display_->click(window, MainPref);
+        const qulonglong dialog = display_->waitForWindow(SettingsTitle);
+        QVERIFY2(dialog, "the settings dialog did not open");
+        QTest::qWait(300);
+        display_->click(dialog, PrefX);
+        display_->key(QStringLiteral("ctrl+a"));
+        display_->type(QStringLiteral("3"));
+        QVERIFY(disk_->fill());
+        display_->click(dialog, PrefOk);
+        QVERIFY2(messageAnswered(), "the OK on a full disk said nothing");
+        QVERIFY2(!display_->windows(SettingsTitle).isEmpty(), "the dialog closed after the failed save");
+        QCOMPARE(readBytes(path("Zarn.ini")), settings);
+
+        QVERIFY(disk_->makeRoom());
+        display_->click(dialog, PrefOk);
+        QTRY_VERIFY_WITH_TIMEOUT(display_->windows(SettingsTitle).isEmpty(), XDisplay::StartTimeoutMs);
+        QVERIFY(readBytes(path("Zarn.ini")).startsWith("3\r\n0\r\n15\r\n"));
+        display_->click(window, MainCancel);
+        QVERIFY2(endedByItself(), "zarn did not end by itself after Отмена");
     }
 
     // A new profile and an edited row, applied on a disk filled to the last
