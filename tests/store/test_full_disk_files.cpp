@@ -6,6 +6,7 @@
 #include "zarn_error.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QTest>
 
@@ -132,6 +133,21 @@ private Q_SLOTS:
         QCOMPARE(failureOf([&] { writeNew(path); }), QString());
         QVERIFY(readBytes(path) != old);
         QCOMPARE(disk_->entries(), QStringList{name});
+    }
+
+    // A folder on a disk that takes no writing is named with the reason, in
+    // Russian alone, and the old file stays.
+    void aReadOnlyDiskIsNamed()
+    {
+        const QString path = disk_->filePath(ProfileStore::fileName());
+        QCOMPARE(failureOf([&] { profiles(1, 1, QStringLiteral("строка")).SaveProfiles(path); }), QString());
+        const QByteArray old = readBytes(path);
+        QVERIFY(disk_->makeReadOnly());
+        QCOMPARE(failureOf([&] { profiles(2, 1, QStringLiteral("строка")).SaveProfiles(path); }),
+                 QStringLiteral("Не удалось записать файл %1: папка «%2» лежит на диске, доступном только для чтения. "
+                                "Прежний сохранён.")
+                     .arg(TextCodec::quotedPath(path), QDir::toNativeSeparators(disk_->path())));
+        QCOMPARE(readBytes(path), old);
     }
 
     // With no old file to keep, none is made, not even an empty one.

@@ -282,17 +282,18 @@ private Q_SLOTS:
         }
     }
 
-    // A file that cannot be read or written is told in Russian, with Qt's own
-    // words after it as the detail.
+    // A file that cannot be read or written is told in Russian alone.
     void fileFailuresAreRussian_data()
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<bool>("writing");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("reading a missing file") << "нет.txt" << false << "файл не найден. Подробности: ";
-        QTest::newRow("reading a folder") << "папка" << false << "это папка, а не файл. Подробности: ";
+        QTest::newRow("reading a missing file") << "нет.txt" << false << "файл не найден.";
+        QTest::newRow("reading a folder") << "папка" << false << "это папка, а не файл.";
         QTest::newRow("writing into a missing folder") << "нет/файл.txt" << true << "нет папки «";
-        QTest::newRow("writing over a folder") << "папка" << true << "это папка, а не файл. Подробности: ";
+        QTest::newRow("writing over a folder") << "папка" << true << "это папка, а не файл.";
+        QTest::newRow("reading a link to itself") << "петля" << false
+                                                  << "это ссылка, которая никуда не ведёт или ведёт по кругу.";
     }
     void fileFailuresAreRussian()
     {
@@ -301,6 +302,7 @@ private Q_SLOTS:
         QFETCH(QString, reason);
         QTemporaryDir dir;
         QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("папка")));
+        QVERIFY(QFile::link(dir.filePath(QStringLiteral("петля")), dir.filePath(QStringLiteral("петля"))));
         const QString path = dir.filePath(name);
         try {
             if (writing)

@@ -87,6 +87,14 @@ public:
         return bytesFree() == 0;
     }
 
+    // The file system turned read-only, as a write-protected disk is.
+    bool makeReadOnly()
+    {
+        return mount(nullptr, QFile::encodeName(dir_.path()).constData(), nullptr, MS_REMOUNT | MS_RDONLY | MS_NOSUID | MS_NODEV,
+                     nullptr)
+            == 0;
+    }
+
     // The filler goes: there is room again.
     bool makeRoom() { return QFile::remove(fillerPath()) && bytesFree() > 0; }
 
