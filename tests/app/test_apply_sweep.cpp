@@ -41,12 +41,6 @@ qsizetype splitMarkRow(const ListRows &rows)
     return -1;
 }
 
-// Typed as a person types it; keyClicks knows no letters beyond ASCII.
-void typeText(QWidget *widget, const QString &text)
-{
-    for (QChar ch : text)
-        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(ch), Qt::NoModifier);
-}
 
 } // namespace
 
@@ -102,13 +96,13 @@ class TestApplySweep : public QObject
             const int row = changedRow < 0 ? shownRowCount(&window) - 1 : changedRow;
             QLineEdit *edit = findControl<QComboBox>(&window, rowControl("CboZarn", row))->lineEdit();
             edit->end(false);
-            typeText(edit, QStringLiteral(" (изменено)"));
+            typeKeys(edit, QStringLiteral(" (изменено)"));
         }
         if (splitAt >= 0)
             QTest::mouseClick(findControl<QRadioButton>(&window, rowControl("OptSep", splitAt)), Qt::LeftButton);
         QLineEdit *profileName = findControl<QComboBox>(&window, "CboProfile")->lineEdit();
         profileName->selectAll();
-        typeText(profileName, QStringLiteral("Новый"));
+        typeKeys(profileName, QStringLiteral("Новый"));
         QTest::mouseClick(findControl<QPushButton>(&window, "CmdAddProfile"), Qt::LeftButton);
 
         const int before = host->callCount();

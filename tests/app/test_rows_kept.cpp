@@ -1,3 +1,4 @@
+#include "phrase_pick.h"
 #include "borrowed_host.h"
 #include "drawing_file.h"
 #include "file_fixture.h"
@@ -85,8 +86,7 @@ class TestRowsKept : public QObject, protected WindowControls
         QLineEdit *edit = text(row)->lineEdit();
         QTest::mouseClick(edit, Qt::LeftButton);
         edit->end(false);
-        for (QChar ch : typed)
-            QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+        typeKeys(edit, typed);
     }
 
     void click(const char *name) { QTest::mouseClick(find(QLatin1String(name)), Qt::LeftButton); }
@@ -223,9 +223,7 @@ private Q_SLOTS:
         QCOMPARE(MessageBox::takeRecorded(), QStringList());
         QVERIFY(find<QRadioButton>("OptTX")->isChecked());
 
-        auto *profile = find<QComboBox>("CboProfile");
-        profile->setCurrentIndex(1);
-        emit profile->activated(1);
+        chooseFromList(find<QComboBox>("CboProfile"), 1);
         QTRY_COMPARE(rowTexts(), QStringList{"Сталь 45"});
         window_->close();
         QCOMPARE(MessageBox::takeRecorded(), QStringList());

@@ -108,7 +108,7 @@ class TestCadsimProgram : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void renderSample_data()
     {
         QTest::addColumn<QStringList>("widthOption");

@@ -19,7 +19,7 @@ class TestNoteLayout : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void lines_data()
     {
         QTest::addColumn<QString>("markup");

@@ -46,7 +46,7 @@ class TestSheetLayout : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void frame_data()
     {
         QTest::addColumn<double>("width");

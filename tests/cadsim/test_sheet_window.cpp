@@ -117,7 +117,7 @@ class TestSheetWindow : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void clicksSelect_data()
     {
         QTest::addColumn<QStringList>("clicks");

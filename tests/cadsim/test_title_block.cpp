@@ -72,7 +72,7 @@ class TestTitleBlock : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void everyLineLiesInTheBox()
     {
         const QRectF box(0, 0, titleblock::WidthMm, titleblock::HeightMm);

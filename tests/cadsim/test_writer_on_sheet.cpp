@@ -16,7 +16,7 @@ class TestWriterOnSheet : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void drawnAsWritten_data()
     {
         QTest::addColumn<bool>("oldPreset");

@@ -126,7 +126,7 @@ class TestHostContract : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void drawingFacts_data()
     {
         QTest::addColumn<int>("backend");

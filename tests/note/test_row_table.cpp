@@ -101,7 +101,7 @@ class TestRowTable : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void aRowTextHoldsNoLineBreak_data()
     {
         QTest::addColumn<QString>("given");

@@ -39,7 +39,7 @@ class TestPhraseLibrary : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void read_data();
     void read();
     void unicodeFiles_data();

@@ -63,7 +63,7 @@ class TestProfileStore : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void load_data();
     void load();
     void loadRefusals_data();

@@ -5,12 +5,12 @@
 #include <QLineEdit>
 #include <QTest>
 
-// A phrase chosen from a row's drop-down list with the mouse, as a person
-// does: the list opened, the phrase scrolled to and clicked, the list closed.
-inline void pickFromPhraseList(QComboBox *box, const QString &phrase)
+// An entry chosen from a combo box's drop-down list with the mouse, as a
+// person does: the list opened, the entry scrolled to and clicked, the list
+// closed. The box's own signals follow, as they would for the user.
+inline void chooseFromList(QComboBox *box, int index)
 {
-    const int index = box->findText(phrase);
-    QVERIFY2(index >= 0, qPrintable(phrase));
+    QVERIFY2(index >= 0 && index < box->count(), qPrintable(QStringLiteral("no entry %1").arg(index)));
     box->showPopup();
     QAbstractItemView *view = box->view();
     QTRY_VERIFY(view->isVisible());
@@ -20,6 +20,14 @@ inline void pickFromPhraseList(QComboBox *box, const QString &phrase)
     QTest::mouseMove(view->viewport(), at);
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
     QTRY_VERIFY(!view->isVisible());
+}
+
+// A phrase chosen from a row's drop-down list with the mouse.
+inline void pickFromPhraseList(QComboBox *box, const QString &phrase)
+{
+    const int index = box->findText(phrase);
+    QVERIFY2(index >= 0, qPrintable(phrase));
+    chooseFromList(box, index);
 }
 
 // A phrase chosen from a row's drop-down list with the keys: the list opened

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -7,10 +8,28 @@
 #include <QScrollBar>
 #include <QString>
 #include <QStringList>
+#include <QTest>
 #include <QWidget>
 #include <QtGlobal>
 
 #include <algorithm>
+
+// The seven buttons that follow the row rule, in the design's order.
+inline const QStringList RowButtonNames = {"CmdUp", "CmdDown", "CmdAdd", "CmdDel", "CmdDiam", "CmdDeg", "CmdPM"};
+
+// A one-sheet drawing (A3) with nothing on it.
+inline const QByteArray EmptyDrawing = R"({
+    "documentKind": 3, "currentSheet": "Лист1",
+    "sheets": [ { "name": "Лист1", "width": 0.42, "height": 0.297, "notes": [], "objects": [] } ],
+    "selection": [] })";
+
+// Typed a key at a time, as a person types: QTest::keyClicks knows Latin
+// letters only, and the rows are Russian.
+inline void typeKeys(QWidget *widget, const QString &typed)
+{
+    for (QChar ch : typed)
+        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+}
 
 // A window's control by its design name; a row control's name carries its
 // row: rowControl("CboZarn", 3) is "CboZarn(3)". Null, with a warning, when

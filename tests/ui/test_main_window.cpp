@@ -4,6 +4,7 @@
 #include "main_window.h"
 #include "message_box.h"
 #include "text_codec.h"
+#include "twips.h"
 #include "zarn_error.h"
 
 #include <QApplication>
@@ -17,33 +18,17 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 namespace {
 
-// The design's twips, 15 to a pixel.
-int px(int twips)
-{
-    return twips / 15;
-}
-
-QRect pxRect(int left, int top, int width, int height)
-{
-    return QRect(px(left), px(top), px(width), px(height));
-}
-
-const QByteArray Drawing = R"({
-    "documentKind": 3, "currentSheet": "Лист1",
-    "sheets": [ { "name": "Лист1", "width": 0.42, "height": 0.297, "notes": [], "objects": [] } ],
-    "selection": [] })";
 
 const QString UnsavedQuestion = QStringLiteral("Изменения списка не внесены в чертеж. Продолжить без них?");
 
 const QByteArray DefaultIni("0\r\n0\r\n15\r\n6\r\n0\r\n0\r\n");
-
-const QStringList RowButtons = {"CmdUp", "CmdDown", "CmdAdd", "CmdDel", "CmdDiam", "CmdDeg", "CmdPM"};
 
 // The libraries beside the program: three categories (the third empty) for
 // the requirements, one for the characteristics. The first category's last
@@ -95,7 +80,7 @@ class TestMainWindow : public QObject, protected WindowControls
     void start(const QByteArray &ini = DefaultIni)
     {
         writeIni(ini);
-        window_ = makeWindow(Drawing);
+        window_ = makeWindow(EmptyDrawing);
         QVERIFY(window_->Load());
         window_->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(window_.get()));
@@ -111,8 +96,7 @@ class TestMainWindow : public QObject, protected WindowControls
     void type(int row, const QString &typed)
     {
         clickText(row);
-        for (QChar ch : typed)
-            QTest::sendKeyEvent(QTest::Click, text(row)->lineEdit(), Qt::Key_unknown, QString(ch), Qt::NoModifier);
+        typeKeys(text(row)->lineEdit(), typed);
     }
 
     // Types the text and leaves the recorded insertion point at position: the
@@ -139,7 +123,7 @@ class TestMainWindow : public QObject, protected WindowControls
     QStringList enabledRowButtons() const
     {
         QStringList enabled;
-        for (const QString &name : RowButtons) {
+        for (const QString &name : RowButtonNames) {
             if (find(name)->isEnabled())
                 enabled << name;
         }
@@ -188,7 +172,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("drawing");
         QTest::newRow("no document") << QByteArray("{}");
-        QTest::newRow("a part") << QByteArray(Drawing).replace("\"documentKind\": 3", "\"documentKind\": 2");
+        QTest::newRow("a part") << QByteArray(EmptyDrawing).replace("\"documentKind\": 3", "\"documentKind\": 2");
     }
 
     void refusesAnythingButADrawing()
@@ -208,7 +192,7 @@ private Q_SLOTS:
     void missingSettingsStopsTheStart()
     {
         QFile::remove(dir_.filePath("Zarn.ini"));
-        window_ = makeWindow(Drawing);
+        window_ = makeWindow(EmptyDrawing);
         QVERIFY_THROWS_EXCEPTION(ZarnError, window_->Load());
         QVERIFY(!window_->isVisible());
     }
@@ -224,7 +208,7 @@ private Q_SLOTS:
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(profiles);
         file.close();
-        window_ = makeWindow(Drawing);
+        window_ = makeWindow(EmptyDrawing);
         try {
             window_->Load();
             QFAIL("the start went on");
@@ -285,8 +269,9 @@ private Q_SLOTS:
         QVERIFY(window_->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
         QVERIFY(window_->windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint));
         // The profiles are ready once the start is done: a choice sets the timer going.
-        emit find<QComboBox>("CboProfile")->activated(0);
-        QVERIFY(find<QTimer>("TimerProf")->isActive());
+        QSignalSpy ticks(find<QTimer>("TimerProf"), &QTimer::timeout);
+        chooseFromList(find<QComboBox>("CboProfile"), 0);
+        QTRY_COMPARE(ticks.count(), 1);
     }
 
     void modeSelection()
@@ -343,7 +328,7 @@ private Q_SLOTS:
         const auto row = [](const char *name, const char *container, const char *caption, int l, int t, int w,
                             int h) {
             QTest::newRow(name) << QString(name) << QString(container) << QString::fromUtf8(caption)
-                                << pxRect(l, t, w, h);
+                                << twipsRect(l, t, w, h);
         };
         row("Frame1", "FrmMain", "Тип надписи", 120, 120, 1455, 615);
         row("OptZarn", "Frame1", "Zarn", 120, 240, 615, 315);
@@ -406,7 +391,7 @@ private Q_SLOTS:
         QVERIFY(!window_->windowIcon().isNull());
         // Fixed size: the client area of the design, one row.
         QCOMPARE(window_->minimumSize(), window_->maximumSize());
-        QCOMPARE(window_->size(), QSize(px(8730 - 75), px(3045)));
+        QCOMPARE(window_->size(), QSize(twipsToPixels(8730 - 75), twipsToPixels(3045)));
         QVERIFY(!scrollBar()->isVisible());
         QVERIFY(!find<QComboBox>("CboZarnType")->isEditable());
         QVERIFY(!marker(0)->isEditable());
@@ -417,7 +402,7 @@ private Q_SLOTS:
         for (QPushButton *button : buttons) {
             QVERIFY2(!button->autoDefault() && !button->isDefault(), qPrintable(button->objectName()));
         }
-        for (const QString &name : RowButtons) {
+        for (const QString &name : RowButtonNames) {
             auto *button = find<QPushButton>(name);
             QVERIFY(button->text().isEmpty());
             QCOMPARE(button->iconSize(), QSize(16, 16));
@@ -437,11 +422,11 @@ private Q_SLOTS:
     {
         start();
         QSet<QByteArray> seen;
-        for (const QString &name : RowButtons) {
+        for (const QString &name : RowButtonNames) {
             const QImage picture = find<QPushButton>(name)->icon().pixmap(16, 16).toImage();
             seen.insert(QByteArray(reinterpret_cast<const char *>(picture.constBits()), picture.sizeInBytes()));
         }
-        QCOMPARE(seen.size(), RowButtons.size());
+        QCOMPARE(seen.size(), RowButtonNames.size());
     }
 
     void tabOrder()
@@ -468,7 +453,7 @@ private Q_SLOTS:
         QTest::addColumn<int>("row");
         QTest::addColumn<QStringList>("enabled");
         QTest::newRow("one row") << 1 << 0 << QStringList{"CmdAdd", "CmdDiam", "CmdDeg", "CmdPM"};
-        QTest::newRow("three, middle") << 3 << 1 << RowButtons;
+        QTest::newRow("three, middle") << 3 << 1 << RowButtonNames;
         QTest::newRow("three, last")
             << 3 << 2 << QStringList{"CmdUp", "CmdAdd", "CmdDel", "CmdDiam", "CmdDeg", "CmdPM"};
         QTest::newRow("three, first")
@@ -497,7 +482,7 @@ private Q_SLOTS:
         start();
         addRowsUpTo(3);
         clickText(1);
-        QCOMPARE(enabledRowButtons(), RowButtons);
+        QCOMPARE(enabledRowButtons(), RowButtonNames);
         // A mode change reads again and ends with the focus in the last row.
         MessageBox::setNextAnswers({true});
         click("OptTX");
@@ -526,10 +511,10 @@ private Q_SLOTS:
         start();
         addRowsUpTo(3);
         clickText(1);
-        QCOMPARE(enabledRowButtons(), RowButtons);
+        QCOMPARE(enabledRowButtons(), RowButtonNames);
         find(name)->setFocus(Qt::TabFocusReason);
         QCOMPARE(QApplication::focusWidget(), find(name));
-        QCOMPARE(enabledRowButtons(), disables ? QStringList() : RowButtons);
+        QCOMPARE(enabledRowButtons(), disables ? QStringList() : RowButtonNames);
     }
 
     void tabbingIntoTheMarkerListDisables()
@@ -539,7 +524,7 @@ private Q_SLOTS:
         click("ChkAutoN");  // manual numbering: the marker lists take the focus
         QVERIFY(marker(1)->isEnabled());
         clickText(1);
-        QCOMPARE(enabledRowButtons(), RowButtons);
+        QCOMPARE(enabledRowButtons(), RowButtonNames);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
         QCOMPARE(QApplication::focusWidget(), marker(1));
         QCOMPARE(enabledRowButtons(), QStringList());
@@ -583,11 +568,11 @@ private Q_SLOTS:
         addRowsUpTo(11);
         clickText(1);
         const QStringList before = enabledRowButtons();
-        QCOMPARE(before, RowButtons);
+        QCOMPARE(before, RowButtonNames);
         // The lower arrow of the bar.
         QTest::mouseClick(scrollBar(), Qt::LeftButton, {}, QPoint(scrollBar()->width() / 2, scrollBar()->height() - 3));
         QCOMPARE(scrollBar()->value(), 1);
-        QCOMPARE(text(1)->y(), px(240));
+        QCOMPARE(text(1)->y(), twipsToPixels(240));
         QCOMPARE(enabledRowButtons(), before);
     }
 
@@ -596,32 +581,32 @@ private Q_SLOTS:
         start();
         const QSize oneRow = window_->size();
         addRowsUpTo(10);
-        QCOMPARE(window_->size(), QSize(oneRow.width(), oneRow.height() + px(9 * 555)));
-        QCOMPARE(find("FrmZarn")->geometry(), pxRect(120, 2160, 8415, 735 + 9 * 555));
+        QCOMPARE(window_->size(), QSize(oneRow.width(), oneRow.height() + twipsToPixels(9 * 555)));
+        QCOMPARE(find("FrmZarn")->geometry(), twipsRect(120, 2160, 8415, 735 + 9 * 555));
         QVERIFY(!scrollBar()->isVisible());
-        QCOMPARE(text(9)->y(), px(240 + 9 * 555));
+        QCOMPARE(text(9)->y(), twipsToPixels(240 + 9 * 555));
 
         addRowsUpTo(11);
-        QCOMPARE(window_->size(), QSize(px(9210 - 75), oneRow.height() + px(9 * 555)));
-        QCOMPARE(find("FrmZarn")->geometry(), pxRect(120, 2160, 8895, 735 + 9 * 555));
+        QCOMPARE(window_->size(), QSize(twipsToPixels(9210 - 75), oneRow.height() + twipsToPixels(9 * 555)));
+        QCOMPARE(find("FrmZarn")->geometry(), twipsRect(120, 2160, 8895, 735 + 9 * 555));
         QVERIFY(scrollBar()->isVisible());
-        QCOMPARE(scrollBar()->geometry(), pxRect(8520, 240, 255, 345 + 9 * 555));
+        QCOMPARE(scrollBar()->geometry(), twipsRect(8520, 240, 255, 345 + 9 * 555));
         QCOMPARE(scrollBar()->minimum(), 0);
         QCOMPARE(scrollBar()->maximum(), 1);
         // The new row took the focus and was scrolled into sight; at the top
         // position it stands just below the visible part.
         QCOMPARE(scrollBar()->value(), 1);
         scrollBar()->setValue(0);
-        QCOMPARE(text(10)->y(), px(5790));
+        QCOMPARE(text(10)->y(), twipsToPixels(5790));
 
         scrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
         QCOMPARE(scrollBar()->value(), 1);
         for (QWidget *control : {static_cast<QWidget *>(check(0)), static_cast<QWidget *>(marker(0)),
                                  static_cast<QWidget *>(text(0)), static_cast<QWidget *>(split(0))})
-            QCOMPARE(control->y(), px(-315));
+            QCOMPARE(control->y(), twipsToPixels(-315));
         for (QWidget *control : {static_cast<QWidget *>(check(10)), static_cast<QWidget *>(marker(10)),
                                  static_cast<QWidget *>(text(10)), static_cast<QWidget *>(split(10))})
-            QCOMPARE(control->y(), px(5235));
+            QCOMPARE(control->y(), twipsToPixels(5235));
 
         // Removing the eleventh row while scrolled puts every row back from the top.
         clickText(10);
@@ -630,10 +615,10 @@ private Q_SLOTS:
         QVERIFY(!scrollBar()->isVisible());
         QCOMPARE(scrollBar()->maximum(), 0);
         QCOMPARE(scrollBar()->value(), 0);
-        QCOMPARE(window_->size(), QSize(oneRow.width(), oneRow.height() + px(9 * 555)));
-        QCOMPARE(find("FrmZarn")->width(), px(8415));
+        QCOMPARE(window_->size(), QSize(oneRow.width(), oneRow.height() + twipsToPixels(9 * 555)));
+        QCOMPARE(find("FrmZarn")->width(), twipsToPixels(8415));
         for (int row = 0; row < 10; ++row)
-            QCOMPARE(text(row)->y(), px(240 + row * 555));
+            QCOMPARE(text(row)->y(), twipsToPixels(240 + row * 555));
         QVERIFY(!window_->findChild<QWidget *>("CboZarn(10)"));
     }
 
@@ -644,12 +629,12 @@ private Q_SLOTS:
         scrollBar()->setValue(0);
         scrollBar()->setSliderDown(true);
         scrollBar()->setSliderPosition(2);
-        QCOMPARE(text(0)->y(), px(240));
+        QCOMPARE(text(0)->y(), twipsToPixels(240));
         scrollBar()->setSliderDown(false);
-        QCOMPARE(text(2)->y(), px(240));
-        QCOMPARE(text(11)->y(), px(240 + 9 * 555));
+        QCOMPARE(text(2)->y(), twipsToPixels(240));
+        QCOMPARE(text(11)->y(), twipsToPixels(240 + 9 * 555));
         // Row 0 is out of sight above the one just above the sight.
-        QCOMPARE(text(1)->y(), px(240 - 555));
+        QCOMPARE(text(1)->y(), twipsToPixels(240 - 555));
         QVERIFY(!window_->findChild<QWidget *>("CboZarn(0)"));
     }
 
@@ -665,10 +650,10 @@ private Q_SLOTS:
         QCOMPARE(QApplication::focusWidget(), scrollBar());
         QTest::keyClick(scrollBar(), Qt::Key_Down);
         QCOMPARE(scrollBar()->value(), 1);
-        QCOMPARE(text(1)->y(), px(240));
+        QCOMPARE(text(1)->y(), twipsToPixels(240));
         QTest::keyClick(scrollBar(), Qt::Key_End);
         QCOMPARE(scrollBar()->value(), 2);
-        QCOMPARE(text(11)->y(), px(240 + 9 * 555));
+        QCOMPARE(text(11)->y(), twipsToPixels(240 + 9 * 555));
     }
 
     void shrinksBackToOneRow()
@@ -676,13 +661,13 @@ private Q_SLOTS:
         start();
         const QSize oneRow = window_->size();
         addRowsUpTo(4);
-        QCOMPARE(window_->height(), oneRow.height() + px(3 * 555));
+        QCOMPARE(window_->height(), oneRow.height() + twipsToPixels(3 * 555));
         while (rowCount() > 1) {
             clickText(0);
             click("CmdDel");
         }
         QCOMPARE(window_->size(), oneRow);
-        QCOMPARE(find("FrmZarn")->height(), px(735));
+        QCOMPARE(find("FrmZarn")->height(), twipsToPixels(735));
     }
 
     void rowCommands_data()

@@ -20,11 +20,6 @@
 // offers, and that its choice does to the row what a pick from the row's own list does.
 namespace {
 
-const QByteArray Drawing = R"({
-    "documentKind": 3, "currentSheet": "Лист1",
-    "sheets": [ { "name": "Лист1", "width": 0.42, "height": 0.297, "notes": [], "objects": [] } ],
-    "selection": [] })";
-
 const QByteArray Ini("0\r\n0\r\n15\r\n6\r\n1\r\n0\r\n");
 
 const QString RequirementsLibrary = QStringLiteral(
@@ -33,8 +28,6 @@ const QString RequirementsLibrary = QStringLiteral(
     "Неуказанные предельные отклонения размеров: H14, h14, ±IT14/2.\r\n"
     "$$$Пустая\r\n");
 const QString CharacteristicsLibrary = QStringLiteral("$$$Параметры\r\nМасса, кг\r\nДавление 0,6 МПа\r\n");
-
-const QStringList RowButtons = {"CmdUp", "CmdDown", "CmdAdd", "CmdDel", "CmdDiam", "CmdDeg", "CmdPM"};
 
 } // namespace
 
@@ -56,7 +49,7 @@ class TestPhraseSearch : public QObject, protected WindowControls
 
     void start()
     {
-        window_ = std::make_unique<FrmMain>([] { return InProcessHost::fromJson(Drawing); }, dir_.path(),
+        window_ = std::make_unique<FrmMain>([] { return InProcessHost::fromJson(EmptyDrawing); }, dir_.path(),
                                             QLocale::c());
         QVERIFY(window_->Load());
         window_->activateWindow();
@@ -66,17 +59,11 @@ class TestPhraseSearch : public QObject, protected WindowControls
     void click(const QString &name) { QTest::mouseClick(find(name), Qt::LeftButton); }
     void clickText(int row) { QTest::mouseClick(text(row)->lineEdit(), Qt::LeftButton); }
 
-    // Typed character by character: QTest::keyClicks knows Latin letters only.
-    static void typeInto(QWidget *widget, const QString &typed)
-    {
-        for (QChar ch : typed)
-            QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(ch), Qt::NoModifier);
-    }
 
     void type(int row, const QString &typed)
     {
         clickText(row);
-        typeInto(text(row)->lineEdit(), typed);
+        typeKeys(text(row)->lineEdit(), typed);
     }
 
     void addRowsUpTo(int count)
@@ -120,7 +107,7 @@ class TestPhraseSearch : public QObject, protected WindowControls
     void pickFromSearch(int row, const QString &phrase, const QString &typed)
     {
         openSearch(row);
-        typeInto(query(), typed);
+        typeKeys(query(), typed);
         QVERIFY(matches()->count() > 0);
         QCOMPARE(matches()->currentItem()->text(), phrase);
         QTest::keyClick(query(), Qt::Key_Return);
@@ -145,7 +132,7 @@ class TestPhraseSearch : public QObject, protected WindowControls
             rows << marker(i)->currentText() + '|' + rowText(i) + '|' + (check(i)->isChecked() ? "1" : "0") + '|'
                         + (split(i)->isChecked() ? "*" : "");
         QStringList enabled;
-        for (const QString &name : RowButtons) {
+        for (const QString &name : RowButtonNames) {
             if (find(name)->isEnabled())
                 enabled << name;
         }
@@ -249,7 +236,7 @@ private Q_SLOTS:
         const QString before = rowState();
 
         openSearch(1);
-        typeInto(query(), "сталь");
+        typeKeys(query(), "сталь");
         QCOMPARE(matches()->count(), 1);
         QTest::keyClick(query(), Qt::Key_Down);
         QTest::keyClick(query(), Qt::Key_Escape);
@@ -292,7 +279,7 @@ private Q_SLOTS:
         QTest::keyClick(query(), Qt::Key_Return);
         QVERIFY(popupShown());
 
-        typeInto(query(), "С");
+        typeKeys(query(), "С");
         // Shorter phrases first, each with its category.
         QCOMPARE(matchTexts(), (QStringList{"Эмаль ПФ-115 серая", "Размеры для справок", "Сталь 45 ГОСТ 1050-2013"}));
         QCOMPARE(matches()->item(0)->data(Qt::UserRole + 1).toString(), "Покрытия");
@@ -312,8 +299,8 @@ private Q_SLOTS:
         openSearch(0);
         // A new search starts empty.
         QCOMPARE(query()->text(), QString());
-        typeInto(query(), "с");
-        typeInto(query(), "z");
+        typeKeys(query(), "с");
+        typeKeys(query(), "z");
         QCOMPARE(matches()->count(), 0);
         QCOMPARE(find<QLabel>("LblFind")->text(), "Ничего не найдено");
         QTest::keyClick(query(), Qt::Key_Backspace);
@@ -351,13 +338,13 @@ private Q_SLOTS:
     {
         start();
         openSearch(0);
-        typeInto(query(), "масса");
+        typeKeys(query(), "масса");
         QCOMPARE(matches()->count(), 0);
         QTest::keyClick(query(), Qt::Key_Escape);
 
         click("OptTX");
         openSearch(0);
-        typeInto(query(), "масса");
+        typeKeys(query(), "масса");
         QCOMPARE(matchTexts(), QStringList{"Масса, кг"});
         QCOMPARE(matches()->item(0)->data(Qt::UserRole + 1).toString(), "Параметры");
         QTest::keyClick(query(), Qt::Key_Escape);
@@ -366,7 +353,7 @@ private Q_SLOTS:
         writeFile("Zarn.txt", (RequirementsLibrary + "$$$Новая\r\nМасса детали 2 кг\r\n").toUtf8());
         click("OptZarn");
         openSearch(0);
-        typeInto(query(), "масса");
+        typeKeys(query(), "масса");
         QCOMPARE(matchTexts(), QStringList{"Масса детали 2 кг"});
         QTest::keyClick(query(), Qt::Key_Return);
         QCOMPARE(rowText(0), "Масса детали 2 кг");

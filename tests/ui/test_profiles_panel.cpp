@@ -85,8 +85,7 @@ class TestProfilesPanel : public QObject, protected WindowControls
         QLineEdit *edit = profileList()->lineEdit();
         edit->setFocus();
         edit->selectAll();
-        for (QChar ch : name)
-            QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+        typeKeys(edit, name);
     }
 
 private Q_SLOTS:
@@ -197,8 +196,7 @@ private Q_SLOTS:
         auto *text = find<QComboBox>("CboZarn(2)");
         QTest::mouseClick(text->lineEdit(), Qt::LeftButton);
         text->lineEdit()->selectAll();
-        for (QChar ch : QStringLiteral("$$$x"))
-            QTest::sendKeyEvent(QTest::Click, text->lineEdit(), Qt::Key_unknown, QString(ch), Qt::NoModifier);
+        typeKeys(text->lineEdit(), QStringLiteral("$$$x"));
         typeName("Плохой");
         QTest::mouseClick(find("CmdAddProfile"), Qt::LeftButton);
         const QStringList said = MessageBox::takeRecorded();

@@ -73,12 +73,6 @@ class TestRowKeys : public QObject, protected WindowControls
     QWidget *focus() const { return QApplication::focusWidget(); }
     QString focusName() const { return focus() ? focus()->objectName() : QString(); }
 
-    // A key at a time (QTest::keyClicks knows Latin letters only).
-    static void typeInto(QWidget *widget, const QString &typed)
-    {
-        for (QChar ch : typed)
-            QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(ch), Qt::NoModifier);
-    }
 
     void key(Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
@@ -292,8 +286,7 @@ private Q_SLOTS:
         const QStringList before = rowTexts();
         auto *profiles = find<QComboBox>("CboProfile");
         profiles->setFocus(Qt::MouseFocusReason);
-        profiles->setCurrentIndex(1);
-        emit profiles->activated(1);
+        chooseFromList(profiles, 1);
         QTRY_COMPARE(rowTexts(), (QStringList{"первая", "вторая"}));
         QCOMPARE(scrollBar()->value(), 0);
         QCOMPARE(focus(), profiles);
@@ -320,8 +313,7 @@ private Q_SLOTS:
         QTest::mouseClick(find("CmdAddProfile"), Qt::LeftButton);
         QCOMPARE(find<QComboBox>("CboProfile")->count(), 3);
         scrollBar()->setValue(3);
-        find<QComboBox>("CboProfile")->setCurrentIndex(2);
-        emit find<QComboBox>("CboProfile")->activated(2);
+        chooseFromList(find<QComboBox>("CboProfile"), 2);
         QTRY_VERIFY(!window_->findChild<QTimer *>("TimerProf")->isActive());
         QCOMPARE(rowCount(), 15);
         QCOMPARE(scrollBar()->value(), 0);
@@ -336,8 +328,8 @@ private Q_SLOTS:
 
         QTest::mouseClick(text(1)->lineEdit(), Qt::LeftButton);
         QTest::keyClick(text(1)->lineEdit(), Qt::Key_End);
-        QTest::sendKeyEvent(QTest::Click, text(1)->lineEdit(), Qt::Key_unknown, QString(Diameter), Qt::NoModifier);
-        QTest::sendKeyEvent(QTest::Click, text(1)->lineEdit(), Qt::Key_unknown, QString(Currency), Qt::NoModifier);
+        typeKeys(text(1)->lineEdit(), QString(Diameter));
+        typeKeys(text(1)->lineEdit(), QString(Currency));
         QGuiApplication::clipboard()->setText(QString(Diameter) + "7");
         QTest::keyClick(text(1)->lineEdit(), Qt::Key_V, Qt::ControlModifier);
         QCOMPARE(rowText(1), QString("B") + Diameter + Diameter + Diameter + "7");
@@ -350,7 +342,7 @@ private Q_SLOTS:
         auto *matches = window_->findChild<QListWidget *>("LstFind");
         QVERIFY(matches);
         QTRY_VERIFY(matches->isVisible());
-        typeInto(window_->findChild<QLineEdit *>("TxtFind"), QStringLiteral("отв"));
+        typeKeys(window_->findChild<QLineEdit *>("TxtFind"), QStringLiteral("отв"));
         QTRY_COMPARE(matches->count(), 1);
         QCOMPARE(matches->item(0)->text(), QStringLiteral("Отверстие ") + Diameter + "10");
         QCOMPARE(matches->item(0)->toolTip(), QStringLiteral("Отверстие ") + Diameter + "10");
@@ -372,7 +364,7 @@ private Q_SLOTS:
         start(QStringLiteral("B"));
         QTest::mouseClick(text(0)->lineEdit(), Qt::LeftButton);
         QTest::keyClick(text(0)->lineEdit(), Qt::Key_End);
-        QTest::sendKeyEvent(QTest::Click, text(0)->lineEdit(), Qt::Key_unknown, QString(Diameter), Qt::NoModifier);
+        typeKeys(text(0)->lineEdit(), QString(Diameter));
         QGuiApplication::clipboard()->setText(QString(Currency) + "7");
         QTest::keyClick(text(0)->lineEdit(), Qt::Key_V, Qt::ControlModifier);
         QCOMPARE(rowText(0), QString("B") + Diameter + Diameter + "7");
@@ -484,7 +476,7 @@ private Q_SLOTS:
         auto *search = window_->findChild<QWidget *>("FrmFind");
         QVERIFY(search);
         QTRY_VERIFY(search->isVisible());
-        typeInto(window_->findChild<QLineEdit *>("TxtFind"), QStringLiteral("сталь"));
+        typeKeys(window_->findChild<QLineEdit *>("TxtFind"), QStringLiteral("сталь"));
         QTest::keyClick(window_->findChild<QLineEdit *>("TxtFind"), Qt::Key_Return);
         QTRY_VERIFY(!search->isVisible());
         QCOMPARE(rowTexts(), (QStringList{"строка 0", "Сталь 45", "строка 2"}));

@@ -25,11 +25,6 @@
 // words and the row's context menu, with the dictionary of Debian's hunspell-ru.
 namespace {
 
-const QByteArray Drawing = R"({
-    "documentKind": 3, "currentSheet": "Лист1",
-    "sheets": [ { "name": "Лист1", "width": 0.42, "height": 0.297, "notes": [], "objects": [] } ],
-    "selection": [] })";
-
 // The library's words are its own: "Окс" and "прм" are in no dictionary.
 const QByteArray Library = QStringLiteral("$$$Покрытия\r\nПокрытие Хим.Окс.прм\r\nОкс.прм по ОСТ\r\n").toUtf8();
 
@@ -61,7 +56,7 @@ class TestRowSpelling : public QObject, protected WindowControls
 
     void start()
     {
-        host_ = InProcessHost::fromJson(Drawing);
+        host_ = InProcessHost::fromJson(EmptyDrawing);
         window_ = std::make_unique<FrmMain>([this] { return std::make_unique<BorrowedHost>(host_.get()); },
                                             dir_.path(), QLocale::c());
         QVERIFY(window_->Load());
@@ -86,8 +81,7 @@ class TestRowSpelling : public QObject, protected WindowControls
     {
         QTest::mouseClick(edit(row), Qt::LeftButton);
         QTest::keyClick(edit(row), Qt::Key_End);
-        for (QChar ch : typed)
-            QTest::sendKeyEvent(QTest::Click, edit(row), Qt::Key_unknown, QString(ch), Qt::NoModifier);
+        typeKeys(edit(row), typed);
     }
 
     void leave() { find("CboZarnType")->setFocus(); }

@@ -1,3 +1,4 @@
+#include "phrase_pick.h"
 #include "drawing_fixture.h"
 #include "inprocess_host.h"
 #include "main_window.h"
@@ -20,12 +21,10 @@
 
 namespace {
 
-const QStringList RowButtons = {"CmdUp", "CmdDown", "CmdAdd", "CmdDel", "CmdDiam", "CmdDeg", "CmdPM"};
-
 // The row rule: which of the seven buttons a row's text field enables.
 QStringList ruleFor(int row, int count)
 {
-    QStringList enabled = RowButtons;
+    QStringList enabled = RowButtonNames;
     if (row == 0)
         enabled.removeOne("CmdUp");
     if (row == count - 1)
@@ -109,8 +108,7 @@ class TestRowSteps : public QObject, protected WindowControls
     {
         clickText(row);
         QTest::keyClick(text(row)->lineEdit(), Qt::Key_End);
-        for (QChar ch : typed)
-            QTest::sendKeyEvent(QTest::Click, text(row)->lineEdit(), Qt::Key_unknown, QString(ch), Qt::NoModifier);
+        typeKeys(text(row)->lineEdit(), typed);
     }
 
     int focusedRow() const
@@ -125,7 +123,7 @@ class TestRowSteps : public QObject, protected WindowControls
     QStringList enabledRowButtons() const
     {
         QStringList enabled;
-        for (const QString &name : RowButtons) {
+        for (const QString &name : RowButtonNames) {
             if (find(name)->isEnabled())
                 enabled << name;
         }
@@ -165,12 +163,10 @@ class TestRowSteps : public QObject, protected WindowControls
             clickText(row);
             key(w.value(2));
         } else if (verb == QLatin1String("marker")) {
-            marker(row)->setCurrentIndex(w.value(2).toInt());
-            emit marker(row)->activated(w.value(2).toInt());
+            chooseFromList(marker(row), w.value(2).toInt());
         } else if (verb == QLatin1String("pick")) {
             clickText(row);
-            text(row)->setCurrentIndex(w.value(2).toInt());
-            emit text(row)->activated(w.value(2).toInt());
+            chooseFromList(text(row), w.value(2).toInt());
         } else if (verb == QLatin1String("check")) {
             QTest::mouseClick(check(row), Qt::LeftButton);
         } else if (verb == QLatin1String("split")) {
@@ -180,9 +176,7 @@ class TestRowSteps : public QObject, protected WindowControls
         } else if (verb == QLatin1String("head")) {
             click("ChkHead");
         } else if (verb == QLatin1String("profile")) {
-            auto *profiles = find<QComboBox>("CboProfile");
-            profiles->setCurrentIndex(row);
-            emit profiles->activated(row);
+            chooseFromList(find<QComboBox>("CboProfile"), row);
             QTRY_VERIFY(!window_->findChild<QTimer *>("TimerProf")->isActive());
         } else {
             QFAIL(qPrintable("unknown command " + command));
@@ -429,7 +423,7 @@ private Q_SLOTS:
         start("A");
         const QMap<QString, QString> keys = {
             {"CmdAdd", "Ctrl+Insert"}, {"CmdDel", "Ctrl+Delete"}, {"CmdUp", "Alt+Вверх"}, {"CmdDown", "Alt+Вниз"}};
-        for (const QString &name : RowButtons) {
+        for (const QString &name : RowButtonNames) {
             const QString tip = find(name)->toolTip();
             QVERIFY2(!tip.isEmpty(), qPrintable(name));
             if (keys.contains(name))
@@ -488,8 +482,7 @@ private Q_SLOTS:
         scrollBar()->setValue(0);
         type(2, "abc");
         clickText(3);
-        text(3)->setCurrentIndex(0);
-        emit text(3)->activated(0);
+        chooseFromList(text(3), 0);
         clickText(4);
         scrollBar()->setValue(2);
         scrollBar()->setValue(0);

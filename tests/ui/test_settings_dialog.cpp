@@ -105,8 +105,7 @@ class TestSettingsDialog : public QObject
         if (text.isEmpty())
             QTest::keyClick(box, Qt::Key_Delete);
         // QTest::keyClicks knows Latin letters only.
-        for (QChar ch : text)
-            QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+        typeKeys(box, text);
     }
 
     // Steps of a table: "TxtX= 12 " types into a box, "Option1" clicks a control.
@@ -132,7 +131,7 @@ class TestSettingsDialog : public QObject
         QVERIFY(find("TxtY")->isEnabled());
     }
 
-private slots:
+private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY(dir_.isValid());

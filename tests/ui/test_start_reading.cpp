@@ -127,7 +127,7 @@ class TestStartReading : public QObject, protected WindowControls
         return outcome;
     }
 
-private slots:
+private Q_SLOTS:
     void asideAsOnTheSpot_data()
     {
         QTest::addColumn<QByteArray>("drawing");

@@ -14,7 +14,7 @@ class TestDrawingFile : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void malformed_data()
     {
         QTest::addColumn<QByteArray>("json");
