@@ -1,7 +1,7 @@
 #pragma once
 
 #include "note_mode.h"
-#include "settings_file.h"
+#include "settings.h"
 
 #include <QLocale>
 #include <QString>

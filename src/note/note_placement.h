@@ -1,7 +1,7 @@
 #pragma once
 
 #include "cad_host.h"
-#include "settings_file.h"
+#include "settings.h"
 
 #include <memory>
 

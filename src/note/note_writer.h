@@ -5,7 +5,7 @@
 #include "note_found.h"
 #include "note_mode.h"
 #include "row_table.h"
-#include "settings_file.h"
+#include "settings.h"
 
 #include <QLocale>
 #include <QVector>

@@ -1,20 +1,10 @@
 #pragma once
 
+#include "settings.h"
+
 #include <QLocale>
 #include <QString>
 #include <QStringList>
-
-// The five numeric settings of "Zarn.ini".
-struct Settings
-{
-    float insertOffsetX = 0;   // metres
-    float insertOffsetY = 0;   // metres
-    float paragraphIndent = 0; // millimetres, may be negative
-    float textIndent = 0;      // millimetres
-    float numberPoint = 0;     // exactly 1 means a period after each number
-
-    bool periodAfterNumber() const { return numberPoint == 1.0f; }
-};
 
 // What the settings dialog shows and writes: the four boxes as typed, the
 // period tick and the preset (0 "По-новому", 1 "По-старому", 2 "По-своему").
