@@ -9,6 +9,7 @@
 #include "phrase_library.h"
 #include "phrase_matcher.h"
 #include "text_codec.h"
+#include "text_file.h"
 #include "zarn_error.h"
 
 #include <QApplication>
@@ -148,10 +149,10 @@ void findSection()
         lines << library.phrases.at(c);
     }
     try {
-        TextCodec::writeLines1251(dir.filePath(QStringLiteral("Zarn.ini")), {"0", "0", "15", "6", "1", "0"});
-        TextCodec::writeLines1251(dir.filePath(QStringLiteral("Zarn_Prof.txt")), {});
-        TextCodec::writeLines1251(dir.filePath(QStringLiteral("Zarn.txt")), lines);
-        TextCodec::writeLines1251(dir.filePath(QStringLiteral("TX.txt")), lines);
+        TextFile::writeLines1251(dir.filePath(QStringLiteral("Zarn.ini")), {"0", "0", "15", "6", "1", "0"});
+        TextFile::writeLines1251(dir.filePath(QStringLiteral("Zarn_Prof.txt")), {});
+        TextFile::writeLines1251(dir.filePath(QStringLiteral("Zarn.txt")), lines);
+        TextFile::writeLines1251(dir.filePath(QStringLiteral("TX.txt")), lines);
     } catch (const ZarnError &error) {
         printNote(section, QStringLiteral("no window figures: %1").arg(error.message()));
         return;

@@ -7,6 +7,7 @@
 #include "row_table.h"
 #include "settings_file.h"
 #include "text_codec.h"
+#include "text_file.h"
 #include "zarn_error.h"
 
 #include <QCoreApplication>
@@ -88,10 +89,10 @@ bool writeProgramFiles(const QString &dir, int categories)
             library << QStringLiteral("Требование %1 категории %2: размеры для справок, ±0,1 мм").arg(k).arg(c);
     }
     try {
-        TextCodec::writeLines1251(dir + QStringLiteral("/Zarn.ini"), ProgramSettings);
-        TextCodec::writeLines1251(dir + QStringLiteral("/Zarn_Prof.txt"), {});
-        TextCodec::writeLines1251(dir + QStringLiteral("/Zarn.txt"), library);
-        TextCodec::writeLines1251(dir + QStringLiteral("/TX.txt"), library);
+        TextFile::writeLines1251(dir + QStringLiteral("/Zarn.ini"), ProgramSettings);
+        TextFile::writeLines1251(dir + QStringLiteral("/Zarn_Prof.txt"), {});
+        TextFile::writeLines1251(dir + QStringLiteral("/Zarn.txt"), library);
+        TextFile::writeLines1251(dir + QStringLiteral("/TX.txt"), library);
     } catch (const ZarnError &error) {
         std::fprintf(stderr, "%s\n", error.what());
         return false;

@@ -2,11 +2,12 @@
 
 #include "section_lines.h"
 #include "text_codec.h"
+#include "text_file.h"
 #include "zarn_error.h"
 
 #include <QFileInfo>
 
-using TextCodec::quotedPath;
+using TextFile::quotedPath;
 
 PhraseLibrary readPhraseLibrary(const QString &path)
 {
@@ -14,7 +15,7 @@ PhraseLibrary readPhraseLibrary(const QString &path)
     // nowhere) is told by the reading, with its own reason.
     if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink())
         throw ZarnError(QStringLiteral("Не найден файл базы фраз %1.").arg(quotedPath(path)));
-    const QStringList lines = TextCodec::splitFileLines(TextCodec::decodeUtf8Or1251(TextCodec::readFileBytes(path), path));
+    const QStringList lines = TextCodec::splitFileLines(TextCodec::decodeUtf8Or1251(TextFile::readAll(path), path));
     const QVector<SectionLines::Section> sections = SectionLines::split(lines);
 
     PhraseLibrary library;

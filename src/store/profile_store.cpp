@@ -1,6 +1,6 @@
 #include "profile_store.h"
 
-#include "atomic_file.h"
+#include "text_file.h"
 #include "russian_count.h"
 #include "section_lines.h"
 #include "text_codec.h"
@@ -12,7 +12,7 @@
 
 namespace {
 
-using TextCodec::quotedPath;
+using TextFile::quotedPath;
 
 bool hasLineBreak(const QString &text)
 {
@@ -40,7 +40,7 @@ ProfileStore ProfileStore::load(const QString &path)
     if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink())
         throw ZarnError(QStringLiteral("Не найден файл профилей %1.").arg(quotedPath(path)));
     const QStringList lines =
-        TextCodec::splitFileLines(TextCodec::decodeUtf8Or1251(TextCodec::readFileBytes(path), path));
+        TextCodec::splitFileLines(TextCodec::decodeUtf8Or1251(TextFile::readAll(path), path));
 
     ProfileStore store;
     store.linesInFile_ = lines;
@@ -88,16 +88,12 @@ namespace {
 // Windows-1251 bytes can form valid UTF-8 by chance and read back as other text.
 QByteArray fileBytes(const QString &path, const QStringList &lines)
 {
-    QByteArray bytes;
-    for (const QString &line : lines) {
-        const auto encoded = TextCodec::encode1251(line, nullptr);
-        if (!encoded)
-            return TextCodec::encodeLinesMarkedUtf8(lines);
-        bytes += *encoded + "\r\n";
-    }
+    const auto bytes = TextCodec::encodeLines1251(lines);
+    if (!bytes)
+        return TextCodec::encodeLinesMarkedUtf8(lines);
     try {
-        if (TextCodec::splitFileLines(TextCodec::decodeUtf8Or1251(bytes, path)) == lines)
-            return bytes;
+        if (TextCodec::splitFileLines(TextCodec::decodeUtf8Or1251(*bytes, path)) == lines)
+            return *bytes;
     } catch (const ZarnError &) {
         // Bytes the reader would refuse under a mark they begin with.
     }
@@ -113,7 +109,7 @@ void ProfileStore::SaveProfiles(const QString &path)
     // written to: any other file is written.
     if (linesInFile_ == lines && path == fileMet_)
         return;
-    AtomicFile::write(path, fileBytes(path, lines));
+    TextFile::writeAtomically(path, fileBytes(path, lines));
     linesInFile_ = lines;
     fileMet_ = path;
 }

@@ -2,6 +2,7 @@
 
 #include "number_text.h"
 #include "text_codec.h"
+#include "text_file.h"
 #include "zarn_error.h"
 
 
@@ -12,7 +13,7 @@ namespace {
 constexpr int ValueLines = 5;
 constexpr int AllLines = 6;
 
-using TextCodec::quotedPath;
+using TextFile::quotedPath;
 
 // No value of the file is longer; a longer line is no settings line.
 constexpr int MaxLineLength = 1000;
@@ -56,7 +57,7 @@ LinesEnd endOfLines(qsizetype units, UnitAt unitAt, int count)
 // files of Zarn.
 QStringList readLines(const QString &path, int count)
 {
-    const QByteArray head = TextCodec::readFileStart(path, MaxBytesRead);
+    const QByteArray head = TextFile::readStart(path, MaxBytesRead);
     const TextCodec::ByteOrderMark mark = TextCodec::byteOrderMark(head);
     const bool wide = mark == TextCodec::ByteOrderMark::Utf16LittleEndian
                       || mark == TextCodec::ByteOrderMark::Utf16BigEndian;
@@ -132,7 +133,7 @@ SettingsTexts readTexts(const QString &path)
 
 void SaveIni(const QString &path, const SettingsTexts &texts)
 {
-    TextCodec::writeLines1251(path, {texts.x, texts.y, texts.paragraph, texts.indent,
+    TextFile::writeLines1251(path, {texts.x, texts.y, texts.paragraph, texts.indent,
                                      texts.numberPoint ? QStringLiteral("1") : QStringLiteral("0"),
                                      QString::number(texts.preset == 0 || texts.preset == 1 ? texts.preset : 2)});
 }

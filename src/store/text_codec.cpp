@@ -1,7 +1,6 @@
 #include "text_codec.h"
 
-#include "atomic_file.h"
-#include "file_problem.h"
+#include "text_file.h"
 #include "zarn_error.h"
 
 #include <QDir>
@@ -115,11 +114,6 @@ Unmappable encodes(const QString &text, QByteArray *out)
 
 } // namespace
 
-QString quotedPath(const QString &path)
-{
-    return QStringLiteral("«%1»").arg(QDir::toNativeSeparators(path));
-}
-
 QString decode1251(const QByteArray &bytes)
 {
     QString text(bytes.size(), Qt::Uninitialized);
@@ -171,7 +165,7 @@ ZarnError badSequence(const QString &path, int line, const char *encoding)
 {
     return ZarnError(QStringLiteral("Файл %1, строка %2: байты, недопустимые в кодировке %3. "
                                     "Сохраните файл в этой кодировке заново или в кодировке Windows-1251.")
-                         .arg(quotedPath(path), QString::number(line), QLatin1String(encoding)));
+                         .arg(TextFile::quotedPath(path), QString::number(line), QLatin1String(encoding)));
 }
 
 // A file that says it is UTF-8 is UTF-8 throughout: a bad byte would otherwise
@@ -268,44 +262,21 @@ QStringList splitFileLines(const QString &text)
     return lines;
 }
 
-QByteArray readFileBytes(const QString &path)
-{
-    return readFileStart(path, -1);
-}
-
-QByteArray readFileStart(const QString &path, qint64 maxBytes)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw ZarnError(QStringLiteral("Не удалось открыть файл %1: %2.").arg(quotedPath(path), fileProblem(path, file, false)));
-    const QByteArray bytes = maxBytes < 0 ? file.readAll() : file.read(maxBytes);
-    if (file.error() != QFileDevice::NoError)
-        throw ZarnError(QStringLiteral("Не удалось прочитать файл %1: %2.").arg(quotedPath(path), fileProblem(path, file, false)));
-    return bytes;
-}
-
-namespace {
-
-QByteArray encodeLines1251(const QString &path, const QStringList &lines)
+std::optional<QByteArray> encodeLines1251(const QStringList &lines, LineUnmappable *unmappable)
 {
     QByteArray bytes;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         QString bad;
         const auto encoded = encode1251(lines.at(i), &bad);
-        if (!encoded)
-            throw ZarnError(QStringLiteral("Файл %1 не записан: символ «%2» в строке %3 нельзя записать в кодировке Windows-1251.")
-                                .arg(quotedPath(path), bad, QString::number(i + 1)));
+        if (!encoded) {
+            if (unmappable)
+                *unmappable = {i, bad};
+            return std::nullopt;
+        }
         bytes += *encoded;
         bytes += "\r\n";
     }
     return bytes;
-}
-
-} // namespace
-
-void writeLines1251(const QString &path, const QStringList &lines)
-{
-    AtomicFile::write(path, encodeLines1251(path, lines));
 }
 
 QByteArray encodeLinesMarkedUtf8(const QStringList &lines)

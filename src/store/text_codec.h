@@ -3,10 +3,12 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 // Files of Zarn are Windows-1251. Conversion happens at the file boundary only,
 // and a character the code page cannot hold is reported, never turned into "?".
+// Reading and writing the files themselves is text_file's.
 namespace TextCodec {
 
 QString decode1251(const QByteArray &bytes);
@@ -32,18 +34,15 @@ QString decodeUtf8Or1251(const QByteArray &bytes, const QString &path);
 // extra empty line.
 QStringList splitFileLines(const QString &text);
 
-// Writes the whole file atomically (AtomicFile::write): the lines, each
-// ended by CR LF, in Windows-1251. Throws ZarnError naming the file (and the unmappable character).
-void writeLines1251(const QString &path, const QStringList &lines);
+// The lines, each ended by CR LF, in Windows-1251; empty when a character
+// cannot be written, and then where, when asked.
+struct LineUnmappable
+{
+    qsizetype line = -1;  // from 0
+    QString character;
+};
+std::optional<QByteArray> encodeLines1251(const QStringList &lines, LineUnmappable *unmappable = nullptr);
 // The lines, each ended by CR LF, in UTF-8 after its byte-order mark.
 QByteArray encodeLinesMarkedUtf8(const QStringList &lines);
-
-// Reads a whole file as text; throws ZarnError naming the file when it cannot.
-QByteArray readFileBytes(const QString &path);
-// The first maxBytes of a file (all of it when shorter), read without the rest.
-QByteArray readFileStart(const QString &path, qint64 maxBytes);
-
-// A file as the messages name it: «path», with the system's separators.
-QString quotedPath(const QString &path);
 
 } // namespace TextCodec

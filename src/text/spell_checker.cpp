@@ -1,6 +1,6 @@
 #include "spell_checker.h"
 
-#include "atomic_file.h"
+#include "text_file.h"
 #include "text_codec.h"
 #include "zarn_error.h"
 
@@ -108,7 +108,7 @@ QList<QByteArray> firstEntries(const QString &dicPath)
 // such a word does not turn the words Zarn wrote into garbage.
 QStringList readUserWords(const QString &path)
 {
-    const QByteArray bytes = TextCodec::readFileBytes(path);
+    const QByteArray bytes = TextFile::readAll(path);
     if (TextCodec::byteOrderMark(bytes) != TextCodec::ByteOrderMark::None)
         return TextCodec::splitFileLines(TextCodec::decodeUtf8Or1251(bytes, path));
     // No code page has a NUL in its text: this is UTF-16 without its mark, or
@@ -136,7 +136,7 @@ struct UserDictionaryText
 // wrote in another code page. Throws ZarnError when it cannot be read.
 std::optional<UserDictionaryText> readForRewrite(const QString &path)
 {
-    const QByteArray bytes = TextCodec::readFileBytes(path);
+    const QByteArray bytes = TextFile::readAll(path);
     const TextCodec::ByteOrderMark mark = TextCodec::byteOrderMark(bytes);
     if (mark != TextCodec::ByteOrderMark::None)
         return UserDictionaryText{TextCodec::splitFileLines(TextCodec::decodeUtf8Or1251(bytes, path)), mark};
@@ -436,7 +436,7 @@ std::optional<QString> SpellChecker::addToUserDictionary(const QString &typed)
     }
     if (!file)
         return QStringLiteral("Словарь пользователя %1 не в UTF-8: слово не добавлено.")
-            .arg(TextCodec::quotedPath(userPath_));
+            .arg(TextFile::quotedPath(userPath_));
     QStringList kept;
     for (const QString &line : std::as_const(file->lines)) {
         if (!line.trimmed().isEmpty())
@@ -444,7 +444,7 @@ std::optional<QString> SpellChecker::addToUserDictionary(const QString &typed)
     }
     if (!kept.contains(word)) {
         try {
-            AtomicFile::write(userPath_, encodeUserDictionary(kept + QStringList{word}, file->mark));
+            TextFile::writeAtomically(userPath_, encodeUserDictionary(kept + QStringList{word}, file->mark));
         } catch (const ZarnError &error) {
             return notAdded.arg(word, error.message());
         }

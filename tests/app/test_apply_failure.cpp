@@ -4,6 +4,7 @@
 #include "main_window.h"
 #include "message_box.h"
 #include "text_codec.h"
+#include "text_file.h"
 #include "window_controls.h"
 #include "zarn_application.h"
 
@@ -79,15 +80,15 @@ private Q_SLOTS:
         QVERIFY(dir_.isValid());
         MessageBox::setRecording(true);
         drawingPath_ = dir_.filePath("drawing.json");
-        TextCodec::writeLines1251(dir_.filePath("Zarn.ini"), {"0", "0", "15", "6", "0", "0"});
-        TextCodec::writeLines1251(dir_.filePath("Zarn.txt"), {"$$$Общие", "Сталь 45"});
-        TextCodec::writeLines1251(dir_.filePath("profiles.txt"), Profiles);
+        TextFile::writeLines1251(dir_.filePath("Zarn.ini"), {"0", "0", "15", "6", "0", "0"});
+        TextFile::writeLines1251(dir_.filePath("Zarn.txt"), {"$$$Общие", "Сталь 45"});
+        TextFile::writeLines1251(dir_.filePath("profiles.txt"), Profiles);
     }
 
     void init()
     {
         // The line above the first profile is not part of the store: only a rewrite drops it.
-        TextCodec::writeLines1251(dir_.filePath("Zarn_Prof.txt"), QStringList{"вне профилей"} + Profiles);
+        TextFile::writeLines1251(dir_.filePath("Zarn_Prof.txt"), QStringList{"вне профилей"} + Profiles);
     }
 
     void cleanup()
@@ -152,8 +153,8 @@ private Q_SLOTS:
         QCOMPARE(code, ZarnApplication::FailureExitCode);
         QCOMPARE(MessageBox::takeRecorded(), QStringList{QStringLiteral("SOLIDWORKS не выполнил операцию %1.").arg(operation)});
         QVERIFY(!window_->isVisible());
-        QCOMPARE(TextCodec::readFileBytes(dir_.filePath("Zarn_Prof.txt")),
-                 TextCodec::readFileBytes(dir_.filePath("profiles.txt")));
+        QCOMPARE(TextFile::readAll(dir_.filePath("Zarn_Prof.txt")),
+                 TextFile::readAll(dir_.filePath("profiles.txt")));
         QCOMPARE(drawnProperties(), propertiesLeft);
         const QJsonObject note = drawnNote();
         QCOMPARE(note["name"].toString(), "Zarn");

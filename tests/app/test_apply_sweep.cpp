@@ -10,6 +10,7 @@
 #include "profile_store.h"
 #include "settings_file.h"
 #include "text_codec.h"
+#include "text_file.h"
 #include "window_controls.h"
 #include "zarn_application.h"
 #include "zarn_error.h"
@@ -133,8 +134,8 @@ private Q_SLOTS:
         QVERIFY(dir_.isValid());
         MessageBox::setRecording(true);
         profilesPath_ = dir_.filePath("Zarn_Prof.txt");
-        TextCodec::writeLines1251(dir_.filePath("Zarn.ini"), {"0", "0", "15", "6", "0", "0"});
-        TextCodec::writeLines1251(dir_.filePath("Zarn.txt"), {"$$$Общие", "Сталь 45"});
+        TextFile::writeLines1251(dir_.filePath("Zarn.ini"), {"0", "0", "15", "6", "0", "0"});
+        TextFile::writeLines1251(dir_.filePath("Zarn.txt"), {"$$$Общие", "Сталь 45"});
     }
 
     void cleanup() { MessageBox::takeRecorded(); }
@@ -206,7 +207,7 @@ private Q_SLOTS:
         const std::optional<ListRows> newList = readList(drawn);
         QVERIFY(newList);
         QVERIFY2(*newList != *oldList, "the apply left the list as it was: the sweep could not tell them apart");
-        QVERIFY(TextCodec::readFileBytes(profilesPath_) != cp1251Lines(Profiles));
+        QVERIFY(TextFile::readAll(profilesPath_) != cp1251Lines(Profiles));
         const ProfileStore saved = ProfileStore::load(profilesPath_);
         // The rows typed, as a profile keeps them.
         QStringList typed;

@@ -6,6 +6,7 @@
 #include "main_window.h"
 #include "message_box.h"
 #include "text_codec.h"
+#include "text_file.h"
 #include "window_controls.h"
 #include "zarn_application.h"
 
@@ -104,9 +105,9 @@ private Q_SLOTS:
     {
         QVERIFY(dir_.isValid());
         MessageBox::setRecording(true);
-        TextCodec::writeLines1251(dir_.filePath("Zarn.ini"), {"0", "0", "15", "6", "0", "0"});
-        TextCodec::writeLines1251(dir_.filePath("Zarn.txt"), {"$$$Общие", "Сталь 45"});
-        TextCodec::writeLines1251(dir_.filePath("TX.txt"), {"$$$Параметры", "Масса, кг"});
+        TextFile::writeLines1251(dir_.filePath("Zarn.ini"), {"0", "0", "15", "6", "0", "0"});
+        TextFile::writeLines1251(dir_.filePath("Zarn.txt"), {"$$$Общие", "Сталь 45"});
+        TextFile::writeLines1251(dir_.filePath("TX.txt"), {"$$$Параметры", "Масса, кг"});
     }
 
     void cleanup()
@@ -136,14 +137,14 @@ private Q_SLOTS:
         host_->model().selection = QStringList{"Другая@Лист1"};
         host_->model().setCurrentSheet("Лист2");
         const QByteArray drawing = DrawingJson(host_->model());
-        const QByteArray profiles = TextCodec::readFileBytes(profilesPath());
+        const QByteArray profiles = TextFile::readAll(profilesPath());
 
         QTest::mouseClick(find(command), Qt::LeftButton);
         QCOMPARE(MessageBox::takeRecorded(), QStringList{said});
         QVERIFY(window_->isVisible());
         QCOMPARE(rowTexts(), (QStringList{"первая", "вторая X"}));
         QCOMPARE(DrawingJson(host_->model()), drawing);
-        QCOMPARE(TextCodec::readFileBytes(profilesPath()), profiles);
+        QCOMPARE(TextFile::readAll(profilesPath()), profiles);
 
         host_->model().setCurrentSheet("Лист1");
         click("CmdOk");
@@ -254,7 +255,7 @@ private Q_SLOTS:
         if (edited)
             typeAtEnd(1, " X");
         MessageBox::setNextAnswers({true});
-        const QByteArray profiles = TextCodec::readFileBytes(profilesPath());
+        const QByteArray profiles = TextFile::readAll(profilesPath());
         // The designation's first look at the host; the reading of the other
         // mode's note, after the question.
         host_->failOn(command == QLatin1String("OptTX") ? QStringLiteral("SelectByName")
@@ -270,7 +271,7 @@ private Q_SLOTS:
         QVERIFY2(said.first().startsWith(failure), qPrintable(said.first()));
         if (!kept) {
             QCOMPARE(said.first(), failure);
-            QCOMPARE(TextCodec::readFileBytes(profilesPath()), profiles);
+            QCOMPARE(TextFile::readAll(profilesPath()), profiles);
             return;
         }
         const ProfileStore store = ProfileStore::load(profilesPath());

@@ -25,6 +25,7 @@
 #include "message_box.h"
 #include "profile_store.h"
 #include "text_codec.h"
+#include "text_file.h"
 #include "zarn_error.h"
 
 #include <QApplication>
@@ -162,10 +163,10 @@ QStringList baseProfiles()
 
 int profilesMake(const QString &dir)
 {
-    TextCodec::writeLines1251(dir + QStringLiteral("/Zarn.ini"), {"0", "0", "15", "6", "0", "0"});
-    TextCodec::writeLines1251(dir + QStringLiteral("/Zarn.txt"), {"$$$Общие", "Сталь 45"});
-    TextCodec::writeLines1251(profilesPath(dir), baseProfiles());
-    TextCodec::writeLines1251(expectedPath(dir, -1), baseProfiles());
+    TextFile::writeLines1251(dir + QStringLiteral("/Zarn.ini"), {"0", "0", "15", "6", "0", "0"});
+    TextFile::writeLines1251(dir + QStringLiteral("/Zarn.txt"), {"$$$Общие", "Сталь 45"});
+    TextFile::writeLines1251(profilesPath(dir), baseProfiles());
+    TextFile::writeLines1251(expectedPath(dir, -1), baseProfiles());
     // The files an apply leaves: the base with the changed profile added at its end.
     for (int variant = 0; variant < Variants; ++variant) {
         ProfileStore store = ProfileStore::load(profilesPath(dir));
@@ -223,9 +224,9 @@ int profilesWriter(const QString &dir)
 
 int profilesCheck(const QString &dir)
 {
-    const QByteArray bytes = TextCodec::readFileBytes(profilesPath(dir));
+    const QByteArray bytes = TextFile::readAll(profilesPath(dir));
     for (int variant = -1; variant < Variants; ++variant) {
-        if (bytes == TextCodec::readFileBytes(expectedPath(dir, variant)))
+        if (bytes == TextFile::readAll(expectedPath(dir, variant)))
             return 0;
     }
     say(QStringLiteral("%1: neither file an apply writes (%2 bytes)").arg(profilesPath(dir)).arg(bytes.size()));

@@ -3,6 +3,7 @@
 #include "small_disk.h"
 #include "spell_checker.h"
 #include "text_codec.h"
+#include "text_file.h"
 #include "zarn_error.h"
 
 #include <QCoreApplication>
@@ -109,8 +110,8 @@ private Q_SLOTS:
             << Save([](const QString &path) { SettingsFile::SaveIni(path, {"20", "25", "15", "5", false, 1}); });
         QTest::newRow("lines of another file")
             << QStringLiteral("Zarn.txt")
-            << Save([](const QString &path) { TextCodec::writeLines1251(path, {QStringLiteral("$$$Общие")}); })
-            << Save([row](const QString &path) { TextCodec::writeLines1251(path, {QStringLiteral("$$$Общие"), row}); });
+            << Save([](const QString &path) { TextFile::writeLines1251(path, {QStringLiteral("$$$Общие")}); })
+            << Save([row](const QString &path) { TextFile::writeLines1251(path, {QStringLiteral("$$$Общие"), row}); });
     }
     void oldFileKeptWhole()
     {
@@ -125,7 +126,7 @@ private Q_SLOTS:
 
         QCOMPARE(failureOf([&] { writeNew(path); }),
                  QStringLiteral("На диске не хватает места: файл %1 не записан, прежний сохранён.")
-                     .arg(TextCodec::quotedPath(path)));
+                     .arg(TextFile::quotedPath(path)));
         QCOMPARE(readBytes(path), old);
         QCOMPARE(disk_->entries(), QStringList{name});
 
@@ -146,7 +147,7 @@ private Q_SLOTS:
         QCOMPARE(failureOf([&] { profiles(2, 1, QStringLiteral("строка")).SaveProfiles(path); }),
                  QStringLiteral("Не удалось записать файл %1: папка «%2» лежит на диске, доступном только для чтения. "
                                 "Прежний сохранён.")
-                     .arg(TextCodec::quotedPath(path), QDir::toNativeSeparators(disk_->path())));
+                     .arg(TextFile::quotedPath(path), QDir::toNativeSeparators(disk_->path())));
         QCOMPARE(readBytes(path), old);
     }
 
@@ -156,7 +157,7 @@ private Q_SLOTS:
         const QString path = disk_->filePath(ProfileStore::fileName());
         QVERIFY(disk_->fill());
         QCOMPARE(failureOf([&] { profiles(1, 1, QStringLiteral("строка")).SaveProfiles(path); }),
-                 QStringLiteral("На диске не хватает места: файл %1 не записан.").arg(TextCodec::quotedPath(path)));
+                 QStringLiteral("На диске не хватает места: файл %1 не записан.").arg(TextFile::quotedPath(path)));
         QCOMPARE(disk_->entries(), QStringList());
     }
 
@@ -177,7 +178,7 @@ private Q_SLOTS:
         QCOMPARE(checker.addToUserDictionary(QStringLiteral("Окс")),
                  QStringLiteral("Слово «Окс» не добавлено в словарь. На диске не хватает места: файл %1 не записан, "
                                 "прежний сохранён.")
-                     .arg(TextCodec::quotedPath(path)));
+                     .arg(TextFile::quotedPath(path)));
         QCOMPARE(readBytes(path), old);
         QVERIFY(flagged(checker, QStringLiteral("Окс")));
         QVERIFY(!flagged(checker, QStringLiteral("тверость")));

@@ -1,5 +1,6 @@
 #include "settings_file.h"
 #include "text_codec.h"
+#include "text_file.h"
 #include "zarn_error.h"
 
 #include <QFile>
@@ -23,7 +24,7 @@ class TestSettingsFile : public QObject
     // The file's lines as they stand, read past the store.
     QStringList rawLines() const
     {
-        return TextCodec::splitFileLines(TextCodec::decode1251(TextCodec::readFileBytes(path())));
+        return TextCodec::splitFileLines(TextCodec::decode1251(TextFile::readAll(path())));
     }
 
 private Q_SLOTS:

@@ -1,5 +1,6 @@
 #include "number_text.h"
 #include "text_codec.h"
+#include "text_file.h"
 #include "zarn_error.h"
 
 #include <QDir>
@@ -260,22 +261,22 @@ private Q_SLOTS:
     {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("out.txt"));
-        TextCodec::writeLines1251(path, {QStringLiteral("$$$Профиль"), QString(), QStringLiteral("±")});
-        QCOMPARE(TextCodec::readFileBytes(path), QByteArray("$$$\xCF\xF0\xEE\xF4\xE8\xEB\xFC\r\n\r\n\xB1\r\n"));
+        TextFile::writeLines1251(path, {QStringLiteral("$$$Профиль"), QString(), QStringLiteral("±")});
+        QCOMPARE(TextFile::readAll(path), QByteArray("$$$\xCF\xF0\xEE\xF4\xE8\xEB\xFC\r\n\r\n\xB1\r\n"));
 
         try {
-            TextCodec::writeLines1251(path, {QStringLiteral("новое"), QStringLiteral("β")});
+            TextFile::writeLines1251(path, {QStringLiteral("новое"), QStringLiteral("β")});
             QFAIL("an unmappable character was written");
         } catch (const ZarnError &e) {
             QVERIFY2(e.message().contains(QStringLiteral("β")) && e.message().contains(QStringLiteral("строке 2")), qPrintable(e.message()));
         }
-        QCOMPARE(TextCodec::readFileBytes(path).left(3), QByteArray("$$$"));
+        QCOMPARE(TextFile::readAll(path).left(3), QByteArray("$$$"));
     }
 
     void missingFileNamesIt()
     {
         try {
-            TextCodec::readFileBytes(QStringLiteral("/nonexistent/Zarn.txt"));
+            TextFile::readAll(QStringLiteral("/nonexistent/Zarn.txt"));
             QFAIL("no error");
         } catch (const ZarnError &e) {
             QVERIFY(e.message().contains(QStringLiteral("Zarn.txt")));
@@ -306,14 +307,14 @@ private Q_SLOTS:
         const QString path = dir.filePath(name);
         try {
             if (writing)
-                TextCodec::writeLines1251(path, {QStringLiteral("строка")});
+                TextFile::writeLines1251(path, {QStringLiteral("строка")});
             else
-                TextCodec::readFileBytes(path);
+                TextFile::readAll(path);
             QFAIL("the file was taken");
         } catch (const ZarnError &error) {
             const QString start = (writing ? QStringLiteral("Не удалось записать файл %1: ")
                                            : QStringLiteral("Не удалось открыть файл %1: "))
-                                      .arg(TextCodec::quotedPath(path));
+                                      .arg(TextFile::quotedPath(path));
             QVERIFY2(error.message().startsWith(start + reason), qPrintable(error.message()));
         }
     }

@@ -1,3 +1,4 @@
+#include "text_file.h"
 #include "file_fixture.h"
 #include "profile_store.h"
 #include "unsaved_rows.h"
@@ -136,7 +137,7 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const QString path = writeFixture(dir, ProfileStore::fileName(), cp1251Lines(fileOf(before)));
         ProfileStore store = ProfileStore::load(path);
-        const QByteArray file = TextCodec::readFileBytes(path);
+        const QByteArray file = TextFile::readAll(path);
         // A folder where the file is to be written: the atomic write cannot
         // replace it, whoever runs the test.
         const QString target = unwritable ? dir.filePath("folder") : path;
@@ -147,7 +148,7 @@ private Q_SLOTS:
         QVERIFY2(sentence.contains(said), qPrintable(sentence));
         QVERIFY2(!sentence.contains("сохранены в профиль «"), qPrintable(sentence));
         QCOMPARE(describe(store), entriesOf(before));
-        QCOMPARE(TextCodec::readFileBytes(path), file);
+        QCOMPARE(TextFile::readAll(path), file);
     }
 };
 

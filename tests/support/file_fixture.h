@@ -13,14 +13,10 @@
 // The lines as Zarn's own files hold them: Windows-1251, each ended by CR LF.
 inline QByteArray cp1251Lines(const QStringList &lines)
 {
-    QByteArray bytes;
-    for (const QString &line : lines) {
-        const auto encoded = TextCodec::encode1251(line);
-        if (!encoded)
-            qFatal("fixture line not in Windows-1251");
-        bytes += *encoded + "\r\n";
-    }
-    return bytes;
+    const auto bytes = TextCodec::encodeLines1251(lines);
+    if (!bytes)
+        qFatal("fixture line not in Windows-1251");
+    return *bytes;
 }
 
 // The text as an editor saves it in UTF-16, with its byte order mark.

@@ -1,5 +1,6 @@
 #include "spell_checker.h"
 #include "text_codec.h"
+#include "text_file.h"
 
 #include <QDir>
 #include <QFile>
@@ -284,7 +285,7 @@ private Q_SLOTS:
         const std::optional<QString> problem = checker.addToUserDictionary(QStringLiteral("Окс"));
         if (expected.isEmpty()) {
             QCOMPARE(problem, QStringLiteral("Словарь пользователя %1 не в UTF-8: слово не добавлено.")
-                                  .arg(TextCodec::quotedPath(path)));
+                                  .arg(TextFile::quotedPath(path)));
             QCOMPARE(readBytes(path), old);
             QCOMPARE(flagged(checker, "Окс"), QStringList({"Окс"}));
         } else {

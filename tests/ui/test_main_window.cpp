@@ -4,6 +4,7 @@
 #include "main_window.h"
 #include "message_box.h"
 #include "text_codec.h"
+#include "text_file.h"
 #include "twips.h"
 #include "zarn_error.h"
 
@@ -217,7 +218,7 @@ private Q_SLOTS:
         }
         QVERIFY(!window_->isVisible());
         window_.reset();
-        QCOMPARE(TextCodec::readFileBytes(path), profiles);
+        QCOMPARE(TextFile::readAll(path), profiles);
         QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     }
 

@@ -1,5 +1,6 @@
 #include "phrase_library_cache.h"
 #include "text_codec.h"
+#include "text_file.h"
 #include "zarn_error.h"
 
 #include <QDateTime>
@@ -18,7 +19,7 @@ class TestPhraseLibraryCache : public QObject
     QString write(const QString &name, const QStringList &lines, const QDateTime &modified = {})
     {
         const QString path = dir_.filePath(name);
-        TextCodec::writeLines1251(path, lines);
+        TextFile::writeLines1251(path, lines);
         if (modified.isValid()) {
             QFile file(path);
             if (!file.open(QIODevice::ReadWrite) || !file.setFileTime(modified, QFileDevice::FileModificationTime))

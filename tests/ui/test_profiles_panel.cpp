@@ -3,6 +3,7 @@
 #include "main_window.h"
 #include "message_box.h"
 #include "text_codec.h"
+#include "text_file.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -93,13 +94,13 @@ private Q_SLOTS:
     {
         QVERIFY(dir_.isValid());
         MessageBox::setRecording(true);
-        TextCodec::writeLines1251(dir_.filePath("Zarn.ini"), {"0", "0", "15", "6", "1", "0"});
-        TextCodec::writeLines1251(dir_.filePath("Zarn.txt"), {"$$$Первая", "Фраза", "$$$Вторая", "Другая"});
+        TextFile::writeLines1251(dir_.filePath("Zarn.ini"), {"0", "0", "15", "6", "1", "0"});
+        TextFile::writeLines1251(dir_.filePath("Zarn.txt"), {"$$$Первая", "Фраза", "$$$Вторая", "Другая"});
     }
 
     void init()
     {
-        TextCodec::writeLines1251(dir_.filePath("Zarn_Prof.txt"), Profiles);
+        TextFile::writeLines1251(dir_.filePath("Zarn_Prof.txt"), Profiles);
         window_ = std::make_unique<FrmMain>([] { return InProcessHost::fromJson(Drawing); }, dir_.path(), QLocale::c());
         QVERIFY(window_->Load());
         window_->activateWindow();
@@ -163,7 +164,7 @@ private Q_SLOTS:
         QCOMPARE(profileList()->currentText(), QStringLiteral("Новый"));
         QCOMPARE(rowCount(), 8);
         QVERIFY(!find<QTimer>("TimerProf")->isActive());
-        QCOMPARE(TextCodec::readFileBytes(dir_.filePath("Zarn_Prof.txt")).count("$$$"), 3);
+        QCOMPARE(TextFile::readAll(dir_.filePath("Zarn_Prof.txt")).count("$$$"), 3);
         // The new profile holds the rows: choosing another and then it brings them back.
         choose(1);
         QTRY_COMPARE(rows(), QStringLiteral("1. |A / 2. | / 3. |C*"));
@@ -298,7 +299,7 @@ private Q_SLOTS:
 
     void deletingAProfileNamedNoneDoesNothing()
     {
-        TextCodec::writeLines1251(dir_.filePath("Zarn_Prof.txt"), {"$$$Три", "A", "$$$Нет", "B", "C"});
+        TextFile::writeLines1251(dir_.filePath("Zarn_Prof.txt"), {"$$$Три", "A", "$$$Нет", "B", "C"});
         window_ = std::make_unique<FrmMain>([] { return InProcessHost::fromJson(Drawing); }, dir_.path(), QLocale::c());
         QVERIFY(window_->Load());
         choose(2);
@@ -341,7 +342,7 @@ private Q_SLOTS:
         QTest::mouseClick(find("CmdAddProfile"), Qt::LeftButton);
         QTest::mouseClick(find("CmdOk"), Qt::LeftButton);
         QVERIFY(!window_->isVisible());
-        const QString saved = TextCodec::decode1251(TextCodec::readFileBytes(dir_.filePath("Zarn_Prof.txt")));
+        const QString saved = TextCodec::decode1251(TextFile::readAll(dir_.filePath("Zarn_Prof.txt")));
         QCOMPARE(saved, Profiles.join("\r\n") + "\r\n$$$Новый\r\na\r\nb\r\nc\r\nd\r\ne\r\nf\r\ng\r\nh\r\n");
     }
 };

@@ -5,6 +5,7 @@
 #include "message_box.h"
 #include "row_hints.h"
 #include "text_codec.h"
+#include "text_file.h"
 #include "window_controls.h"
 
 #include <QAbstractItemView>
@@ -188,10 +189,10 @@ private Q_SLOTS:
     {
         QVERIFY(dir_.isValid());
         MessageBox::setRecording(true);
-        TextCodec::writeLines1251(dir_.filePath("Zarn.ini"), {"0", "0", "15", "6", "0", "0"});
-        TextCodec::writeLines1251(dir_.filePath("Zarn.txt"), {"$$$Общие", "Сталь 45", LongPhrase, HugePhrase});
-        TextCodec::writeLines1251(dir_.filePath("TX.txt"), {"$$$Параметры", "Масса, кг"});
-        TextCodec::writeLines1251(dir_.filePath("Zarn_Prof.txt"), {"$$$Профиль", "первая", "вторая"});
+        TextFile::writeLines1251(dir_.filePath("Zarn.ini"), {"0", "0", "15", "6", "0", "0"});
+        TextFile::writeLines1251(dir_.filePath("Zarn.txt"), {"$$$Общие", "Сталь 45", LongPhrase, HugePhrase});
+        TextFile::writeLines1251(dir_.filePath("TX.txt"), {"$$$Параметры", "Масса, кг"});
+        TextFile::writeLines1251(dir_.filePath("Zarn_Prof.txt"), {"$$$Профиль", "первая", "вторая"});
     }
 
     void cleanup()

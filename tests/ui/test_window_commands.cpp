@@ -4,6 +4,7 @@
 #include "settings_dialog.h"
 #include "message_box.h"
 #include "text_codec.h"
+#include "text_file.h"
 #include "window_controls.h"
 
 #include <QApplication>
@@ -28,9 +29,9 @@ private Q_SLOTS:
     {
         QVERIFY(dir_.isValid());
         MessageBox::setRecording(true);
-        TextCodec::writeLines1251(dir_.filePath("Zarn.ini"), {"0", "0", "15", "6", "0", "0"});
-        TextCodec::writeLines1251(dir_.filePath("Zarn.txt"), {"$$$Общие", "Фраза"});
-        TextCodec::writeLines1251(dir_.filePath("Zarn_Prof.txt"), {});
+        TextFile::writeLines1251(dir_.filePath("Zarn.ini"), {"0", "0", "15", "6", "0", "0"});
+        TextFile::writeLines1251(dir_.filePath("Zarn.txt"), {"$$$Общие", "Фраза"});
+        TextFile::writeLines1251(dir_.filePath("Zarn_Prof.txt"), {});
     }
 
     void designating_data()
@@ -99,7 +100,7 @@ private Q_SLOTS:
 
     void settingsDialogOpensOnceAndReloadsOnOk()
     {
-        TextCodec::writeLines1251(dir_.filePath("Zarn.ini"), {"0", "0", "15", "6", "0", "2"});
+        TextFile::writeLines1251(dir_.filePath("Zarn.ini"), {"0", "0", "15", "6", "0", "2"});
         const QString numbered = QStringLiteral("<PARA  indent=21 findent=-6 number=on ntype=1 nformat=$$>");
         auto *host = InProcessHost::fromJson(drawingJson({{"Zarn", numbered + "a\rb"}})).release();
         std::unique_ptr<cad::Application> owned(host);
@@ -132,7 +133,7 @@ private Q_SLOTS:
         QTest::mouseClick(findControl<QPushButton>(&window, "CmdOk"), Qt::LeftButton);
         QCOMPARE(drawing.sheets.at(0).notes.at(0).text,
                  QStringLiteral("<PARA  indent=6 findent=-6 number=on ntype=1 nformat=$$.>a\rb"));
-        TextCodec::writeLines1251(dir_.filePath("Zarn.ini"), {"0", "0", "15", "6", "0", "0"});
+        TextFile::writeLines1251(dir_.filePath("Zarn.ini"), {"0", "0", "15", "6", "0", "0"});
     }
 
     void cancelRightAfterStartLeavesEverythingUntouched()
@@ -144,25 +145,25 @@ private Q_SLOTS:
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write(drawingJson({{"Zarn", "a\rb"}}, {{"RowQuantity", "2"}}));
         }
-        TextCodec::writeLines1251(dir_.filePath("Zarn_Prof.txt"), {"$$$П", "x"});
-        const QByteArray drawingBefore = TextCodec::readFileBytes(drawing);
-        const QByteArray profilesBefore = TextCodec::readFileBytes(dir_.filePath("Zarn_Prof.txt"));
+        TextFile::writeLines1251(dir_.filePath("Zarn_Prof.txt"), {"$$$П", "x"});
+        const QByteArray drawingBefore = TextFile::readAll(drawing);
+        const QByteArray profilesBefore = TextFile::readAll(dir_.filePath("Zarn_Prof.txt"));
         {
             FrmMain window([drawing] { return InProcessHost::fromFile(drawing); }, dir_.path(), QLocale::c());
             QVERIFY(window.Load());
             QTest::mouseClick(findControl<QPushButton>(&window, "CmdCancel"), Qt::LeftButton);
             QVERIFY(!window.isVisible());
         }
-        QCOMPARE(TextCodec::readFileBytes(drawing), drawingBefore);
-        QCOMPARE(TextCodec::readFileBytes(dir_.filePath("Zarn_Prof.txt")), profilesBefore);
-        TextCodec::writeLines1251(dir_.filePath("Zarn_Prof.txt"), {});
+        QCOMPARE(TextFile::readAll(drawing), drawingBefore);
+        QCOMPARE(TextFile::readAll(dir_.filePath("Zarn_Prof.txt")), profilesBefore);
+        TextFile::writeLines1251(dir_.filePath("Zarn_Prof.txt"), {});
     }
 
     // Choosing a category puts every row's text back: a change made by the
     // program, which records the insertion point as any such change does.
     void categoryChangeRecordsTheInsertionPoint()
     {
-        TextCodec::writeLines1251(dir_.filePath("Zarn.txt"), {"$$$Общие", "Фраза", "$$$Другие", "Иная"});
+        TextFile::writeLines1251(dir_.filePath("Zarn.txt"), {"$$$Общие", "Фраза", "$$$Другие", "Иная"});
         FrmMain window([] { return InProcessHost::fromJson(drawingJson({{"Zarn", "первая\rвторая строка"}})); },
                        dir_.path(), QLocale::c());
         QVERIFY(window.Load());
@@ -181,7 +182,7 @@ private Q_SLOTS:
         QTest::mouseClick(findControl<QPushButton>(&window, "CmdPM"), Qt::LeftButton);
         QCOMPARE(second->text(), QStringLiteral("вторая строка") + QChar(0x00B1));
         QCOMPARE(first->text(), QStringLiteral("перваяx"));
-        TextCodec::writeLines1251(dir_.filePath("Zarn.txt"), {"$$$Общие", "Фраза"});
+        TextFile::writeLines1251(dir_.filePath("Zarn.txt"), {"$$$Общие", "Фраза"});
     }
 };
 

@@ -1,14 +1,16 @@
-#include "atomic_file.h"
+#include "text_file.h"
 
 #include "file_problem.h"
 #include "text_codec.h"
 #include "zarn_error.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStorageInfo>
 
-namespace AtomicFile {
+namespace TextFile {
 
 namespace {
 
@@ -25,7 +27,7 @@ bool outOfRoom(const QString &path, const QFileDevice &file, qint64 size)
 QString failure(const QString &path, const QFileDevice &file, qint64 size)
 {
     const bool kept = QFileInfo(path).isFile();
-    const QString name = TextCodec::quotedPath(path);
+    const QString name = quotedPath(path);
     if (outOfRoom(path, file, size))
         return kept ? QStringLiteral("На диске не хватает места: файл %1 не записан, прежний сохранён.").arg(name)
                     : QStringLiteral("На диске не хватает места: файл %1 не записан.").arg(name);
@@ -35,7 +37,7 @@ QString failure(const QString &path, const QFileDevice &file, qint64 size)
 
 } // namespace
 
-void write(const QString &path, const QByteArray &bytes)
+void writeAtomically(const QString &path, const QByteArray &bytes)
 {
     QSaveFile file(path);
     // size() is asked of the file system once the buffer is out: it is what
@@ -47,4 +49,35 @@ void write(const QString &path, const QByteArray &bytes)
     throw ZarnError(failure(path, file, bytes.size()));
 }
 
-} // namespace AtomicFile
+QByteArray readAll(const QString &path)
+{
+    return readStart(path, -1);
+}
+
+QByteArray readStart(const QString &path, qint64 maxBytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw ZarnError(QStringLiteral("Не удалось открыть файл %1: %2.").arg(quotedPath(path), fileProblem(path, file, false)));
+    const QByteArray bytes = maxBytes < 0 ? file.readAll() : file.read(maxBytes);
+    if (file.error() != QFileDevice::NoError)
+        throw ZarnError(QStringLiteral("Не удалось прочитать файл %1: %2.").arg(quotedPath(path), fileProblem(path, file, false)));
+    return bytes;
+}
+
+void writeLines1251(const QString &path, const QStringList &lines)
+{
+    TextCodec::LineUnmappable bad;
+    const auto bytes = TextCodec::encodeLines1251(lines, &bad);
+    if (!bytes)
+        throw ZarnError(QStringLiteral("Файл %1 не записан: символ «%2» в строке %3 нельзя записать в кодировке Windows-1251.")
+                            .arg(quotedPath(path), bad.character, QString::number(bad.line + 1)));
+    writeAtomically(path, *bytes);
+}
+
+QString quotedPath(const QString &path)
+{
+    return QStringLiteral("«%1»").arg(QDir::toNativeSeparators(path));
+}
+
+} // namespace TextFile
