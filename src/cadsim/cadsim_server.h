@@ -8,7 +8,7 @@
 #include <QObject>
 #include <QString>
 
-// cadsim's side of the bus: every CadHost operation as one method of the
+// cadsim's side of the bus: every operation of the host interface (cad_host.h) as one method of the
 // interface (see dbus_cad_protocol.h). A refused call becomes an error reply
 // carrying the Russian message; a change of the drawing is written to its file
 // before the reply leaves.

@@ -294,11 +294,6 @@ void DrawingModel::changed()
         changeListener_();
 }
 
-bool DrawingModel::isSelected(const QString &fullName) const
-{
-    return selection.contains(fullName);
-}
-
 void DrawingModel::selectOnly(const QString &fullName)
 {
     requireDocument();

@@ -124,7 +124,6 @@ public:
     // to another sheet. Turning the sheet clears the selection, since what was
     // selected can no longer be seen; it is a change of the drawing (the file
     // keeps its current sheet).
-    bool isSelected(const QString &fullName) const;
     void selectOnly(const QString &fullName);
     void toggleSelected(const QString &fullName);
     void setCurrentSheet(const QString &name);

@@ -6,7 +6,7 @@
 
 struct DBusHostLink;
 
-// Zarn's CadHost over the session bus: one bus call per host operation, each
+// Zarn's link to the host interface (cad_host.h) over the session bus: one bus call per host operation, each
 // waiting at most CallTimeoutMs, so that a dead or hung host ends in an error
 // message instead of a frozen window. Attaching binds to the process that owns
 // the host's name at that moment: a host started afresh later is another

@@ -3,7 +3,7 @@
 #include <QString>
 
 // What Zarn and the stand-in host agree on over the session bus. The methods
-// of the interface carry the CadHost operations one to one; a sheet travels as
+// of the interface carry the host interface's operations (cad_host.h) one to one; a sheet travels as
 // its name and a note or its annotation as the note's id, which the host keeps
 // for the note's whole life.
 namespace cadbus {
