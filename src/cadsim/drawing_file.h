@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 // The drawing file: UTF-8 JSON, lengths in metres. `{}` is a host with no
 // active document. A malformed file throws ZarnError naming the file and the
@@ -14,5 +15,13 @@ DrawingModel LoadDrawing(const QString &path);
 // Keys the model does not know are written back as they were read; the
 // selection is written as it was when the file was opened.
 QByteArray DrawingJson(const DrawingModel &model);
-// Replaces the file as a whole, so a reader never sees half of it.
+// Replaces the file as a whole, so a reader never sees half of it. The new
+// text is written first beside the drawing as ".NAME.cadsim-save-XXXXXX"
+// (NAME the drawing's file name, each X a letter or digit), a name no person
+// gives a file.
 void SaveDrawing(const DrawingModel &model, const QString &path);
+
+// A kill in the middle of a save leaves that temporary file behind; the host
+// removes the ones beside the drawing it opens, files of exactly that form
+// and nothing else, and returns their names.
+QStringList RemoveSaveLeftovers(const QString &path);
