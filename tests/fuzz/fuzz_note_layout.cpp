@@ -9,6 +9,10 @@
 // its period where the settings want one and three blanks below 10, else one.
 // A table the writer refuses is no finding.
 //
+// The host draws no line at all for an empty note, where Zarn's reader takes
+// one empty line (a list whose part holds a single empty row, say); nothing
+// is seen either way, so the target counts an empty note as one empty line.
+//
 // Left out, as the markup cannot carry them: a row that begins with "<PARA"
 // (the writer refuses it or, on a line without a tag of its own, the host
 // takes it for one; nothing in the markup is escaped), and the text of a row
@@ -163,15 +167,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                 return note.text;
         return std::nullopt;
     };
+    const auto laidOut = [](const QString &text) {
+        return text.isEmpty() ? QVector<NoteLine>{NoteLine()} : LayOutNoteText(text);
+    };
     QVector<NoteLine> drawn;
     if (const auto single = noteText(mode.modeWord)) {
         FUZZ_CHECK(sheet->notes.size() == 1);
-        drawn = LayOutNoteText(*single);
+        drawn = laidOut(*single);
     } else {
         const auto first = noteText(mode.modeWord + QLatin1Char('1'));
         const auto second = noteText(mode.modeWord + QLatin1Char('2'));
         FUZZ_CHECK(first && second && sheet->notes.size() == 2);
-        drawn = LayOutNoteText(*first) + LayOutNoteText(*second);
+        drawn = laidOut(*first) + laidOut(*second);
     }
 
     const qsizetype offset = heading ? 1 : 0;
