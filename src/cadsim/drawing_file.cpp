@@ -357,16 +357,14 @@ void SaveDrawing(const DrawingModel &model, const QString &path)
     file.setAutoRemove(false);
 }
 
-QStringList RemoveSaveLeftovers(const QString &path)
+void RemoveSaveLeftovers(const QString &path)
 {
     const QFileInfo drawing(path);
     const QString prefix = saveFilePrefix(drawing);
-    QStringList removed;
     // Only plain files: a link or a folder of that name is nothing a save
     // made. No name filter: the drawing's own name may hold wildcard signs.
     const QFileInfoList entries = drawing.absoluteDir().entryInfoList(QDir::Files | QDir::Hidden | QDir::System);
     for (const QFileInfo &entry : entries)
-        if (!entry.isSymLink() && isSaveFileOf(entry.fileName(), prefix) && QFile::remove(entry.absoluteFilePath()))
-            removed << entry.fileName();
-    return removed;
+        if (!entry.isSymLink() && isSaveFileOf(entry.fileName(), prefix))
+            QFile::remove(entry.absoluteFilePath());
 }

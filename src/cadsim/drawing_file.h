@@ -4,7 +4,6 @@
 
 #include <QByteArray>
 #include <QString>
-#include <QStringList>
 
 // The drawing file: UTF-8 JSON, lengths in metres. `{}` is a host with no
 // active document. A malformed file throws ZarnError naming the file and the
@@ -23,5 +22,6 @@ void SaveDrawing(const DrawingModel &model, const QString &path);
 
 // A kill in the middle of a save leaves that temporary file behind; the host
 // removes the ones beside the drawing it opens, files of exactly that form
-// and nothing else, and returns their names.
-QStringList RemoveSaveLeftovers(const QString &path);
+// and nothing else. One that cannot be removed stays, unnoticed: it harms
+// nothing but the folder's tidiness.
+void RemoveSaveLeftovers(const QString &path);

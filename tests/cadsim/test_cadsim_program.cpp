@@ -432,6 +432,8 @@ private slots:
         }
         const QString folderAlike = QStringLiteral(".drawing.json.cadsim-save-Dir123");
         QVERIFY(QDir(dir.path()).mkdir(folderAlike));
+        const QString linkAlike = QStringLiteral(".drawing.json.cadsim-save-Lnk123");
+        QVERIFY(QFile::link(dir.filePath(theUsers.first()), dir.filePath(linkAlike)));
         QFile sample(Sample);
         QVERIFY(sample.open(QIODevice::ReadOnly));
         const QByteArray drawingBytes = sample.readAll();
@@ -455,6 +457,7 @@ private slots:
         for (const QString &name : theUsers)
             QVERIFY2(QFileInfo(dir.filePath(name)).isFile(), qPrintable(name));
         QVERIFY(QFileInfo(dir.filePath(folderAlike)).isDir());
+        QVERIFY(QFileInfo(dir.filePath(linkAlike)).isSymLink());
         QFile kept(drawing);
         QVERIFY(kept.open(QIODevice::ReadOnly));
         QCOMPARE(kept.readAll(), drawingBytes);
