@@ -21,15 +21,17 @@ cmake --build "$build" --target fuzz_targets -j"$(nproc)"
 
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=(fuzz_note_line fuzz_note_reader fuzz_round_trip fuzz_phrase_library
-                                     fuzz_profiles fuzz_settings_file fuzz_drawing_file)
+                                     fuzz_profiles fuzz_settings_file fuzz_drawing_file fuzz_phrase_matcher
+                                     fuzz_word_splitter fuzz_note_layout)
 export ASAN_OPTIONS=detect_leaks=1
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 pids=()
 for target in "${targets[@]}"; do
   mkdir -p "$build/corpus/$target" "$build/findings/$target"
   case $target in
-    fuzz_note_line|fuzz_note_reader|fuzz_round_trip) dict=(-dict="$top/tests/fuzz/markup.dict") ;;
+    fuzz_note_line|fuzz_note_reader|fuzz_round_trip|fuzz_note_layout) dict=(-dict="$top/tests/fuzz/markup.dict") ;;
     fuzz_drawing_file) dict=(-dict="$top/tests/fuzz/fuzz_drawing_file.dict") ;;
+    fuzz_phrase_matcher|fuzz_word_splitter) dict=(-dict="$top/tests/fuzz/words.dict") ;;
     *) dict=(-dict="$top/tests/fuzz/files.dict") ;;
   esac
   "$build/bin/$target" "$build/corpus/$target" "$top/tests/fuzz/corpus/$target" "${dict[@]}" \

@@ -3,6 +3,7 @@
 #include "file_reason.h"
 #include "zarn_error.h"
 
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -222,6 +223,27 @@ private:
     QString fileName_;
 };
 
+const QString SaveInfix = QStringLiteral(".cadsim-save-");
+constexpr qsizetype RandomPartLength = 6;
+
+QString saveFilePrefix(const QFileInfo &drawing)
+{
+    return QLatin1Char('.') + drawing.fileName() + SaveInfix;
+}
+
+// QTemporaryFile fills the Xs with ASCII letters and digits.
+bool isSaveFileOf(const QString &fileName, const QString &prefix)
+{
+    if (fileName.size() != prefix.size() + RandomPartLength || !fileName.startsWith(prefix))
+        return false;
+    for (qsizetype i = prefix.size(); i < fileName.size(); ++i) {
+        const char16_t c = fileName.at(i).unicode();
+        if (!((c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9')))
+            return false;
+    }
+    return true;
+}
+
 QJsonObject noteJson(const DrawingNote &note)
 {
     QJsonObject json = note.source;
@@ -311,7 +333,7 @@ void SaveDrawing(const DrawingModel &model, const QString &path)
     // memory and answers a change at once, and a sync at every changing call
     // would make each of them cost several round trips. A kill of cadsim at
     // any moment still leaves a whole file.
-    QTemporaryFile file(path + QStringLiteral(".XXXXXX"));
+    QTemporaryFile file(target.absoluteDir().filePath(saveFilePrefix(target) + QString(RandomPartLength, u'X')));
     if (!file.open())
         throw failed(file);
     // The drawing keeps its permissions; one made anew gets those a new
@@ -333,4 +355,16 @@ void SaveDrawing(const DrawingModel &model, const QString &path)
                             .arg(path, errnoReason(error)));
     }
     file.setAutoRemove(false);
+}
+
+void RemoveSaveLeftovers(const QString &path)
+{
+    const QFileInfo drawing(path);
+    const QString prefix = saveFilePrefix(drawing);
+    // Only plain files: a link or a folder of that name is nothing a save
+    // made. No name filter: the drawing's own name may hold wildcard signs.
+    const QFileInfoList entries = drawing.absoluteDir().entryInfoList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QFileInfo &entry : entries)
+        if (!entry.isSymLink() && isSaveFileOf(entry.fileName(), prefix))
+            QFile::remove(entry.absoluteFilePath());
 }

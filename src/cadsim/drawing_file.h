@@ -14,5 +14,14 @@ DrawingModel LoadDrawing(const QString &path);
 // Keys the model does not know are written back as they were read; the
 // selection is written as it was when the file was opened.
 QByteArray DrawingJson(const DrawingModel &model);
-// Replaces the file as a whole, so a reader never sees half of it.
+// Replaces the file as a whole, so a reader never sees half of it. The new
+// text is written first beside the drawing as ".NAME.cadsim-save-XXXXXX"
+// (NAME the drawing's file name, each X a letter or digit), a name no person
+// gives a file.
 void SaveDrawing(const DrawingModel &model, const QString &path);
+
+// A kill in the middle of a save leaves that temporary file behind; the host
+// removes the ones beside the drawing it opens, files of exactly that form
+// and nothing else. One that cannot be removed stays, unnoticed: it harms
+// nothing but the folder's tidiness.
+void RemoveSaveLeftovers(const QString &path);

@@ -272,6 +272,11 @@ int main(int argc, char *argv[])
         tell(QStringLiteral("Чертеж «%1» не открыт: cadsim не смог зарегистрироваться на шине D-Bus.").arg(path));
         return 4;
     }
+    // Only once the name is this host's: no other host on the bus is then in
+    // the middle of a save that the removal would spoil, and no call is
+    // answered before the event loop runs, so nothing of this host's own is
+    // being written yet.
+    RemoveSaveLeftovers(path);
 
     // The window goes after the server, so it is gone before the model it shows.
     std::unique_ptr<SheetWindow> window;

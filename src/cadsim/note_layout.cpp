@@ -63,7 +63,10 @@ QVector<NoteLine> LayOutNoteText(const QString &markup)
         return drawn;
 
     ParagraphSettings settings;
-    int count = 0;
+    // The host reads any file, not only Zarn's: a start of -2147483648, or
+    // 2147483647 followed by more numbered lines, is counted on in 64 bits,
+    // which no note can run past, and drawn as the number it comes to.
+    qint64 count = 0;
     for (const QString &line : splitLines(markup)) {
         QString text = line;
         const qsizetype tagEnd = line.indexOf(QLatin1Char('>'));
@@ -92,7 +95,7 @@ QVector<NoteLine> LayOutNoteText(const QString &markup)
                     bool ok = false;
                     const int start = value.toInt(&ok);
                     if (ok)
-                        count = start - 1;
+                        count = qint64(start) - 1;
                 }
             }
         }

@@ -15,7 +15,9 @@
 //   A line without a tag keeps them all. A note starts at indent 0, findent 0,
 //   numbering off, format "$$.".
 // - "number=on" paragraphs are counted from 1; "number=off" ones neither count
-//   nor end the count. "nstartNum=k" on a tag makes that paragraph number k.
+//   nor end the count. "nstartNum=k" on a tag makes that paragraph number k
+//   (k a whole number that fits an int, else the tag's start changes
+//   nothing); the count goes on past the greatest int.
 // - The number is the format with "$$" replaced by the count; it stands at
 //   indent + findent and the text at indent (the hanging indent). An
 //   unnumbered paragraph's text starts at indent + findent.

@@ -11,6 +11,8 @@
 #include "sheet_painter.h"
 #include "zarn_error.h"
 
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -404,6 +406,67 @@ private Q_SLOTS:
         QCOMPARE(doc->GetCurrentSheet()->SheetName(), QStringLiteral("Лист1"));
         host.stop();
         QCOMPARE(host.exitCode(), 0);
+    }
+
+    // A kill in the middle of a save leaves its temporary file beside the
+    // drawing; the next host on the drawing removes such files and only them:
+    // what a person made that merely looks alike stays, and so does the drawing.
+    void saveLeftoversGoAtStart()
+    {
+        QTemporaryDir dir;
+        const QString drawing = dir.filePath(QStringLiteral("drawing.json"));
+        QVERIFY(QFile::copy(Sample, drawing));
+        QVERIFY(QFile::setPermissions(drawing, QFile::ReadOwner | QFile::WriteOwner));
+        const QStringList leftovers{".drawing.json.cadsim-save-AbC123", ".drawing.json.cadsim-save-000zZ9"};
+        const QStringList theUsers{"drawing.json.backup",
+                                   "drawing.json.123456",
+                                   "drawing.json.AbC123",
+                                   ".drawing.json.cadsim-save-AbC12",
+                                   ".drawing.json.cadsim-save-AbC1234",
+                                   ".drawing.json.cadsim-save-AbC-12",
+                                   ".other.json.cadsim-save-AbC123",
+                                   "drawing.json.cadsim-save-AbC123"};
+        for (const QString &name : leftovers + theUsers) {
+            QFile file(dir.filePath(name));
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write("{\"documentKind\": 3") > 0);
+        }
+        const QString folderAlike = QStringLiteral(".drawing.json.cadsim-save-Dir123");
+        QVERIFY(QDir(dir.path()).mkdir(folderAlike));
+        const QString linkAlike = QStringLiteral(".drawing.json.cadsim-save-Lnk123");
+        QVERIFY(QFile::link(dir.filePath(theUsers.first()), dir.filePath(linkAlike)));
+        QFile sample(Sample);
+        QVERIFY(sample.open(QIODevice::ReadOnly));
+        const QByteArray drawingBytes = sample.readAll();
+
+        QProcess cadsim;
+        cadsim.setProcessChannelMode(QProcess::ForwardedChannels);
+        cadsim.start(QStringLiteral(CADSIM_PATH), {"--no-window", drawing, "-platform", "offscreen"});
+        QVERIFY(cadsim.waitForStarted(RunTimeoutMs));
+        const auto onTheBus = [] {
+            QDBusConnectionInterface *bus = QDBusConnection::sessionBus().interface();
+            return bus && bus->isServiceRegistered(QStringLiteral("SldWorks.Application")).value();
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(onTheBus(), RunTimeoutMs);
+        {
+            // The host answers only once its start is over.
+            const std::unique_ptr<cad::Application> app = DBusCadHost::attach();
+            QCOMPARE(app->CurrentDocument()->GetCurrentSheet()->SheetName(), QStringLiteral("Лист1"));
+        }
+        for (const QString &name : leftovers)
+            QVERIFY2(!QFileInfo::exists(dir.filePath(name)), qPrintable(name));
+        for (const QString &name : theUsers)
+            QVERIFY2(QFileInfo(dir.filePath(name)).isFile(), qPrintable(name));
+        QVERIFY(QFileInfo(dir.filePath(folderAlike)).isDir());
+        QVERIFY(QFileInfo(dir.filePath(linkAlike)).isSymLink());
+        QFile kept(drawing);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), drawingBytes);
+
+        cadsim.terminate();
+        QVERIFY(cadsim.waitForFinished(RunTimeoutMs));
+        QCOMPARE(cadsim.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(cadsim.exitCode(), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(!onTheBus(), RunTimeoutMs);
     }
 };
 

@@ -51,6 +51,15 @@ private Q_SLOTS:
         QTest::newRow("restart in the middle of a list")
             << NumberedPoint + "a\rb\r<PARA  indent=21 findent=-6 number=on ntype=1 nformat=$$. nstartNum=1>c"
             << QStringList{"1.@15 21: a", "2.@15 21: b", "1.@15 21: c"};
+        QTest::newRow("restart at the least int: no overflow, the number as it is")
+            << QStringLiteral("<PARA  indent=21 findent=-6 number=on nformat=$$. nstartNum=-2147483648>a\rb")
+            << QStringList{"-2147483648.@15 21: a", "-2147483647.@15 21: b"};
+        QTest::newRow("restart at the greatest int, counted on past it")
+            << QStringLiteral("<PARA  indent=21 findent=-6 number=on nformat=$$. nstartNum=2147483647>a\rb")
+            << QStringList{"2147483647.@15 21: a", "2147483648.@15 21: b"};
+        QTest::newRow("a restart beyond int changes nothing")
+            << NumberedPoint + "a\r<PARA  indent=21 findent=-6 number=on nformat=$$. nstartNum=2147483648>b"
+            << QStringList{"1.@15 21: a", "2.@15 21: b"};
         QTest::newRow("untagged lines carry the paragraph above")
             << Heading15 + "\rпросто строка\r" + NumberedPoint + "a\rb\rc"
             << QStringList{"15: Технические требования", "15: просто строка", "1.@15 21: a", "2.@15 21: b",
