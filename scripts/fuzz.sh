@@ -20,9 +20,12 @@ CC=clang CXX=clang++ cmake -S "$top" -B "$build" -G "Unix Makefiles" -DCMAKE_BUI
 cmake --build "$build" --target fuzz_targets -j"$(nproc)"
 
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(fuzz_note_line fuzz_note_reader fuzz_round_trip fuzz_phrase_library
-                                     fuzz_profiles fuzz_settings_file fuzz_drawing_file fuzz_phrase_matcher
-                                     fuzz_word_splitter fuzz_note_layout)
+# Every target is a file tests/fuzz/fuzz_*.cpp; tests/fuzz/CMakeLists.txt says what each links.
+if [ ${#targets[@]} -eq 0 ]; then
+  for source in "$top"/tests/fuzz/fuzz_*.cpp; do
+    targets+=("$(basename "$source" .cpp)")
+  done
+fi
 export ASAN_OPTIONS=detect_leaks=1
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 pids=()
