@@ -37,11 +37,11 @@ auto CadsimServer::serve(Operation operation) -> decltype(operation())
         if constexpr (std::is_void_v<Result>) {
             operation();
             if (model_.revision() != revision)
-                SaveDrawing(model_, path_);
+                saveDrawing(model_, path_);
         } else {
             Result result = operation();
             if (model_.revision() != revision)
-                SaveDrawing(model_, path_);
+                saveDrawing(model_, path_);
             return result;
         }
     } catch (const ZarnError &error) {

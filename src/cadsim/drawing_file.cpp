@@ -277,12 +277,12 @@ QJsonObject sheetJson(const DrawingSheet &sheet)
 
 } // namespace
 
-DrawingModel ReadDrawing(const QByteArray &json, const QString &fileName)
+DrawingModel readDrawing(const QByteArray &json, const QString &fileName)
 {
     return DrawingReader(fileName).drawing(json);
 }
 
-DrawingModel LoadDrawing(const QString &path)
+DrawingModel loadDrawing(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -290,10 +290,10 @@ DrawingModel LoadDrawing(const QString &path)
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         throw ZarnError(QStringLiteral("Не удалось прочитать файл чертежа «%1»: %2.").arg(path, fileReason(path, file, false)));
-    return ReadDrawing(bytes, path);
+    return readDrawing(bytes, path);
 }
 
-QByteArray DrawingJson(const DrawingModel &model)
+QByteArray drawingJson(const DrawingModel &model)
 {
     QJsonObject root = model.source;
     if (model.hasDocument) {
@@ -315,7 +315,7 @@ QByteArray DrawingJson(const DrawingModel &model)
     return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }
 
-void SaveDrawing(const DrawingModel &model, const QString &path)
+void saveDrawing(const DrawingModel &model, const QString &path)
 {
     const auto failed = [&path](const QFileDevice &file) {
         return ZarnError(QStringLiteral("Не удалось записать файл чертежа «%1»: %2.").arg(path, fileReason(path, file, true)));
@@ -345,7 +345,7 @@ void SaveDrawing(const DrawingModel &model, const QString &path)
         umask(mask);
         fchmod(file.handle(), 0666 & ~mask);
     }
-    const QByteArray bytes = DrawingJson(model);
+    const QByteArray bytes = drawingJson(model);
     if (file.write(bytes) != bytes.size() || !file.flush())
         throw failed(file);
     file.close();
@@ -357,7 +357,7 @@ void SaveDrawing(const DrawingModel &model, const QString &path)
     file.setAutoRemove(false);
 }
 
-void RemoveSaveLeftovers(const QString &path)
+void removeSaveLeftovers(const QString &path)
 {
     const QFileInfo drawing(path);
     const QString prefix = saveFilePrefix(drawing);

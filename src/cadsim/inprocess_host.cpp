@@ -75,7 +75,7 @@ struct InProcessHostState
     void save(int revisionBefore)
     {
         if (!path.isEmpty() && model.revision() != revisionBefore)
-            SaveDrawing(model, path);
+            saveDrawing(model, path);
     }
 };
 
@@ -289,14 +289,14 @@ InProcessHost::InProcessHost(std::shared_ptr<InProcessHostState> state) : state_
 std::unique_ptr<InProcessHost> InProcessHost::fromJson(const QByteArray &json)
 {
     auto state = std::make_shared<InProcessHostState>();
-    state->model = ReadDrawing(json, QStringLiteral("(в памяти)"));
+    state->model = readDrawing(json, QStringLiteral("(в памяти)"));
     return std::unique_ptr<InProcessHost>(new InProcessHost(std::move(state)));
 }
 
 std::unique_ptr<InProcessHost> InProcessHost::fromFile(const QString &path)
 {
     auto state = std::make_shared<InProcessHostState>();
-    state->model = LoadDrawing(path);
+    state->model = loadDrawing(path);
     state->path = path;
     return std::unique_ptr<InProcessHost>(new InProcessHost(std::move(state)));
 }

@@ -193,7 +193,7 @@ QString readOptions(const QStringList &arguments, StartOptions &options)
 
 int render(const DrawingModel &model, const QString &drawing, const QString &outPath, int width)
 {
-    const QImage image = RenderSheet(model, width);
+    const QImage image = renderSheet(model, width);
     if (image.isNull()) {
         tell(QStringLiteral("В чертеже «%1» нет текущего листа: рисовать нечего.").arg(drawing));
         return 5;
@@ -242,7 +242,7 @@ int main(int argc, char *argv[])
 
     DrawingModel model;
     try {
-        model = LoadDrawing(path);
+        model = loadDrawing(path);
     } catch (const ZarnError &error) {
         tell(error.message());
         return 2;
@@ -276,7 +276,7 @@ int main(int argc, char *argv[])
     // the middle of a save that the removal would spoil, and no call is
     // answered before the event loop runs, so nothing of this host's own is
     // being written yet.
-    RemoveSaveLeftovers(path);
+    removeSaveLeftovers(path);
 
     // The window goes after the server, so it is gone before the model it shows.
     std::unique_ptr<SheetWindow> window;
@@ -284,7 +284,7 @@ int main(int argc, char *argv[])
         window = std::make_unique<SheetWindow>(server.model(), QFileInfo(path).fileName());
         QObject::connect(window.get(), &SheetWindow::drawingEdited, &app, [&server, &path] {
             try {
-                SaveDrawing(server.model(), path);
+                saveDrawing(server.model(), path);
             } catch (const ZarnError &error) {
                 tell(error.message());
             }

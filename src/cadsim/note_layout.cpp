@@ -56,7 +56,7 @@ QString drawnSymbols(QString text)
 
 } // namespace
 
-QVector<NoteLine> LayOutNoteText(const QString &markup)
+QVector<NoteLine> layOutNoteText(const QString &markup)
 {
     QVector<NoteLine> drawn;
     if (markup.isEmpty())

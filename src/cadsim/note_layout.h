@@ -37,4 +37,4 @@ struct NoteLine
     bool operator==(const NoteLine &) const = default;
 };
 
-QVector<NoteLine> LayOutNoteText(const QString &markup);
+QVector<NoteLine> layOutNoteText(const QString &markup);

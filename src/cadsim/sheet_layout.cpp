@@ -28,7 +28,7 @@ PlacedNote placeNote(const DrawingNote &note, const DrawingModel &model, const D
 
     const double pitch = model.charHeight + model.lineSpacing;
     const double blank = lettering.width(QStringLiteral(" "), model.charHeight);
-    const QVector<NoteLine> lines = LayOutNoteText(note.text);
+    const QVector<NoteLine> lines = layOutNoteText(note.text);
     double left = note.x;
     double right = note.x + model.charHeight;
     double lower = note.y - model.charHeight;
@@ -63,7 +63,7 @@ PlacedNote placeNote(const DrawingNote &note, const DrawingModel &model, const D
 
 } // namespace
 
-SheetFrame FrameOfSheet(double width, double height)
+SheetFrame frameOfSheet(double width, double height)
 {
     SheetFrame frame;
     frame.sheet = span(0, 0, width, height);
@@ -111,7 +111,7 @@ const PlacedObject *SheetLayout::object(const QString &name) const
     return nullptr;
 }
 
-SheetLayout LayOutSheet(const DrawingModel &model, const Lettering &lettering, const QString &sheetName)
+SheetLayout layOutSheet(const DrawingModel &model, const Lettering &lettering, const QString &sheetName)
 {
     SheetLayout layout;
     if (!model.hasDocument)
@@ -120,7 +120,7 @@ SheetLayout LayOutSheet(const DrawingModel &model, const Lettering &lettering, c
     if (!sheet)
         return layout;
     layout.sheetName = sheet->name;
-    layout.frame = FrameOfSheet(sheet->width, sheet->height);
+    layout.frame = frameOfSheet(sheet->width, sheet->height);
 
     for (const DrawingNote &note : sheet->notes)
         layout.notes.append(placeNote(note, model, *sheet, lettering));

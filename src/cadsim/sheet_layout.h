@@ -26,7 +26,7 @@ struct SheetFrame
     QRectF frame;
     QRectF titleBlock;
 };
-SheetFrame FrameOfSheet(double width, double height);
+SheetFrame frameOfSheet(double width, double height);
 
 struct PlacedText
 {
@@ -95,4 +95,4 @@ struct SheetLayout
 
 // The current sheet when `sheetName` is empty. A drawing without that sheet
 // gives an empty layout (no sheet, nothing placed).
-SheetLayout LayOutSheet(const DrawingModel &model, const Lettering &lettering, const QString &sheetName = {});
+SheetLayout layOutSheet(const DrawingModel &model, const Lettering &lettering, const QString &sheetName = {});

@@ -35,7 +35,7 @@ void paintTitleBlock(QPainter &painter, const QRectF &placed, const SheetTransfo
     const QPen thin = linePen(InkColour, ThinLine * transform.scale());
     for (const TitleBlockLine &line : titleblock::Lines()) {
         painter.setPen(line.main ? thick : thin);
-        const QLineF onSheet = titleblock::OnSheet(placed, line.mm);
+        const QLineF onSheet = titleblock::onSheet(placed, line.mm);
         painter.drawLine(transform.toDevice(onSheet.p1()), transform.toDevice(onSheet.p2()));
     }
     // Below a few pixels captions would only be a grey smear.
@@ -48,7 +48,7 @@ void paintTitleBlock(QPainter &painter, const QRectF &placed, const SheetTransfo
         const double widthMm = lettering.width(caption.text, titleblock::CaptionHeightMm);
         const double left = caption.centred ? caption.cellMm.center().x() - widthMm / 2 : caption.cellMm.left() + InsetMm;
         const double baseline = caption.cellMm.top() + (caption.cellMm.height() - titleblock::CaptionHeightMm) / 2;
-        lettering.draw(painter, transform.toDevice(titleblock::OnSheet(placed, QPointF(left, baseline))), height,
+        lettering.draw(painter, transform.toDevice(titleblock::onSheet(placed, QPointF(left, baseline))), height,
                        caption.text);
     }
 }
@@ -117,7 +117,7 @@ QRectF SheetTransform::toDevice(const QRectF &sheetRect) const
                   toDevice(QPointF(sheetRect.right(), sheetRect.top())));
 }
 
-void PaintSheet(QPainter &painter, const SheetLayout &layout, const SheetTransform &transform,
+void paintSheet(QPainter &painter, const SheetLayout &layout, const SheetTransform &transform,
                 const Lettering &lettering)
 {
     painter.save();
@@ -140,10 +140,10 @@ void PaintSheet(QPainter &painter, const SheetLayout &layout, const SheetTransfo
     painter.restore();
 }
 
-QImage RenderSheet(const DrawingModel &model, int width)
+QImage renderSheet(const DrawingModel &model, int width)
 {
     const Lettering lettering;
-    const SheetLayout layout = LayOutSheet(model, lettering);
+    const SheetLayout layout = layOutSheet(model, lettering);
     const QRectF sheet = layout.frame.sheet;
     if (layout.sheetName.isEmpty() || width <= 0 || sheet.width() <= 0 || sheet.height() <= 0)
         return {};
@@ -152,6 +152,6 @@ QImage RenderSheet(const DrawingModel &model, int width)
     QImage image(width, height, QImage::Format_RGB32);
     image.fill(OffSheetColour);
     QPainter painter(&image);
-    PaintSheet(painter, layout, SheetTransform(extent, QRectF(image.rect())), lettering);
+    paintSheet(painter, layout, SheetTransform(extent, QRectF(image.rect())), lettering);
     return image;
 }

@@ -31,10 +31,10 @@ private:
 
 // Paints the sheet, its frame and title block, its notes and objects, the
 // selected ones highlighted. The ground around the sheet is the caller's.
-void PaintSheet(QPainter &painter, const SheetLayout &layout, const SheetTransform &transform,
+void paintSheet(QPainter &painter, const SheetLayout &layout, const SheetTransform &transform,
                 const Lettering &lettering);
 
 // The current sheet with everything drawn on it or beside it (the layout's
 // extent), `width` pixels wide and as high as the extent's proportions make
 // it. A null image when there is no sheet to draw.
-QImage RenderSheet(const DrawingModel &model, int width);
+QImage renderSheet(const DrawingModel &model, int width);

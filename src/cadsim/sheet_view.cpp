@@ -19,7 +19,7 @@ SheetView::SheetView(DrawingModel &model, QWidget *parent) : QWidget(parent), mo
 const SheetLayout &SheetView::sheetLayout()
 {
     if (stale_) {
-        layout_ = LayOutSheet(model_, lettering_);
+        layout_ = layOutSheet(model_, lettering_);
         stale_ = false;
     }
     return layout_;
@@ -49,7 +49,7 @@ void SheetView::paintEvent(QPaintEvent *)
                                             : QStringLiteral("Нет активного документа"));
         return;
     }
-    PaintSheet(painter, layout, sheetTransform(), lettering_);
+    paintSheet(painter, layout, sheetTransform(), lettering_);
 }
 
 void SheetView::mousePressEvent(QMouseEvent *event)

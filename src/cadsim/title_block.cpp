@@ -114,14 +114,14 @@ const QVector<TitleBlockCaption> &Captions()
     return captions;
 }
 
-QPointF OnSheet(const QRectF &placed, QPointF mm)
+QPointF onSheet(const QRectF &placed, QPointF mm)
 {
     return QPointF(placed.left() + mm.x() / 1000, placed.top() + mm.y() / 1000);
 }
 
-QLineF OnSheet(const QRectF &placed, const QLineF &mm)
+QLineF onSheet(const QRectF &placed, const QLineF &mm)
 {
-    return QLineF(OnSheet(placed, mm.p1()), OnSheet(placed, mm.p2()));
+    return QLineF(onSheet(placed, mm.p1()), onSheet(placed, mm.p2()));
 }
 
 } // namespace titleblock

@@ -39,7 +39,7 @@ const QVector<TitleBlockCaption> &Captions();
 
 // A point of the inscription, in millimetres, on the sheet (metres) where
 // the inscription takes `placed`.
-QPointF OnSheet(const QRectF &placed, QPointF mm);
-QLineF OnSheet(const QRectF &placed, const QLineF &mm);
+QPointF onSheet(const QRectF &placed, QPointF mm);
+QLineF onSheet(const QRectF &placed, const QLineF &mm);
 
 } // namespace titleblock

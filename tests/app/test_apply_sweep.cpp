@@ -124,7 +124,7 @@ class TestApplySweep : public QObject
         }
         if (window.isVisible())
             return {-1, -1};
-        drawn = DrawingJson(host->model());
+        drawn = drawingJson(host->model());
         return {host->callCount() - before, code};
     }
 

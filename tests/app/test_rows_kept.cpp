@@ -136,14 +136,14 @@ private Q_SLOTS:
         typeAtEnd(1, " X");
         host_->model().selection = QStringList{"Другая@Лист1"};
         host_->model().setCurrentSheet("Лист2");
-        const QByteArray drawing = DrawingJson(host_->model());
+        const QByteArray drawing = drawingJson(host_->model());
         const QByteArray profiles = TextFile::readAll(profilesPath());
 
         QTest::mouseClick(find(command), Qt::LeftButton);
         QCOMPARE(MessageBox::takeRecorded(), QStringList{said});
         QVERIFY(window_->isVisible());
         QCOMPARE(rowTexts(), (QStringList{"первая", "вторая X"}));
-        QCOMPARE(DrawingJson(host_->model()), drawing);
+        QCOMPARE(drawingJson(host_->model()), drawing);
         QCOMPARE(TextFile::readAll(profilesPath()), profiles);
 
         host_->model().setCurrentSheet("Лист1");

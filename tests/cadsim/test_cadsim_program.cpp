@@ -136,7 +136,7 @@ private Q_SLOTS:
         // The ink is where the view's layout puts the note: inside the frame,
         // above the title block; and the sheet between the two is blank.
         const Lettering lettering;
-        const SheetLayout layout = LayOutSheet(LoadDrawing(Sample), lettering);
+        const SheetLayout layout = layOutSheet(loadDrawing(Sample), lettering);
         const PlacedNote *note = layout.note(QStringLiteral("Zarn"));
         QVERIFY(note);
         QVERIFY(layout.frame.frame.contains(note->box));
@@ -165,7 +165,7 @@ private Q_SLOTS:
         QVERIFY(!image.isNull());
 
         const Lettering lettering;
-        const SheetLayout layout = LayOutSheet(LoadDrawing(drawing), lettering);
+        const SheetLayout layout = layOutSheet(loadDrawing(drawing), lettering);
         const QRectF extent = layout.extent();
         QVERIFY(extent.right() > layout.frame.sheet.right() + 0.01);
         QVERIFY(extent.bottom() > layout.frame.sheet.bottom());

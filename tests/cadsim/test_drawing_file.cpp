@@ -62,7 +62,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, json);
         QFETCH(QString, place);
         try {
-            ReadDrawing(json, QStringLiteral("Чертеж.json"));
+            readDrawing(json, QStringLiteral("Чертеж.json"));
             QFAIL("a number beyond int was read");
         } catch (const ZarnError &error) {
             QCOMPARE(error.message(), QStringLiteral("Файл чертежа «Чертеж.json» испорчен: %1 — целое число вне "
@@ -75,7 +75,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, json);
         QFETCH(QString, place);
         try {
-            ReadDrawing(json, QStringLiteral("/tmp/Чертеж.json"));
+            readDrawing(json, QStringLiteral("/tmp/Чертеж.json"));
             QFAIL("a malformed drawing was read");
         } catch (const ZarnError &error) {
             QVERIFY2(error.message().contains(QStringLiteral("«/tmp/Чертеж.json»")), qPrintable(error.message()));
@@ -87,7 +87,7 @@ private Q_SLOTS:
 
     void sampleDrawing()
     {
-        const DrawingModel model = LoadDrawing(QStringLiteral(ZARN_SOURCE_DATA "/sample_drawing.json"));
+        const DrawingModel model = loadDrawing(QStringLiteral(ZARN_SOURCE_DATA "/sample_drawing.json"));
         QVERIFY(model.hasDocument);
         QCOMPARE(model.documentKind, 3);
         QCOMPARE(model.currentSheet, QStringLiteral("Лист1"));
@@ -112,7 +112,7 @@ private Q_SLOTS:
     // written where none was gets the permissions of any new file.
     void savingReplacesTheFileWhole()
     {
-        const DrawingModel model = LoadDrawing(QStringLiteral(ZARN_SOURCE_DATA "/sample_drawing.json"));
+        const DrawingModel model = loadDrawing(QStringLiteral(ZARN_SOURCE_DATA "/sample_drawing.json"));
         QTemporaryDir dir;
         const QString kept = dir.filePath(QStringLiteral("kept.json"));
         QFile old(kept);
@@ -122,13 +122,13 @@ private Q_SLOTS:
         const QFile::Permissions ownerAndGroupRead = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser
                                                      | QFile::WriteUser | QFile::ReadGroup;
         QVERIFY(QFile::setPermissions(kept, ownerAndGroupRead));
-        SaveDrawing(model, kept);
-        QCOMPARE(DrawingJson(LoadDrawing(kept)), DrawingJson(model));
+        saveDrawing(model, kept);
+        QCOMPARE(drawingJson(loadDrawing(kept)), drawingJson(model));
         QCOMPARE(QFileInfo(kept).permissions(), ownerAndGroupRead);
 
         const QString made = dir.filePath(QStringLiteral("made.json"));
-        SaveDrawing(model, made);
-        QCOMPARE(DrawingJson(LoadDrawing(made)), DrawingJson(model));
+        saveDrawing(model, made);
+        QCOMPARE(drawingJson(loadDrawing(made)), drawingJson(model));
         const mode_t mask = umask(0);
         umask(mask);
         struct stat status {};

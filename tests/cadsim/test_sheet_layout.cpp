@@ -27,7 +27,7 @@ DrawingModel drawing(const QJsonArray &notes, const QJsonArray &objects = {}, co
                            {"noteFormat", QJsonObject{{"charHeight", CharHeight}, {"lineSpacing", LineSpacing}}},
                            {"sheets", QJsonArray{sheet}},
                            {"selection", selection}};
-    return ReadDrawing(QJsonDocument(root).toJson(), QStringLiteral("fixture.json"));
+    return readDrawing(QJsonDocument(root).toJson(), QStringLiteral("fixture.json"));
 }
 
 QJsonObject note(const QString &name, const QString &text, double x, double y)
@@ -67,7 +67,7 @@ private Q_SLOTS:
         QFETCH(double, height);
         QFETCH(QRectF, frame);
         QFETCH(QRectF, titleBlock);
-        const SheetFrame laidOut = FrameOfSheet(width, height);
+        const SheetFrame laidOut = frameOfSheet(width, height);
         QCOMPARE(laidOut.sheet, QRectF(0, 0, width, height));
         QCOMPARE(laidOut.frame, frame);
         QCOMPARE(laidOut.titleBlock, titleBlock);
@@ -82,7 +82,7 @@ private Q_SLOTS:
                                                  QStringLiteral("<PARA  indent=15 findent=0 number=off>Заголовок\r"
                                                                 "<PARA  indent=21 findent=-6 number=on nformat=$$.>a\rb"),
                                                  0.1, 0.2)});
-        const SheetLayout layout = LayOutSheet(model, lettering);
+        const SheetLayout layout = layOutSheet(model, lettering);
         const PlacedNote *placed = layout.note(QStringLiteral("Zarn"));
         QVERIFY(placed);
         QCOMPARE(placed->fullName, QStringLiteral("Zarn@Лист1"));
@@ -112,7 +112,7 @@ private Q_SLOTS:
         const Lettering lettering;
         const DrawingModel model = drawing(
             {note(QStringLiteral("N"), QStringLiteral("<PARA  indent=10 findent=0 number=on nformat=$$.>text"), 0.1, 0.2)});
-        const SheetLayout layout = LayOutSheet(model, lettering);
+        const SheetLayout layout = layOutSheet(model, lettering);
         const PlacedNote *placed = layout.note(QStringLiteral("N"));
         QVERIFY(placed);
         QVERIFY(near(placed->numbers.at(0).at.x(), 0.11));
@@ -125,7 +125,7 @@ private Q_SLOTS:
     {
         const Lettering lettering;
         const SheetLayout layout =
-            LayOutSheet(LoadDrawing(QStringLiteral(ZARN_SOURCE_DATA "/sample_drawing.json")), lettering);
+            layOutSheet(loadDrawing(QStringLiteral(ZARN_SOURCE_DATA "/sample_drawing.json")), lettering);
         const PlacedNote *placed = layout.note(QStringLiteral("Zarn"));
         QVERIFY(placed);
         QCOMPARE(placed->texts.size(), 4);
@@ -143,7 +143,7 @@ private Q_SLOTS:
         const DrawingModel model = drawing({}, {QJsonObject{{"name", QStringLiteral("Линия1")}, {"kind", 1}},
                                                 QJsonObject{{"name", QStringLiteral("Вид1")}, {"kind", 7}, {"x", 0.1}, {"y", 0.15}},
                                                 QJsonObject{{"name", QStringLiteral("Линия2")}, {"kind", 1}}});
-        const SheetLayout layout = LayOutSheet(model, lettering);
+        const SheetLayout layout = layOutSheet(model, lettering);
         QCOMPARE(layout.objects.size(), 3);
         const PlacedObject *placed = layout.object(QStringLiteral("Вид1"));
         QVERIFY(placed);
@@ -177,7 +177,7 @@ private Q_SLOTS:
         const DrawingModel model = drawing({note(QStringLiteral("A"), QStringLiteral("Первая строка\rВторая"), 0.1, 0.2),
                                             note(QStringLiteral("B"), QStringLiteral("Другая"), 0.25, 0.1)},
                                            {QJsonObject{{"name", QStringLiteral("Знак")}, {"kind", 1}, {"x", 0.3}, {"y", 0.25}}});
-        QCOMPARE(LayOutSheet(model, lettering).itemAt(point), picked);
+        QCOMPARE(layOutSheet(model, lettering).itemAt(point), picked);
     }
 
     void selectedItemsAreMarked()
@@ -187,7 +187,7 @@ private Q_SLOTS:
                                             note(QStringLiteral("B"), QStringLiteral("b"), 0.1, 0.1)},
                                            {QJsonObject{{"name", QStringLiteral("Линия1")}, {"kind", 1}}},
                                            {QStringLiteral("B@Лист1"), QStringLiteral("Линия1@Лист1")});
-        const SheetLayout layout = LayOutSheet(model, lettering);
+        const SheetLayout layout = layOutSheet(model, lettering);
         QVERIFY(!layout.note(QStringLiteral("A"))->selected);
         QVERIFY(layout.note(QStringLiteral("B"))->selected);
         QVERIFY(layout.object(QStringLiteral("Линия1"))->selected);
@@ -196,10 +196,10 @@ private Q_SLOTS:
     void noSheetNoLayout()
     {
         const Lettering lettering;
-        const SheetLayout none = LayOutSheet(ReadDrawing("{}", QStringLiteral("empty.json")), lettering);
+        const SheetLayout none = layOutSheet(readDrawing("{}", QStringLiteral("empty.json")), lettering);
         QVERIFY(none.sheetName.isEmpty());
         QVERIFY(none.notes.isEmpty());
-        const SheetLayout unknown = LayOutSheet(drawing({}), lettering, QStringLiteral("Лист9"));
+        const SheetLayout unknown = layOutSheet(drawing({}), lettering, QStringLiteral("Лист9"));
         QVERIFY(unknown.sheetName.isEmpty());
     }
 };

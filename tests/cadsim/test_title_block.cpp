@@ -160,10 +160,10 @@ private Q_SLOTS:
     {
         QFETCH(double, width);
         QFETCH(double, height);
-        const SheetFrame frame = FrameOfSheet(width, height);
+        const SheetFrame frame = frameOfSheet(width, height);
         double left = 1e9, right = -1e9, lower = 1e9, upper = -1e9;
         for (const TitleBlockLine &line : titleblock::Lines()) {
-            const QLineF onSheet = titleblock::OnSheet(frame.titleBlock, line.mm);
+            const QLineF onSheet = titleblock::onSheet(frame.titleBlock, line.mm);
             for (const QPointF &end : {onSheet.p1(), onSheet.p2()}) {
                 left = std::min(left, end.x());
                 right = std::max(right, end.x());

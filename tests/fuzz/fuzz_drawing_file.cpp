@@ -10,19 +10,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QByteArray json(reinterpret_cast<const char *>(data), qsizetype(size));
     DrawingModel model;
     try {
-        model = ReadDrawing(json, QStringLiteral("fuzz.json"));
+        model = readDrawing(json, QStringLiteral("fuzz.json"));
     } catch (const ZarnError &error) {
         FUZZ_CHECK(error.message().contains(QLatin1String("fuzz.json")));
         return 0;
     }
-    const QByteArray written = DrawingJson(model);
+    const QByteArray written = drawingJson(model);
     DrawingModel reread;
     try {
-        reread = ReadDrawing(written, QStringLiteral("fuzz.json"));
+        reread = readDrawing(written, QStringLiteral("fuzz.json"));
     } catch (const ZarnError &) {
         // The host must open every drawing it writes.
         FUZZ_CHECK(false);
     }
-    FUZZ_CHECK(DrawingJson(reread) == written);
+    FUZZ_CHECK(drawingJson(reread) == written);
     return 0;
 }

@@ -93,7 +93,7 @@ QString shownText(const QString &rowText)
 
 void checkRawMarkup(const QString &markup)
 {
-    const QVector<NoteLine> drawn = LayOutNoteText(markup);
+    const QVector<NoteLine> drawn = layOutNoteText(markup);
     FUZZ_CHECK(drawn.size() == (markup.isEmpty() ? 0 : NoteMarkup::splitLines(markup).size()));
 }
 
@@ -168,7 +168,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return std::nullopt;
     };
     const auto laidOut = [](const QString &text) {
-        return text.isEmpty() ? QVector<NoteLine>{NoteLine()} : LayOutNoteText(text);
+        return text.isEmpty() ? QVector<NoteLine>{NoteLine()} : layOutNoteText(text);
     };
     QVector<NoteLine> drawn;
     if (const auto single = noteText(mode.modeWord)) {

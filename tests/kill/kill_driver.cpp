@@ -111,7 +111,7 @@ int drawingWriter()
 int drawingCheck(const QString &path)
 {
     try {
-        DrawingModel model = LoadDrawing(path);
+        DrawingModel model = loadDrawing(path);
         const DrawingNote *note = model.findNote(cad::fullNoteName(QStringLiteral("Zarn"), QStringLiteral("Лист1")));
         if (!note) {
             say(QStringLiteral("%1: no note Zarn").arg(path));

@@ -10,7 +10,7 @@
 inline QStringList drawnLines(const QString &markup)
 {
     QStringList lines;
-    for (const NoteLine &line : LayOutNoteText(markup)) {
+    for (const NoteLine &line : layOutNoteText(markup)) {
         if (line.number.isEmpty())
             lines.append(QStringLiteral("%1: %2").arg(line.textIndentMm).arg(line.text));
         else
