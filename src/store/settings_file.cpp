@@ -53,8 +53,8 @@ LinesEnd endOfLines(qsizetype units, UnitAt unitAt, int count)
 }
 
 // The first count lines and nothing more: the file may go on with anything.
-// An editor may have saved it in UTF-8 or UTF-16 with a mark, as the other
-// files of Zarn.
+// An editor may have saved it in UTF-8 or UTF-16 with a mark, which is read
+// as the other files of Zarn read it.
 QStringList readLines(const QString &path, int count)
 {
     const QByteArray head = TextFile::readStart(path, MaxBytesRead);
@@ -80,8 +80,12 @@ QStringList readLines(const QString &path, int count)
     // The read stopped inside a wanted line: one longer than any value.
     if (end < 0 && head.size() == MaxBytesRead)
         throw lineTooLong(path, found.breaks);
-    const QStringList lines =
-        TextCodec::splitFileLines(TextCodec::decodeUtf8Or1251(end < 0 ? head : head.left(end), path)).mid(0, count);
+    // Without a mark the file is Windows-1251, as the dialog writes it: its
+    // bytes may well pass for UTF-8 and would read back as other text.
+    const QByteArray wanted = end < 0 ? head : head.left(end);
+    const QString text = mark == TextCodec::ByteOrderMark::None ? TextCodec::decode1251(wanted)
+                                                                : TextCodec::decodeUtf8Or1251(wanted, path);
+    const QStringList lines = TextCodec::splitFileLines(text).mid(0, count);
     for (qsizetype i = 0; i < lines.size(); ++i) {
         if (lines.at(i).size() > MaxLineLength)
             throw lineTooLong(path, i);

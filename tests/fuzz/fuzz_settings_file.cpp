@@ -1,10 +1,11 @@
 // The settings file: the main window's reading and the dialog's reading take
 // any file or refuse it with a ZarnError; a period and a comma are one
 // decimal separator to the reading; what the dialog read it writes back as it
-// read it.
+// read it, as far as Windows-1251 carries it.
 
 #include "fuzz_support.h"
 #include "settings_file.h"
+#include "text_codec.h"
 #include "zarn_error.h"
 
 #include <QFileInfo>
@@ -46,11 +47,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         FUZZ_CHECK(error.message().contains(QLatin1String("Zarn.ini")));
         return 0;
     }
+    // The dialog writes Windows-1251: a file an editor saved in UTF-8 may hold
+    // a sign the code page lacks (the save is refused, naming the file) or one
+    // nobody sees, which the code page's writing leaves out.
     const QString again = fuzz::scratchFile("Zarn.again.ini");
-    SettingsFile::SaveIni(again, texts);
+    try {
+        SettingsFile::SaveIni(again, texts);
+    } catch (const ZarnError &error) {
+        FUZZ_CHECK(error.message().contains(QLatin1String("Zarn.again.ini")));
+        return 0;
+    }
+    const auto asWritten = [](const QString &text) { return TextCodec::decode1251(*TextCodec::encode1251(text)); };
     const SettingsTexts reread = SettingsFile::readTexts(again);
-    FUZZ_CHECK(reread.x == texts.x && reread.y == texts.y);
-    FUZZ_CHECK(reread.paragraph == texts.paragraph && reread.indent == texts.indent);
+    FUZZ_CHECK(reread.x == asWritten(texts.x) && reread.y == asWritten(texts.y));
+    FUZZ_CHECK(reread.paragraph == asWritten(texts.paragraph) && reread.indent == asWritten(texts.indent));
     FUZZ_CHECK(reread.numberPoint == texts.numberPoint && reread.preset == texts.preset);
     return 0;
 }

@@ -192,6 +192,14 @@ private Q_SLOTS:
                                                << QStringList{"0", "0", "3", "4"} << false << 2;
         QTest::newRow("a period only by exactly 1") << QByteArray("0\r\n0\r\n3\r\n4\r\n01\r\nx\r\n")
                                                     << QStringList{"0", "0", "3", "4"} << false << 2;
+        // Written by the dialog in Windows-1251: bytes that would pass for
+        // UTF-8 read back as they were written.
+        QTest::newRow("Windows-1251 that passes for UTF-8")
+            << QByteArray("50\xEF\xBB\xBF\r\n\xD0\xB0\r\n3\r\n4\r\n0\r\n2\r\n")
+            << QStringList{QStringLiteral("50п»ї"), QStringLiteral("Р°"), "3", "4"} << false << 2;
+        QTest::newRow("UTF-8 with its mark")
+            << QByteArray("\xEF\xBB\xBF\xD0\xB0\r\n0\r\n3\r\n4\r\n0\r\n2\r\n")
+            << QStringList{QStringLiteral("а"), "0", "3", "4"} << false << 2;
     }
 
     void textsForTheDialog()
