@@ -59,7 +59,7 @@ private Q_SLOTS:
             << "C" << -0.01f << 0.005f << -7.f << 7.f << true;
         QTest::newRow("UTF-16 BE with its mark, CR alone")
             << QByteArray("\xFE\xFF" "\0" "3" "\0\r" "\0" "4" "\0\r" "\0" "1" "\0" "5" "\0\r" "\0" "6" "\0\r" "\0" "0"
-                          "\0\r", 26)
+                          "\0\r", 24)
             << "C" << 0.003f << 0.004f << 15.f << 6.f << false;
         // Only the lines read matter: a tail of anything, however long, is not read.
         QTest::newRow("a long broken tail after the lines")
