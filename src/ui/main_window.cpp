@@ -37,7 +37,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
-#include <QScrollBar>
 #include <QShortcut>
 #include <QSignalBlocker>
 #include <QWindow>
@@ -112,7 +111,7 @@ FrmMain::FrmMain(cad::Attach attach, QString appDir, QLocale locale, QWidget *pa
                                         session_.replaceText(row, storedText(text), caret);
                                 },
                                 this);
-    grid_->setTextFieldHook([this](QLineEdit *edit) { spelling_->attach(edit); });
+    grid_->addControlsHook([this](const RowGrid::ControlSet &controls) { spelling_->attach(controls.text->lineEdit()); });
     spelling_->setEditMenuHook([this](QMenu *menu) {
         rowKeys_->pointEditMenuAtHistory(menu);
         offerPhraseSearch(menu);
@@ -511,12 +510,12 @@ void FrmMain::showChange(const RowShown &shown)
     switch (shown.cause) {
     case RowShown::Cause::Reading:
         show();
-        focusRow(shown.focus);
+        grid_->focusText(shown.focus);
         KeepOnTop();
         return;
     case RowShown::Cause::Profile:
         // A profile's rows are read from the top.
-        grid_->scrollBar()->setValue(0);
+        grid_->scrollToTop();
         // The row the buttons were enabled for may be gone: they wait for a row's
         // text to take the focus again.
         DisableRowButtons();
@@ -525,14 +524,10 @@ void FrmMain::showChange(const RowShown &shown)
     case RowShown::Cause::Restore:
         break;
     }
-    if (shown.focus >= 0)
-        focusRow(shown.focus);
-    if (shown.caretRow >= 0) {
-        QLineEdit *edit = grid_->textField(shown.caretRow)->lineEdit();
-        if (shown.cause == RowShown::Cause::Restore)
-            edit->deselect();
-        edit->setCursorPosition(shown.caret);
-    }
+    // A change that puts the caret in a row other than the one it focuses
+    // puts it in the row being typed in, which has the focus already.
+    if (const int row = shown.focus >= 0 ? shown.focus : shown.caretRow; row >= 0)
+        grid_->focusText(row, shown.caretRow == row ? std::optional<int>(shown.caret) : std::nullopt);
     // The row may have held the focus all along, so no focus event runs the
     // row rule for the rows put back: it runs here.
     if (shown.cause == RowShown::Cause::Restore)
@@ -549,13 +544,6 @@ std::optional<int> FrmMain::caretOf(int row) const
 void FrmMain::showRows()
 {
     grid_->showTable(session_.rows());
-}
-
-void FrmMain::focusRow(int row)
-{
-    session_.setCurrentRow(row);
-    grid_->focusText(row);
-    grid_->bringIntoSight(row);
 }
 
 void FrmMain::DisableRowButtons()

@@ -93,7 +93,6 @@ private:
     void showChange(const RowShown &shown);
     std::optional<int> caretOf(int row) const;
     void showRows();
-    void focusRow(int row);
     void DisableRowButtons();
     void enableRowButtonsFor(int row);
     void KeepOnTop();
