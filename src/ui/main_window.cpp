@@ -1,13 +1,13 @@
 #include "main_window.h"
 
 #include "button_pictures.h"
-#include "closed_list_guard.h"
 #include "design_font.h"
 #include "message_box.h"
 #include "note_designate.h"
 #include "note_reader.h"
 #include "note_writer.h"
 #include "phrase_search_popup.h"
+#include "profiles_panel.h"
 #include "row_grid.h"
 #include "row_hints.h"
 #include "row_keys.h"
@@ -31,21 +31,19 @@
 #include <QEvent>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QMenu>
+#include <QPointer>
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
-#include <QScrollBar>
 #include <QShortcut>
 #include <QSignalBlocker>
-#include <QTimer>
 #include <QWindow>
 
 #include <algorithm>
 
 namespace {
-
-constexpr int ProfileTimerInterval = 100;  // milliseconds
 
 // The rows' frame stands here in the client area; the window keeps these
 // margins to its right and below it, whatever its size.
@@ -56,20 +54,9 @@ const QChar DegreeSign(0x00B0);
 const QChar DiameterSign(0x00A4);  // the currency sign stands for the diameter in row texts
 const QChar PlusMinusSign(0x00B1);
 
-QPushButton *commandButton(QWidget *parent, const char *name, const QString &caption, QRect twips)
-{
-    auto *button = new WrappingButton(caption, parent);
-    button->setObjectName(QLatin1String(name));
-    setGeometryTwips(button, twips.x(), twips.y(), twips.width(), twips.height());
-    // Enter and Escape mean nothing special in this window.
-    button->setAutoDefault(false);
-    button->setDefault(false);
-    return button;
-}
-
 QPushButton *pictureButton(QWidget *parent, const char *name, ButtonPicture picture, int left)
 {
-    QPushButton *button = commandButton(parent, name, QString(), QRect(left, 1800, 615, 315));
+    QPushButton *button = WrappingButton::command(parent, name, QString(), QRect(left, 1800, 615, 315));
     button->setIcon(QIcon(buttonPicture(picture)));
     button->setIconSize(QSize(ButtonPictureSize, ButtonPictureSize));
     return button;
@@ -115,15 +102,16 @@ FrmMain::FrmMain(cad::Attach attach, QString appDir, QLocale locale, QWidget *pa
     setWindowIcon(windowPicture());
     setFont(tahomaFont());
     buildControls();
+    session_.setView([this](int row) { return caretOf(row); }, [this](const RowShown &shown) { showChange(shown); });
     connectControls();
     // The rows' spelling; a suggestion chosen from it changes the row as typing does.
     spelling_ = new RowSpelling(filePath(SpellChecker::userDictionaryName()),
                                 [this](QLineEdit *edit, const QString &text, int caret) {
                                     if (const int row = grid_->rowOf(edit); row >= 0)
-                                        replaceRowText(row, storedText(text), caret);
+                                        session_.replaceText(row, storedText(text), caret);
                                 },
                                 this);
-    grid_->setTextFieldHook([this](QLineEdit *edit) { spelling_->attach(edit); });
+    grid_->addControlsHook([this](const RowGrid::ControlSet &controls) { spelling_->attach(controls.text->lineEdit()); });
     spelling_->setEditMenuHook([this](QMenu *menu) {
         rowKeys_->pointEditMenuAtHistory(menu);
         offerPhraseSearch(menu);
@@ -161,30 +149,20 @@ void FrmMain::buildControls()
     OptZarn->setStyle(tight);
     OptTX->setStyle(tight);
 
-    CmdPref = commandButton(this, "CmdPref", QStringLiteral("Настройки"), {1800, 120, 975, 615});
-    CmdEdit = commandButton(this, "CmdEdit", QStringLiteral("Редактировать базу Zarn"), {2880, 120, 1335, 615});
-    CmdSet = commandButton(this, "CmdSet", QStringLiteral("Назначить"), {4320, 120, 975, 615});
-    CmdCancel = commandButton(this, "CmdCancel", QStringLiteral("Отмена"), {5880, 120, 975, 615});
-    CmdOk = commandButton(this, "CmdOk", QStringLiteral("Внести изменения"), {6960, 120, 1575, 615});
+    CmdPref = WrappingButton::command(this, "CmdPref", QStringLiteral("Настройки"), {1800, 120, 975, 615});
+    CmdEdit = WrappingButton::command(this, "CmdEdit", QStringLiteral("Редактировать базу Zarn"), {2880, 120, 1335, 615});
+    CmdSet = WrappingButton::command(this, "CmdSet", QStringLiteral("Назначить"), {4320, 120, 975, 615});
+    CmdCancel = WrappingButton::command(this, "CmdCancel", QStringLiteral("Отмена"), {5880, 120, 975, 615});
+    CmdOk = WrappingButton::command(this, "CmdOk", QStringLiteral("Внести изменения"), {6960, 120, 1575, 615});
 
     ChkAutoN = placed(new QCheckBox(QStringLiteral("Автонумерация"), this), "ChkAutoN", {120, 960, 1575, 255});
     ChkAlign = placed(new QCheckBox(QStringLiteral("Выровнять"), this), "ChkAlign", {1800, 960, 1335, 255});
     ChkHead = placed(new QCheckBox(QStringLiteral("Заголовок"), this), "ChkHead", {1800, 1320, 1215, 255});
 
-    Frame2 = placed(new QGroupBox(QStringLiteral("Профили Zarn"), this), "Frame2", {3120, 840, 5415, 735});
-    CboProfile = placed(new QComboBox(Frame2), "CboProfile", {120, 240, 3015, 315});
-    CboProfile->setEditable(true);
-    CboProfile->setInsertPolicy(QComboBox::NoInsert);
-    // Typing is never a choice: without these the combo box completes a typed
-    // name and, when the edit ends, picks the entry it matches, which would
-    // apply, overwrite or delete a profile the user never chose.
-    CboProfile->setCompleter(nullptr);
-    QObject::disconnect(CboProfile->lineEdit(), &QLineEdit::editingFinished, CboProfile, nullptr);
-    // A choice replaces the rows being edited: a wheel notch or an arrow key
-    // on the closed box must not make one.
-    ClosedListGuard::guard(CboProfile);
-    CmdAddProfile = commandButton(Frame2, "CmdAddProfile", QStringLiteral("Добавить"), {3240, 240, 975, 315});
-    CmdDelProfile = commandButton(Frame2, "CmdDelProfile", QStringLiteral("Удалить"), {4320, 240, 975, 315});
+    Frame2 = new ProfilesPanel(this, [this] { return session_.texts(); });
+    QComboBox *CboProfile = Frame2->list();
+    QPushButton *CmdAddProfile = Frame2->addButton();
+    QPushButton *CmdDelProfile = Frame2->deleteButton();
 
     CboZarnType = placed(new QComboBox(this), "CboZarnType", {120, 1800, 2655, 315});
 
@@ -195,9 +173,6 @@ void FrmMain::buildControls()
     CmdDiam = pictureButton(this, "CmdDiam", ButtonPicture::Diameter, 6480);
     CmdDeg = pictureButton(this, "CmdDeg", ButtonPicture::Degree, 7200);
     CmdPM = pictureButton(this, "CmdPM", ButtonPicture::PlusMinus, 7920);
-
-    TimerProf = new QTimer(this);
-    TimerProf->setObjectName(QStringLiteral("TimerProf"));
 
     const QList<QWidget *> tabOrder = {CmdOk, CmdCancel, CmdAdd, CmdDel, CmdUp, CmdSet, CmdDown,
                                        ChkAlign, CboZarnType, ChkAutoN, CmdEdit, CmdDiam, CmdDeg, CmdPM,
@@ -245,75 +220,39 @@ void FrmMain::connectControls()
                 Ini();
         }, this);
     });
-    connect(CboProfile, &QComboBox::activated, this, &FrmMain::profileChosen);
-    connect(TimerProf, &QTimer::timeout, this, &FrmMain::ApplyProfile);
-    connect(CmdAddProfile, &QPushButton::clicked, this, &FrmMain::StoreProfile);
-    connect(CmdDelProfile, &QPushButton::clicked, this, &FrmMain::DeleteProfile);
+    connect(Frame2, &ProfilesPanel::profileApplied, this, &FrmMain::applyProfileRows);
     connect(CboZarnType, &QComboBox::currentIndexChanged, this, &FrmMain::RefillPhraseLists);
-    connect(ChkAutoN, &QCheckBox::toggled, this, [this] {
-        const RowPlace where = stepPlace();
-        SetAutoNumbering();
-        recordStep(where);
-    });
+    connect(ChkAutoN, &QCheckBox::toggled, this, [this](bool on) { session_.SetAutoNumbering(on); });
+    // Only the user's click: a reading ticks the heading as part of the reading.
+    connect(ChkHead, &QCheckBox::clicked, this, [this](bool on) { session_.setHeading(on); });
 
-    connect(CmdUp, &QPushButton::clicked, this, [this] { runRowCommand(&RowTable::MoveRowUp); });
-    connect(CmdDown, &QPushButton::clicked, this, [this] { runRowCommand(&RowTable::MoveRowDown); });
-    connect(CmdAdd, &QPushButton::clicked, this, [this] { runRowCommand(&RowTable::InsertRow); });
-    connect(CmdDel, &QPushButton::clicked, this, [this] { runRowCommand(&RowTable::DeleteRow); });
-    connect(CmdDeg, &QPushButton::clicked, this, [this] { InsertSymbol(DegreeSign); });
-    connect(CmdDiam, &QPushButton::clicked, this, [this] { InsertSymbol(DiameterSign); });
-    connect(CmdPM, &QPushButton::clicked, this, [this] { InsertSymbol(PlusMinusSign); });
+    connect(CmdUp, &QPushButton::clicked, this, [this] { session_.MoveRowUp(); });
+    connect(CmdDown, &QPushButton::clicked, this, [this] { session_.MoveRowDown(); });
+    connect(CmdAdd, &QPushButton::clicked, this, [this] { session_.InsertRow(); });
+    connect(CmdDel, &QPushButton::clicked, this, [this] { session_.DeleteRow(); });
+    connect(CmdDeg, &QPushButton::clicked, this, [this] { session_.InsertSymbol(DegreeSign); });
+    connect(CmdDiam, &QPushButton::clicked, this, [this] { session_.InsertSymbol(DiameterSign); });
+    connect(CmdPM, &QPushButton::clicked, this, [this] { session_.InsertSymbol(PlusMinusSign); });
 
-    connect(grid_, &RowGrid::textEdited, this, [this](int row, const QString &text, int caret) {
-        rows_.setText(row, text);
-        if (rows_.row(row).text != text) {
-            // A pasted line break became a blank: the field shows what the row
-            // holds, the caret where it stood in the text.
-            caret = int(RowTable::singleLine(text.left(caret)).size());
-            showRows();
-            grid_->textField(row)->lineEdit()->setCursorPosition(caret);
-        }
-        lastCaretPos_ = qint16(caret);
-        recordTyping(row, caret);
-    });
-    connect(grid_, &RowGrid::textSet, this, [this](int, int caret) { lastCaretPos_ = qint16(caret); });
-    // A phrase taken from the list replaces the text but leaves the insertion point where typing left it.
-    connect(grid_, &RowGrid::phrasePicked, this, [this](int row, const QString &text) {
-        const RowPlace where{row, lastCaretPos_};
-        rows_.setText(row, text);
-        if (rows_.row(row).text != text) {
-            const qint16 insertionPoint = lastCaretPos_;
-            showRows();
-            lastCaretPos_ = insertionPoint;
-        }
-        recordStep(where, {row, int(rows_.row(row).text.size())});
-    });
+    connect(grid_, &RowGrid::textEdited, this,
+            [this](int row, const QString &text, int caret) { session_.type(row, text, caret); });
+    connect(grid_, &RowGrid::textSet, this, [this](int, int caret) { session_.setLastCaret(caret); });
+    connect(grid_, &RowGrid::phrasePicked, this,
+            [this](int row, const QString &text) { session_.pickPhrase(row, text); });
     for (const QKeySequence &keys : PhraseSearchPopup::shortcuts()) {
         auto *shortcut = new QShortcut(keys, grid_, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
         connect(shortcut, &QShortcut::activated, this, &FrmMain::findPhrase);
     }
-    connect(grid_, &RowGrid::markerPicked, this, [this](int row, int position) {
-        rows_.setMarker(row, position);
-        showRows();
-        recordStep({row, lastCaretPos_}, {row, lastCaretPos_});
-    });
+    connect(grid_, &RowGrid::markerPicked, this, [this](int row, int position) { session_.pickMarker(row, position); });
     // Only the user's click renumbers: the program's own settings of the boxes raise no click.
-    connect(grid_, &RowGrid::checkClicked, this, [this](int row, bool checked) {
-        rows_.setNumbered(row, checked);
-        rows_.Renumber();
-        showRows();
-        recordStep({row, lastCaretPos_}, {row, lastCaretPos_});
-    });
-    connect(grid_, &RowGrid::splitMarkClicked, this, [this](int row) {
-        rows_.setSplitMark(row);
-        showRows();
-        recordStep({row, lastCaretPos_}, {row, lastCaretPos_});
-    });
+    connect(grid_, &RowGrid::checkClicked, this,
+            [this](int row, bool checked) { session_.setNumbered(row, checked); });
+    connect(grid_, &RowGrid::splitMarkClicked, this, [this](int row) { session_.setSplitMark(row); });
     connect(grid_, &RowGrid::textFocused, this, &FrmMain::enableRowButtonsFor);
-    connect(grid_, &RowGrid::textLeft, this, [this](int row) { currentRow_ = qint16(row); });
+    connect(grid_, &RowGrid::textLeft, this, [this](int row) { session_.leaveRow(row); });
     connect(grid_, &RowGrid::sideFocused, this, &FrmMain::DisableRowButtons);
     connect(grid_, &RowGrid::sizeChanged, this, &FrmMain::fitToRows);
-    connectSteps();
+    connectKeysAndTips();
 }
 
 bool FrmMain::Load()
@@ -329,7 +268,6 @@ bool FrmMain::Load(StartReading &start)
     StartReading::Host host = start.host();
     swApp_ = std::move(host.app);
     activeDoc_ = std::move(host.document);
-    TimerProf->setInterval(ProfileTimerInterval);
     if (!host.drawing) {
         MessageBox::show(this, QStringLiteral("Откройте чертеж"));
         hide();
@@ -341,9 +279,7 @@ bool FrmMain::Load(StartReading &start)
     Ini();
     markers_ = MarkerList(settings_.periodAfterNumber());
     grid_->setMarkerList(markers_);
-    profilesReady_ = 0;
     LoadProfiles();
-    profilesReady_ = 1;
     {
         // The mode is selected here once; the option's own signal would read the note twice.
         const QSignalBlocker zarn(OptZarn);
@@ -369,13 +305,8 @@ void FrmMain::Ini()
 template<typename Work>
 void FrmMain::keepingRowsOnHostFailure(Work work)
 {
-    const QStringList texts = [this] {
-        QStringList list;
-        for (const Row &row : rows_.rows())
-            list << row.text;
-        return list;
-    }();
-    const bool atStake = rowsChanged();
+    const QStringList texts = session_.texts();
+    const bool atStake = session_.changed();
     rowsGivenUp_ = false;
     try {
         work();
@@ -383,7 +314,7 @@ void FrmMain::keepingRowsOnHostFailure(Work work)
         if (!atStake || rowsGivenUp_)
             throw;
         throw ZarnError(failure.message() + QLatin1Char(' ')
-                        + UnsavedRows::keep(profiles_, filePath(ProfileStore::fileName()), texts,
+                        + UnsavedRows::keep(Frame2->profiles(), filePath(ProfileStore::fileName()), texts,
                                             QDateTime::currentDateTime()));
     }
 }
@@ -418,118 +349,33 @@ void FrmMain::ReadNote()
                                        : readNoteFromDrawing(*activeDoc_, {mode_, settings_.paragraphIndent, &markers_,
                                                                            settings_.periodAfterNumber(), locale_});
     found_ = reading.found;
-    rows_.assign(reading.rows);
-
-    DisableRowButtons();
     // The reading ticks the options it finds reason for and never clears them.
-    if (reading.headingFound)
-        ChkHead->setChecked(true);
-    if (reading.noteAutoNum || found_.noteState == NoteState::Nothing) {
-        const QSignalBlocker blocker(ChkAutoN);
-        ChkAutoN->setChecked(true);
-    }
-    SetAutoNumbering();
-    show();
-    focusRow(rows_.count() - 1);
-    KeepOnTop();
-    startHistory();
-    markRowsUnchanged();
+    session_.read(reading.rows, reading.headingFound,
+                  reading.noteAutoNum || found_.noteState == NoteState::Nothing);
     if (const auto leftovers = leftoversMessage(found_))
         MessageBox::show(this, *leftovers);
 }
 
+// The mode's library in the lists; the rows are emptied with it, for the
+// reading or the profile that fills them next.
 void FrmMain::LoadPhraseLibrary()
 {
     phrases_ = start_ ? libraries_.adopt(start_->library())
                       : libraries_.library(filePath(PhraseLibrary::fileName(mode_.modeWord)));
     showPhraseLibrary();
-    rows_.ResetRows();
+    session_.empty();
 }
 
 void FrmMain::LoadProfiles()
 {
-    profiles_ = start_ ? start_->profiles() : ProfileStore::load(filePath(ProfileStore::fileName()));
-    CboProfile->clear();
-    CboProfile->addItems(profiles_.listEntries());
-    CboProfile->setCurrentIndex(0);
+    Frame2->LoadProfiles(start_ ? start_->profiles() : ProfileStore::load(filePath(ProfileStore::fileName())));
 }
 
-// The list entry the user chose; -1 once a name has been typed over it.
-int FrmMain::chosenProfile() const
+void FrmMain::applyProfileRows(const QStringList &texts)
 {
-    const int index = CboProfile->currentIndex();
-    return index >= 0 && CboProfile->itemText(index) == CboProfile->currentText() ? index : -1;
-}
-
-// The rows are replaced a moment later, once the list has finished with the
-// choice; a second choice within that moment is applied alone.
-void FrmMain::profileChosen()
-{
-    if (profilesReady_ == 1)
-        TimerProf->start();
-}
-
-void FrmMain::ApplyProfile()
-{
-    TimerProf->stop();
-    const int p = chosenProfile();
-    if (p < 0)
-        return;
-    const RowPlace where = stepPlace();
+    const RowPlace where = session_.place();
     LoadPhraseLibrary();
-    const QStringList texts = profiles_.rows(p);
-    for (int k = 0; k < texts.size(); ++k) {
-        if (k > 0)
-            rows_.AppendRow();
-        rows_.setText(k, texts.at(k));
-    }
-    rows_.setSplitMark(rows_.count() - 1);
-    {
-        const QSignalBlocker blocker(ChkAutoN);
-        ChkAutoN->setChecked(true);
-    }
-    SetAutoNumbering();
-    // A profile's rows are read from the top.
-    grid_->scrollBar()->setValue(0);
-    // The row the buttons were enabled for may be gone: they wait for a row's
-    // text to take the focus again.
-    DisableRowButtons();
-    currentRow_ = qint16(std::min<int>(currentRow_, rows_.count() - 1));
-    recordStep(where, {currentRow_, 0});
-    // The profile holds these rows: nothing typed is at stake until they change.
-    markRowsUnchanged();
-}
-
-void FrmMain::StoreProfile()
-{
-    const QString name = CboProfile->currentText();
-    const int before = profiles_.count();
-    QStringList texts;
-    for (const Row &row : rows_.rows())
-        texts.append(row.text);
-    if (const auto refusal = profiles_.StoreProfile(name, texts)) {
-        MessageBox::show(this, *refusal);
-        return;
-    }
-    if (profiles_.count() > before) {
-        const QSignalBlocker blocker(CboProfile);
-        CboProfile->addItem(name);
-    }
-}
-
-void FrmMain::DeleteProfile()
-{
-    // A profile named "Нет" by hand in the file is kept like the entry itself.
-    const int p = chosenProfile();
-    if (p <= 0 || CboProfile->currentText() == ProfileStore::noneName())
-        return;
-    profiles_.DeleteProfile(p);
-    {
-        const QSignalBlocker blocker(CboProfile);
-        CboProfile->removeItem(p);
-        CboProfile->setCurrentIndex(0);
-    }
-    profileChosen();
+    session_.applyProfile(where, texts);
 }
 
 // The only writer of the drawing and of the profiles file; the window closes
@@ -544,12 +390,12 @@ void FrmMain::ApplyChanges()
         // Before the drawing is touched: a full disk leaves the window and
         // its rows, so that the user can make room and apply again.
         try {
-            profiles_.SaveProfiles(filePath(ProfileStore::fileName()));
+            Frame2->profiles().SaveProfiles(filePath(ProfileStore::fileName()));
         } catch (const ZarnError &failure) {
             MessageBox::show(this, failure.message() + QStringLiteral(" Чертеж не изменен."));
             return;
         }
-        const ComposeInput input{rows_.rows(), ChkAutoN->isChecked(), ChkHead->isChecked(), mode_, settings_,
+        const ComposeInput input{session_.rows().rows(), ChkAutoN->isChecked(), session_.heading(), mode_, settings_,
                                  &markers_, locale_};
         const WriteOutcome outcome = writeNotesToDrawing(*activeDoc_, input, found_, ChkAlign->isChecked());
         ChkAlign->setChecked(outcome.alignTicked);
@@ -567,7 +413,7 @@ void FrmMain::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
-    TimerProf->stop();
+    Frame2->dropChoice();
     found_ = NoteFound();
     activeDoc_.reset();
     swApp_.reset();
@@ -597,26 +443,15 @@ void FrmMain::designateSelectedNote()
     });
 }
 
-bool FrmMain::rowsChanged() const
-{
-    return !(rowState() == unchanged_);
-}
-
 // Asks before rows that differ from the drawing are thrown away; true when the
 // command may go on.
 bool FrmMain::mayLeaveRows()
 {
-    if (!rowsChanged())
+    if (!session_.changed())
         return true;
     rowsGivenUp_ = MessageBox::ask(this, QStringLiteral("Изменения списка не внесены в чертеж. Продолжить без них?"));
     return rowsGivenUp_;
 }
-
-void FrmMain::markRowsUnchanged()
-{
-    unchanged_ = rowState();
-}
-
 
 void FrmMain::editPhraseLibrary()
 {
@@ -659,16 +494,56 @@ void FrmMain::findPhrase()
                   libraries_.matcher(filePath(PhraseLibrary::fileName(mode_.modeWord))));
 }
 
-void FrmMain::showRows()
+void FrmMain::showChange(const RowShown &shown)
 {
-    grid_->showTable(rows_);
+    if (shown.cause != RowShown::Cause::Edit) {
+        if (shown.cause == RowShown::Cause::Reading)
+            DisableRowButtons();
+        // The boxes show the state the rows came with; it is no change of its own.
+        const QSignalBlocker autoNumbering(ChkAutoN);
+        const QSignalBlocker heading(ChkHead);
+        ChkAutoN->setChecked(session_.rows().autoNumbering());
+        ChkHead->setChecked(session_.heading());
+    }
+    if (shown.rows)
+        showRows();
+    switch (shown.cause) {
+    case RowShown::Cause::Reading:
+        show();
+        grid_->focusText(shown.focus);
+        KeepOnTop();
+        return;
+    case RowShown::Cause::Profile:
+        // A profile's rows are read from the top.
+        grid_->scrollToTop();
+        // The row the buttons were enabled for may be gone: they wait for a row's
+        // text to take the focus again.
+        DisableRowButtons();
+        return;
+    case RowShown::Cause::Edit:
+    case RowShown::Cause::Restore:
+        break;
+    }
+    // A change that puts the caret in a row other than the one it focuses
+    // puts it in the row being typed in, which has the focus already.
+    if (const int row = shown.focus >= 0 ? shown.focus : shown.caretRow; row >= 0)
+        grid_->focusText(row, shown.caretRow == row ? std::optional<int>(shown.caret) : std::nullopt);
+    // The row may have held the focus all along, so no focus event runs the
+    // row rule for the rows put back: it runs here.
+    if (shown.cause == RowShown::Cause::Restore)
+        enableRowButtonsFor(shown.focus);
 }
 
-void FrmMain::focusRow(int row)
+std::optional<int> FrmMain::caretOf(int row) const
 {
-    currentRow_ = qint16(row);
-    grid_->focusText(row);
-    bringIntoSight(row);
+    if (!grid_->textField(row))
+        return std::nullopt;
+    return grid_->caretPosition(row);
+}
+
+void FrmMain::showRows()
+{
+    grid_->showTable(session_.rows());
 }
 
 void FrmMain::DisableRowButtons()
@@ -679,7 +554,7 @@ void FrmMain::DisableRowButtons()
 
 void FrmMain::enableRowButtonsFor(int row)
 {
-    const int n = rows_.count();
+    const int n = session_.rows().count();
     for (QPushButton *button : {CmdUp, CmdDown, CmdAdd, CmdDel, CmdDiam, CmdDeg, CmdPM})
         button->setEnabled(true);
     if (row == 0)
@@ -701,53 +576,75 @@ void FrmMain::KeepOnTop()
         handle->setFlags(handle->flags() | Qt::WindowStaysOnTopHint);
 }
 
-void FrmMain::runRowCommand(int (RowTable::*command)(int))
-{
-    const RowPlace where = stepPlace();
-    const int focus = (rows_.*command)(currentRow_);
-    showRows();
-    focusRow(focus);
-    recordStep(where);
-}
-
-void FrmMain::SetAutoNumbering()
-{
-    rows_.SetAutoNumbering(ChkAutoN->isChecked());
-    showRows();
-}
-
-void FrmMain::InsertSymbol(QChar symbol)
-{
-    const int row = currentRow_;
-    const QString text = rows_.row(row).text;
-    // A position recorded in a longer row puts the sign at the end of this one.
-    const int at = int(std::min<qsizetype>(lastCaretPos_, text.size()));
-    const RowPlace where{row, at};
-    rows_.setText(row, text.left(at) + symbol + text.mid(at));
-    showRows();
-    focusRow(row);
-    grid_->textField(row)->lineEdit()->setCursorPosition(at + 1);
-    // The next sign goes where the caret now stands, just after this one.
-    lastCaretPos_ = qint16(at + 1);
-    recordStep(where, {row, at + 1});
-}
-
-// A row's text replaced as a whole by a command (a spelling suggestion), as
-// typing it would change it: one change of the row, the caret and the
-// insertion point at `caret`.
-void FrmMain::replaceRowText(int row, const QString &text, int caret)
-{
-    rows_.setText(row, text);
-    showRows();
-    focusRow(row);
-    grid_->textField(row)->lineEdit()->setCursorPosition(caret);
-    lastCaretPos_ = qint16(caret);
-    recordStep({row, caret}, {row, caret});
-}
-
 bool FrmMain::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::FocusIn && buttonDisablers_.contains(static_cast<QWidget *>(watched)))
         DisableRowButtons();
     return QWidget::eventFilter(watched, event);
+}
+
+// A key of a row button does what a click on it does, on the row being typed
+// in; a disabled button's click does nothing.
+void FrmMain::rowKey(QPushButton *button)
+{
+    if (!button->isEnabled())
+        return;
+    if (const int row = grid_->textFocusRow(); row >= 0)
+        session_.setCurrentRow(row);
+    button->click();
+    // The command may leave the focus in the very field that had it, where no
+    // focus event runs the row rule for the new count.
+    if (const int row = grid_->textFocusRow(); row >= 0)
+        enableRowButtonsFor(row);
+}
+
+// The tab key walks the rows the grid's way; elsewhere the window's tab order holds.
+bool FrmMain::focusNextPrevChild(bool next)
+{
+    return grid_->tabFocus(next) || QWidget::focusNextPrevChild(next);
+}
+
+// The row's context menu tells where the phrase search is, and opens it.
+void FrmMain::offerPhraseSearch(QMenu *menu)
+{
+    const QPointer<QLineEdit> edit(qobject_cast<QLineEdit *>(menu->parentWidget()));
+    menu->addSeparator();
+    QAction *find = menu->addAction(QStringLiteral("Найти фразу…\t%1")
+                                        .arg(PhraseSearchPopup::shortcuts().constFirst().toString(QKeySequence::NativeText)));
+    find->setObjectName(QStringLiteral("find-phrase"));
+    connect(find, &QAction::triggered, this, [this, edit] {
+        if (const int row = edit ? grid_->rowOf(edit) : -1; row >= 0) {
+            grid_->focusText(row);
+            findPhrase();
+        }
+    });
+}
+
+void FrmMain::connectKeysAndTips()
+{
+    rowKeys_ = new RowKeys(this, grid_,
+                           {[this] { session_.undo(); }, [this] { session_.redo(); },
+                            [this] { return session_.canUndo(); }, [this] { return session_.canRedo(); }});
+    rowKeys_->addKeys({QKeySequence(Qt::CTRL | Qt::Key_Z)}, [this] { session_.undo(); });
+    rowKeys_->addKeys({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)},
+                      [this] { session_.redo(); });
+    rowKeys_->addButtonKeys(CmdAdd, {QKeySequence(Qt::CTRL | Qt::Key_Insert)}, [this] { rowKey(CmdAdd); });
+    rowKeys_->addButtonKeys(CmdDel, {QKeySequence(Qt::CTRL | Qt::Key_Delete)}, [this] { rowKey(CmdDel); });
+    rowKeys_->addButtonKeys(CmdUp, {QKeySequence(Qt::ALT | Qt::Key_Up)}, [this] { rowKey(CmdUp); });
+    rowKeys_->addButtonKeys(CmdDown, {QKeySequence(Qt::ALT | Qt::Key_Down)}, [this] { rowKey(CmdDown); });
+    rowHints_ = new RowHints(grid_);
+
+    CmdAdd->setToolTip(QStringLiteral("Вставить пустую строку под текущей (Ctrl+Insert)"));
+    CmdDel->setToolTip(QStringLiteral("Удалить текущую строку (Ctrl+Delete)"));
+    CmdDown->setToolTip(QStringLiteral("Переместить текущую строку вниз (Alt+Вниз)"));
+    CmdUp->setToolTip(QStringLiteral("Переместить текущую строку вверх (Alt+Вверх)"));
+    CmdDiam->setToolTip(QStringLiteral("Вставить знак диаметра в текущую строку"));
+    CmdDeg->setToolTip(QStringLiteral("Вставить знак градуса в текущую строку"));
+    CmdPM->setToolTip(QStringLiteral("Вставить знак «плюс-минус» в текущую строку"));
+    CmdSet->setToolTip(QStringLiteral("Сделать выбранную в чертеже заметку редактируемой и прочитать её строки"));
+    CmdEdit->setToolTip(QStringLiteral("Открыть базу фраз этого типа надписи в текстовом редакторе"));
+    CboZarnType->setToolTip(QStringLiteral("Категория фраз: её фразы предлагает список каждой строки (F4)"));
+
+    // After a profile is applied, Ctrl+Z in the profile box takes it back.
+    rowKeys_->shareUndoWith(Frame2->list());
 }

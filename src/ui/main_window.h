@@ -7,23 +7,22 @@
 #include "note_found.h"
 #include "phrase_library.h"
 #include "phrase_library_cache.h"
-#include "profile_store.h"
-#include "row_history.h"
-#include "row_table.h"
+#include "row_session.h"
 #include "settings_file.h"
 
 #include <QLocale>
 #include <QPointer>
 #include <QString>
-#include "guarded_widget.h"
 
 #include <QWidget>
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class FrmPref;
 class PhraseSearchPopup;
+class ProfilesPanel;
 class RowGrid;
 class RowSpelling;
 class QCheckBox;
@@ -35,11 +34,11 @@ class QRadioButton;
 class RowHints;
 class RowKeys;
 class StartReading;
-class QTimer;
 
 // The main window: every command of Zarn is one of its controls, and the rows
 // being edited fill its lowest part. It owns the attached host, the mode, the
-// settings, the phrases, the markers and the rows for its whole life.
+// settings, the phrases, the markers and the row session for its whole life,
+// and shows the session's rows in its grid.
 class FrmMain : public GuardedWidget
 {
     Q_OBJECT
@@ -81,11 +80,7 @@ private:
     void ReadNote();
     void LoadPhraseLibrary();
     void LoadProfiles();
-    int chosenProfile() const;
-    void profileChosen();
-    void ApplyProfile();
-    void StoreProfile();
-    void DeleteProfile();
+    void applyProfileRows(const QStringList &texts);
     void ApplyChanges();
     void designateSelectedNote();
     void editPhraseLibrary();
@@ -93,45 +88,28 @@ private:
     void RefillPhraseLists();
     void findPhrase();
 
+    // The view of the session's rows: shows a change it made, and where the
+    // caret of a row stands.
+    void showChange(const RowShown &shown);
+    std::optional<int> caretOf(int row) const;
     void showRows();
-    void focusRow(int row);
     void DisableRowButtons();
     void enableRowButtonsFor(int row);
     void KeepOnTop();
-
-    void runRowCommand(int (RowTable::*command)(int));
 
     // Work a designer would lose without being told. The rows count as changed
     // once they differ from what the last reading (or profile) gave them; a
     // command that would throw them away asks first, and a failure of the host
     // keeps them as a profile before the program stops.
-    bool rowsChanged() const;
     bool mayLeaveRows();
-    void markRowsUnchanged();
     template<typename Work>
     void keepingRowsOnHostFailure(Work work);
 
-    // Undo and redo of the rows, their keyboard commands and the grid's comforts
-    // (main_window_steps.cpp). A path that changes the rows takes stepPlace()
-    // (or the place of its change) before it, and calls recordStep() once the
-    // rows are shown changed: one call, one undo step.
-    RowPlace stepPlace() const;
-    void recordStep(RowPlace before);
-    void recordStep(RowPlace before, RowPlace after);
-    void recordTyping(int row, int caret);
-    void startHistory();
-    void undoStep();
-    void redoStep();
-    void restoreStep(const RowRestore &restore);
-    RowState rowState() const;
-    void connectSteps();
+    // The keys of the row commands and of undo and redo, and the tooltips of
+    // the window's commands.
+    void connectKeysAndTips();
     void rowKey(QPushButton *button);
-    int focusedTextRow() const;
-    void bringIntoSight(int row);
     void offerPhraseSearch(QMenu *menu);
-    void SetAutoNumbering();
-    void InsertSymbol(QChar symbol);
-    void replaceRowText(int row, const QString &text, int caret);
 
     cad::Attach attach_;
     QString appDir_;
@@ -144,15 +122,9 @@ private:
     MarkerList markers_;
     PhraseLibraryCache libraries_;
     PhraseLibrary phrases_;
-    ProfileStore profiles_;
     NoteFound found_;  // where the last reading found the note
-    RowTable rows_;
+    RowSession session_;
     TextEditor textEditor_;
-    qint16 profilesReady_ = 0;
-    qint16 currentRow_ = 0;
-    qint16 lastCaretPos_ = 0;
-    RowHistory history_;
-    RowState unchanged_;        // the rows as the last reading or profile gave them
     bool rowsGivenUp_ = false;  // the user chose to go on without the changed rows
     bool applied_ = false;      // the apply is done and closes the window
     // The start's reading while Load runs; the routines that read take what it read.
@@ -169,10 +141,7 @@ private:
     QCheckBox *ChkAutoN = nullptr;
     QCheckBox *ChkAlign = nullptr;
     QCheckBox *ChkHead = nullptr;
-    QGroupBox *Frame2 = nullptr;
-    QComboBox *CboProfile = nullptr;
-    QPushButton *CmdAddProfile = nullptr;
-    QPushButton *CmdDelProfile = nullptr;
+    ProfilesPanel *Frame2 = nullptr;
     QComboBox *CboZarnType = nullptr;
     QPushButton *CmdAdd = nullptr;
     QPushButton *CmdDel = nullptr;
@@ -181,7 +150,6 @@ private:
     QPushButton *CmdDiam = nullptr;
     QPushButton *CmdDeg = nullptr;
     QPushButton *CmdPM = nullptr;
-    QTimer *TimerProf = nullptr;
     RowGrid *grid_ = nullptr;
     RowKeys *rowKeys_ = nullptr;
     RowHints *rowHints_ = nullptr;

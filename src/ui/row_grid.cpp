@@ -112,13 +112,19 @@ QComboBox *RowGrid::textField(int row) const
     return nullptr;
 }
 
-QLineEdit *RowGrid::focusText(int row)
+QLineEdit *RowGrid::focusText(int row, std::optional<int> caret)
 {
     if (!textField(row))
         mapRows(row);
     QComboBox *field = textField(row);
     field->setFocus(Qt::OtherFocusReason);
-    return field->lineEdit();
+    bringIntoSight(row);
+    QLineEdit *edit = field->lineEdit();
+    if (caret) {
+        edit->deselect();
+        edit->setCursorPosition(*caret);
+    }
+    return edit;
 }
 
 int RowGrid::caretPosition(int row) const
@@ -161,11 +167,11 @@ int RowGrid::rowOf(const QLineEdit *edit) const
     return -1;
 }
 
-void RowGrid::setTextFieldHook(std::function<void(QLineEdit *)> hook)
+void RowGrid::addControlsHook(std::function<void(const ControlSet &)> hook)
 {
-    textFieldHook_ = std::move(hook);
     for (const RowControls &controls : std::as_const(controls_))
-        textFieldHook_(controls.text->lineEdit());
+        hook(controls);
+    controlsHooks_.append(std::move(hook));
 }
 
 void RowGrid::setMarkerList(const MarkerList &markers)
@@ -263,8 +269,6 @@ void RowGrid::addControls()
     });
     connect(text, &QComboBox::activated, this,
             [this, k, text] { pickPhrase(controls_[k].row, text->lineEdit()->text()); });
-    if (textFieldHook_)
-        textFieldHook_(edit);
 
     controls.split = new QRadioButton(this);
     splitGroup_->addButton(controls.split);
@@ -276,6 +280,8 @@ void RowGrid::addControls()
         widget->hide();
     }
     controls_.append(controls);
+    for (const auto &hook : std::as_const(controlsHooks_))
+        hook(controls);
 }
 
 int RowGrid::focusedRow() const
@@ -436,6 +442,11 @@ void RowGrid::placeRow(const RowControls &controls, int scrollPosition)
 void RowGrid::PlaceRows()
 {
     mapRows();
+}
+
+void RowGrid::scrollToTop()
+{
+    scroll_->setValue(0);
 }
 
 bool RowGrid::inSight(int row) const

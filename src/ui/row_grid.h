@@ -66,13 +66,28 @@ public:
     // given) in the tab order.
     RowGrid(QWidget *parent, QWidget *tabBefore);
 
-    QScrollBar *scrollBar() const { return scroll_; }
+    // One set of a row's four controls. The grid makes a set as a row first
+    // needs one and then lends it to whichever row comes into its place.
+    struct ControlSet
+    {
+        QCheckBox *check = nullptr;
+        QComboBox *marker = nullptr;
+        QComboBox *text = nullptr;
+        QRadioButton *split = nullptr;
+    };
+    // Run on every set of controls, those there now and each one made later,
+    // once it is whole: what fits out the rows' controls (keys, tips, the
+    // spelling) takes them from here.
+    void addControlsHook(std::function<void(const ControlSet &)> hook);
+
     int count() const { return shown_.count(); }
     // The text field of a row, null while the row has no controls.
     QComboBox *textField(int row) const;
-    // Gives the focus to a row's text field; a row out of sight keeps the
+    // Gives the focus to a row's text field and brings the row into sight,
+    // whether or not the window is active to hear of the focus; a `caret`
+    // given is put there, nothing selected. A row out of sight keeps the
     // spare controls for as long as it has the focus.
-    QLineEdit *focusText(int row);
+    QLineEdit *focusText(int row, std::optional<int> caret = std::nullopt);
     // The caret of a row's text: where it stood when the row was left, though
     // the field has gone back to the text's beginning since.
     int caretPosition(int row) const;
@@ -80,8 +95,6 @@ public:
     int textFocusRow() const;
     // The row a text field's line edit shows now; -1 for none.
     int rowOf(const QLineEdit *edit) const;
-    // Run on every text field's line edit, those there now and those to come.
-    void setTextFieldHook(std::function<void(QLineEdit *)> hook);
 
     // Every row's marker list offers these entries; built once at start.
     void setMarkerList(const MarkerList &markers);
@@ -91,10 +104,8 @@ public:
     // (from 1; none for 0); every row keeps its text.
     void RefillPhraseLists(int category);
     void PlaceRows();
-    // Scrolls the fewest rows that bring the row into sight; a row in sight
-    // takes back the spare controls held by a row out of sight.
-    void bringIntoSight(int row);
-    bool inSight(int row) const;
+    // The first rows in sight, as a list newly put in is read.
+    void scrollToTop();
     // Tab (next) or Shift+Tab from the window's focus widget, where the rows
     // have a say: from a row's control or the scroll bar, and into the rows
     // from outside. False leaves the move to the window's own tab order.
@@ -123,13 +134,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    // One set of a row's four controls, showing the row `row` (-1: none).
-    struct RowControls
+    // A set of controls and the row it shows (-1: none).
+    struct RowControls : ControlSet
     {
-        QCheckBox *check = nullptr;
-        QComboBox *marker = nullptr;
-        QComboBox *text = nullptr;
-        QRadioButton *split = nullptr;
         int row = -1;
     };
     // The controls of a row in the order the tab key walks them.
@@ -140,6 +147,10 @@ private:
         Stop stop;
     };
 
+    // Scrolls the fewest rows that bring the row into sight; a row in sight
+    // takes back the spare controls held by a row out of sight.
+    void bringIntoSight(int row);
+    bool inSight(int row) const;
     void addControls();
     // Which rows get controls, and which set shows which; `spare` names a row
     // out of sight that keeps controls of its own (-1: the row after the sight).
@@ -166,7 +177,7 @@ private:
     QStyle *markerStyle_;
     PhraseModel *phraseModel_;
     QCompleter *noCompletion_;  // lent to each new text field while it is set up
-    std::function<void(QLineEdit *)> textFieldHook_;
+    QList<std::function<void(const ControlSet &)>> controlsHooks_;
     int category_ = 0;
     RowTable shown_;
     QVector<RowControls> controls_;

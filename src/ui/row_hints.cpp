@@ -1,10 +1,10 @@
 #include "row_hints.h"
 
 #include "phrase_field.h"
+#include "row_grid.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
-#include <QChildEvent>
 #include <QComboBox>
 #include <QHelpEvent>
 #include <QLineEdit>
@@ -27,11 +27,14 @@ int itemMargins(const QWidget *view)
 
 } // namespace
 
-RowHints::RowHints(QWidget *grid) : QObject(grid), grid_(grid)
+RowHints::RowHints(RowGrid *grid) : QObject(grid)
 {
-    grid_->installEventFilter(this);
-    for (QWidget *control : grid_->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
-        fitOut(control);
+    grid->addControlsHook([this](const RowGrid::ControlSet &controls) {
+        controls.check->setToolTip(checkTip());
+        controls.marker->setToolTip(markerTip());
+        controls.split->setToolTip(splitTip());
+        fitOut(controls.text);
+    });
 }
 
 QString RowHints::checkTip()
@@ -64,10 +67,6 @@ void RowHints::addSpanSource(SpanMessage source)
 
 bool RowHints::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == grid_ && event->type() == QEvent::ChildPolished) {
-        fitOut(static_cast<QChildEvent *>(event)->child());
-        return false;
-    }
     if (event->type() == QEvent::ToolTip) {
         if (auto *view = qobject_cast<QAbstractItemView *>(watched->parent()))
             return showPhraseTip(view, event);
@@ -107,28 +106,16 @@ void RowHints::showTextTip(QComboBox *field, QWidget *under, const QHelpEvent *h
     QToolTip::showText(help->globalPos(), tip, under);
 }
 
-void RowHints::fitOut(QObject *control)
+void RowHints::fitOut(QComboBox *list)
 {
-    if (auto *check = qobject_cast<QCheckBox *>(control)) {
-        check->setToolTip(checkTip());
-    } else if (auto *split = qobject_cast<QRadioButton *>(control)) {
-        split->setToolTip(splitTip());
-    } else if (auto *list = qobject_cast<QComboBox *>(control)) {
-        if (!list->isEditable()) {
-            list->setToolTip(markerTip());
-            return;
-        }
-        if (fields_.contains(list))
-            return;
-        fields_.append(list);
-        list->installEventFilter(this);
-        list->lineEdit()->installEventFilter(this);
-        list->view()->viewport()->installEventFilter(this);
-        // Each phrase on one line, cut at the list's edge rather than in the middle.
-        list->view()->setTextElideMode(Qt::ElideRight);
-        if (auto *field = dynamic_cast<PhraseField *>(list))
-            field->setBeforePopup([this](QComboBox *opening) { fit(opening); });
-    }
+    fields_.append(list);
+    list->installEventFilter(this);
+    list->lineEdit()->installEventFilter(this);
+    list->view()->viewport()->installEventFilter(this);
+    // Each phrase on one line, cut at the list's edge rather than in the middle.
+    list->view()->setTextElideMode(Qt::ElideRight);
+    if (auto *field = dynamic_cast<PhraseField *>(list))
+        field->setBeforePopup([this](QComboBox *opening) { fit(opening); });
 }
 
 void RowHints::fit(QComboBox *field)

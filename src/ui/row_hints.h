@@ -11,13 +11,13 @@ class QAbstractItemView;
 class QComboBox;
 class QHelpEvent;
 class QLineEdit;
-class QWidget;
+class RowGrid;
 
 // What the row controls tell beyond their values: the tooltips of the rows'
 // check boxes, marker lists and split marks, and phrase lists wide enough to
 // show whole phrases (up to the screen's width), with a phrase wider still
 // shown whole in a tooltip. The grid makes its controls as rows come into
-// sight; each is fitted out the first time it is shown.
+// sight; each set is fitted out as it is made.
 //
 // A row's text field has one tooltip for all that may want it: over a marked
 // span of the text (an unknown word, or whatever else marks spans) the span's
@@ -28,7 +28,7 @@ class RowHints : public QObject
     Q_OBJECT
 
 public:
-    explicit RowHints(QWidget *grid);
+    explicit RowHints(RowGrid *grid);
 
     static QString checkTip();
     static QString markerTip();
@@ -44,13 +44,12 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void fitOut(QObject *control);
+    void fitOut(QComboBox *list);
     void fit(QComboBox *field);
     int phraseWidth(const QComboBox *field);
     bool showPhraseTip(QAbstractItemView *view, QEvent *event);
     void showTextTip(QComboBox *field, QWidget *under, const QHelpEvent *help);
 
-    QWidget *grid_;
     QList<QPointer<QComboBox>> fields_;
     QList<SpanMessage> spanSources_;
     // The widest phrase of the list last measured, and that list's root.

@@ -1,7 +1,8 @@
 #include "row_keys.h"
 
+#include "row_grid.h"
+
 #include <QAction>
-#include <QChildEvent>
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
@@ -27,20 +28,15 @@ QAction *editAction(const QMenu *menu, const char *name, const QString &caption)
 
 } // namespace
 
-RowKeys::RowKeys(QWidget *window, QWidget *grid, History history)
-    : QObject(window), window_(window), grid_(grid), history_(std::move(history))
+RowKeys::RowKeys(QWidget *window, RowGrid *grid, History history)
+    : QObject(window), window_(window), history_(std::move(history))
 {
-    // The grid makes its controls as rows come into sight; each text field is
-    // watched from the moment it is first shown.
-    grid_->installEventFilter(this);
-    for (QComboBox *field : grid_->findChildren<QComboBox *>(Qt::FindDirectChildrenOnly))
-        watchField(field);
+    grid->addControlsHook([this](const RowGrid::ControlSet &controls) { watchField(controls.text); });
 }
 
 void RowKeys::watchField(QComboBox *field)
 {
-    if (!field->isEditable())
-        return;
+    fields_.append(field);
     // The keys reach the list, the focus widget, which hands them to its line
     // edit; a key sent to the line edit itself passes here too.
     field->installEventFilter(this);
@@ -82,18 +78,12 @@ QComboBox *RowKeys::textFieldOf(QObject *watched) const
     if (qobject_cast<QLineEdit *>(watched))
         watched = watched->parent();
     auto *field = qobject_cast<QComboBox *>(watched);
-    return field && field->parent() == grid_ && field->isEditable() ? field : nullptr;
+    return field && fields_.contains(field) ? field : nullptr;
 }
 
 bool RowKeys::eventFilter(QObject *watched, QEvent *event)
 {
     switch (event->type()) {
-    case QEvent::ChildPolished:
-        if (watched == grid_) {
-            if (auto *field = qobject_cast<QComboBox *>(static_cast<QChildEvent *>(event)->child()))
-                watchField(field);
-        }
-        return false;
     case QEvent::EnabledChange:
         for (const auto &[button, shortcut] : std::as_const(buttonKeys_)) {
             if (button == watched)

@@ -10,6 +10,7 @@ class QComboBox;
 class QKeyEvent;
 class QMenu;
 class QPushButton;
+class RowGrid;
 class QShortcut;
 class QWidget;
 
@@ -32,9 +33,8 @@ public:
         std::function<bool()> canRedo;
     };
 
-    // Keys of `window`; the row text fields are the editable lists among the
-    // controls of `grid`.
-    RowKeys(QWidget *window, QWidget *grid, History history);
+    // Keys of `window`, taken from the text fields of `grid`'s rows.
+    RowKeys(QWidget *window, RowGrid *grid, History history);
 
     // Keys that always run their command.
     void addKeys(const QList<QKeySequence> &keys, const std::function<void()> &run);
@@ -62,7 +62,7 @@ private:
     static bool shareHistoryKey(QEvent *event, const std::function<void()> &run);
 
     QWidget *window_;
-    QWidget *grid_;
+    QList<QComboBox *> fields_;
     History history_;
     QList<QKeySequence> keys_;
     QList<QPair<QPushButton *, QShortcut *>> buttonKeys_;

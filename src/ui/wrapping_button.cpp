@@ -1,5 +1,7 @@
 #include "wrapping_button.h"
 
+#include "twips.h"
+
 #include <QStyleOptionButton>
 #include <QStylePainter>
 
@@ -22,4 +24,14 @@ void WrappingButton::paintEvent(QPaintEvent *event)
                        style()->pixelMetric(QStyle::PM_ButtonShiftVertical, &option, this));
     painter.drawItemText(area, Qt::AlignCenter | Qt::TextWordWrap, option.palette, isEnabled(), caption,
                          QPalette::ButtonText);
+}
+
+QPushButton *WrappingButton::command(QWidget *parent, const char *name, const QString &caption, QRect twips)
+{
+    auto *button = new WrappingButton(caption, parent);
+    button->setObjectName(QLatin1String(name));
+    setGeometryTwips(button, twips.x(), twips.y(), twips.width(), twips.height());
+    button->setAutoDefault(false);
+    button->setDefault(false);
+    return button;
 }

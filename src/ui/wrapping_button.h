@@ -12,6 +12,10 @@ class WrappingButton : public QPushButton
 public:
     using QPushButton::QPushButton;
 
+    // A command button of the design, placed in twips, that Enter and Escape
+    // never press: they mean nothing special in Zarn's windows.
+    static QPushButton *command(QWidget *parent, const char *name, const QString &caption, QRect twips);
+
 protected:
     void paintEvent(QPaintEvent *event) override;
 };

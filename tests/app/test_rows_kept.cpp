@@ -5,6 +5,7 @@
 #include "inprocess_host.h"
 #include "main_window.h"
 #include "message_box.h"
+#include "profile_store.h"
 #include "text_codec.h"
 #include "text_file.h"
 #include "window_controls.h"

@@ -173,7 +173,7 @@ private Q_SLOTS:
         QWheelEvent wheel(QPointF(5, 5), field->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -120), Qt::NoButton,
                           Qt::NoModifier, Qt::NoScrollPhase, false);
         QCoreApplication::sendEvent(field, &wheel);
-        const int position = f.grid.scrollBar()->value();
+        const int position = f.grid.findChild<QScrollBar *>("VScroll1")->value();
         QVERIFY(position > 0);
         // Every row that stands as controls shows its own text at its own place.
         int standing = 0;

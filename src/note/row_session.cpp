@@ -1,0 +1,255 @@
+#include "row_session.h"
+
+#include <algorithm>
+
+void RowSession::setView(CaretOf caretOf, Show show)
+{
+    caretOf_ = std::move(caretOf);
+    show_ = std::move(show);
+}
+
+QStringList RowSession::texts() const
+{
+    QStringList list;
+    for (const Row &row : table_.rows())
+        list << row.text;
+    return list;
+}
+
+void RowSession::leaveRow(int row)
+{
+    currentRow_ = row;
+    history_.endTyping();
+}
+
+RowPlace RowSession::place() const
+{
+    const int row = std::clamp(currentRow_, 0, table_.count() - 1);
+    const std::optional<int> caret = caretOf_ ? caretOf_(row) : std::nullopt;
+    return {row, caret.value_or(lastCaret_)};
+}
+
+template<typename Change>
+void RowSession::edit(RowPlace before, Change change, std::function<RowPlace()> after)
+{
+    showChange(change());
+    history_.record(state(), before, after ? after() : place());
+}
+
+void RowSession::showChange(const RowShown &shown)
+{
+    if (shown.focus >= 0)
+        currentRow_ = shown.focus;
+    if (show_ && (shown.rows || shown.focus >= 0 || shown.caretRow >= 0))
+        show_(shown);
+    // Showing the rows reports the texts it set, which moves the insertion
+    // point; a change that puts the caret puts it there after them.
+    if (shown.caretRow >= 0)
+        lastCaret_ = shown.caret;
+}
+
+void RowSession::empty()
+{
+    table_.ResetRows();
+}
+
+void RowSession::read(const QVector<Row> &rows, bool headingFound, bool autoNumbering)
+{
+    table_.assign(rows);
+    heading_ = heading_ || headingFound;
+    table_.SetAutoNumbering(table_.autoNumbering() || autoNumbering);
+    RowShown shown;
+    shown.cause = RowShown::Cause::Reading;
+    shown.focus = table_.count() - 1;
+    showChange(shown);
+    history_.reset(state());
+    unchanged_ = state();
+}
+
+void RowSession::applyProfile(RowPlace before, const QStringList &texts)
+{
+    edit(
+        before,
+        [&] {
+            for (int k = 0; k < texts.size(); ++k) {
+                if (k > 0)
+                    table_.AppendRow();
+                table_.setText(k, texts.at(k));
+            }
+            table_.setSplitMark(table_.count() - 1);
+            table_.SetAutoNumbering(true);
+            RowShown shown;
+            shown.cause = RowShown::Cause::Profile;
+            return shown;
+        },
+        [this] {
+            // The row the commands acted on may be gone.
+            currentRow_ = std::min(currentRow_, table_.count() - 1);
+            return RowPlace{currentRow_, 0};
+        });
+    // The profile holds these rows: nothing typed is at stake until they change.
+    unchanged_ = state();
+}
+
+void RowSession::runRowCommand(int (RowTable::*command)(int))
+{
+    edit(place(), [&] {
+        RowShown shown;
+        shown.focus = (table_.*command)(currentRow_);
+        return shown;
+    });
+}
+
+void RowSession::MoveRowUp()
+{
+    runRowCommand(&RowTable::MoveRowUp);
+}
+
+void RowSession::MoveRowDown()
+{
+    runRowCommand(&RowTable::MoveRowDown);
+}
+
+void RowSession::InsertRow()
+{
+    runRowCommand(&RowTable::InsertRow);
+}
+
+void RowSession::DeleteRow()
+{
+    runRowCommand(&RowTable::DeleteRow);
+}
+
+void RowSession::InsertSymbol(QChar symbol)
+{
+    const int row = currentRow_;
+    const QString text = table_.row(row).text;
+    // A position recorded in a longer row puts the sign at the end of this one.
+    const int at = int(std::min<qsizetype>(lastCaret_, text.size()));
+    // The next sign goes where the caret now stands, just after this one.
+    const RowPlace after{row, at + 1};
+    edit(
+        {row, at},
+        [&] {
+            table_.setText(row, text.left(at) + symbol + text.mid(at));
+            return RowShown{RowShown::Cause::Edit, true, row, row, at + 1};
+        },
+        [after] { return after; });
+}
+
+void RowSession::SetAutoNumbering(bool on)
+{
+    edit(place(), [&] {
+        table_.SetAutoNumbering(on);
+        return RowShown{};
+    });
+}
+
+void RowSession::setHeading(bool on)
+{
+    const RowPlace where = place();
+    edit(
+        where,
+        [&] {
+            heading_ = on;
+            return RowShown{RowShown::Cause::Edit, false};
+        },
+        [where] { return where; });
+}
+
+void RowSession::type(int row, const QString &text, int caret)
+{
+    table_.setText(row, text);
+    RowShown shown{RowShown::Cause::Edit, false};
+    if (table_.row(row).text != text) {
+        // A pasted line break became a blank: the field shows what the row
+        // holds, the caret where it stood in the text.
+        caret = int(RowTable::singleLine(text.left(caret)).size());
+        shown = {RowShown::Cause::Edit, true, -1, row, caret};
+    }
+    showChange(shown);
+    lastCaret_ = caret;
+    history_.recordTyping(state(), row, caret);
+}
+
+// A phrase taken from the list replaces the text but leaves the insertion
+// point where typing left it.
+void RowSession::pickPhrase(int row, const QString &text)
+{
+    const int insertionPoint = lastCaret_;
+    edit(
+        {row, insertionPoint},
+        [&] {
+            table_.setText(row, text);
+            // The list showed the phrase as it was; the row holds it as one line.
+            return RowShown{RowShown::Cause::Edit, table_.row(row).text != text};
+        },
+        [&] { return RowPlace{row, int(table_.row(row).text.size())}; });
+    lastCaret_ = insertionPoint;
+}
+
+void RowSession::pickMarker(int row, int position)
+{
+    edit(
+        rowPlace(row),
+        [&] {
+            table_.setMarker(row, position);
+            return RowShown{};
+        },
+        [&] { return rowPlace(row); });
+}
+
+void RowSession::setNumbered(int row, bool numbered)
+{
+    edit(
+        rowPlace(row),
+        [&] {
+            table_.setNumbered(row, numbered);
+            table_.Renumber();
+            return RowShown{};
+        },
+        [&] { return rowPlace(row); });
+}
+
+void RowSession::setSplitMark(int row)
+{
+    edit(
+        rowPlace(row),
+        [&] {
+            table_.setSplitMark(row);
+            return RowShown{};
+        },
+        [&] { return rowPlace(row); });
+}
+
+void RowSession::replaceText(int row, const QString &text, int caret)
+{
+    edit(
+        {row, caret},
+        [&] {
+            table_.setText(row, text);
+            return RowShown{RowShown::Cause::Edit, true, row, row, caret};
+        },
+        [&] { return RowPlace{row, caret}; });
+}
+
+void RowSession::undo()
+{
+    if (const auto step = history_.undo())
+        restore(*step);
+}
+
+void RowSession::redo()
+{
+    if (const auto step = history_.redo())
+        restore(*step);
+}
+
+void RowSession::restore(const RowRestore &step)
+{
+    table_ = step.state.table;
+    heading_ = step.state.heading;
+    const int row = std::clamp(step.place.row, 0, table_.count() - 1);
+    const int caret = std::min<int>(step.place.caret, int(table_.row(row).text.size()));
+    showChange({RowShown::Cause::Restore, true, row, row, caret});
+}
