@@ -68,12 +68,12 @@ void RowTable::assign(const QVector<Row> &rows)
     rows_ = rows;
 }
 
-bool RowTable::checkEnabled(int) const
+bool RowTable::checkEnabled() const
 {
     return autoNumbering_ && count() > 1;
 }
 
-bool RowTable::markerEnabled(int) const
+bool RowTable::markerEnabled() const
 {
     return !autoNumbering_;
 }

@@ -39,9 +39,11 @@ public:
     void assign(const QVector<Row> &rows);
 
     bool autoNumbering() const { return autoNumbering_; }
-    // Enabled states of a row's check box and marker list follow from these.
-    bool checkEnabled(int i) const;
-    bool markerEnabled(int i) const;
+    // Every row's check box and marker list are enabled alike: the check
+    // boxes under automatic numbering of more than one row, the marker lists
+    // without it.
+    bool checkEnabled() const;
+    bool markerEnabled() const;
 
     // The grid's end operations.
     void AppendRow();

@@ -414,10 +414,10 @@ void RowGrid::showRow(RowControls &controls, bool renamed)
         controls.marker->setCurrentIndex(row.marker);
     if (controls.check->isChecked() != row.numbered)
         controls.check->setChecked(row.numbered);
-    const bool checkEnabled = shown_.checkEnabled(i);
+    const bool checkEnabled = shown_.checkEnabled();
     if (controls.check->isEnabled() != checkEnabled)
         controls.check->setEnabled(checkEnabled);
-    const bool markerEnabled = shown_.markerEnabled(i);
+    const bool markerEnabled = shown_.markerEnabled();
     if (controls.marker->isEnabled() != markerEnabled)
         controls.marker->setEnabled(markerEnabled);
     if (row.splitMark && !controls.split->isChecked())
@@ -490,9 +490,9 @@ bool RowGrid::isStop(Place place) const
         // An option group: only the selected option is a stop.
         return shown_.row(place.row).splitMark;
     case Stop::Check:
-        return shown_.checkEnabled(place.row);
+        return shown_.checkEnabled();
     case Stop::Marker:
-        return shown_.markerEnabled(place.row);
+        return shown_.markerEnabled();
     case Stop::Text:
         break;
     }

@@ -103,6 +103,8 @@ public:
     // Every row's drop-down list offers the phrases of category number c
     // (from 1; none for 0); every row keeps its text.
     void RefillPhraseLists(int category);
+    // The design's routine for a new position of VScroll1: the rows in sight
+    // take the controls.
     void PlaceRows();
     // The first rows in sight, as a list newly put in is read.
     void scrollToTop();

@@ -33,7 +33,7 @@ QString enabledState(const RowTable &table)
 {
     QStringList parts;
     for (int i = 0; i < table.count(); ++i) {
-        parts << QStringLiteral("%1%2").arg(table.checkEnabled(i) ? "c" : "-", table.markerEnabled(i) ? "m" : "-");
+        parts << QStringLiteral("%1%2").arg(table.checkEnabled() ? "c" : "-", table.markerEnabled() ? "m" : "-");
     }
     parts.removeDuplicates();
     return parts.join(QLatin1Char(','));
