@@ -3,6 +3,7 @@
 #include "small_disk.h"
 #include "spell_checker.h"
 #include "x_display.h"
+#include "zarn_screen.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -23,24 +24,7 @@
 // program ended by itself.
 namespace {
 
-constexpr int EndTimeoutMs = 5000;
-const QString MainWindowTitle = QStringLiteral("SP0\\.0");
-const QString MessageTitle = QStringLiteral("^Zarn$");
-const QString ZarnClass = QStringLiteral("^zarn$");
-const QString SettingsTitle = QStringLiteral("^Настройки$");
-// In the settings dialog.
-const QPoint PrefOk(120, 264);
-const QPoint PrefX(80, 44);
-
-// Centres of the controls in pixels from the top left of the main window.
-const QPoint MainOk(516, 28);
-const QPoint MainCancel(424, 28);
-const QPoint MainPref(152, 28);
-const QPoint ProfileName(316, 82);
-const QPoint AddProfile(456, 82);
-QPoint rowText(int row) { return QPoint(300, 170 + 37 * row); }
-QPoint rowTextStart(int row) { return QPoint(112, 170 + 37 * row); }
-constexpr int RightButton = 3;
+using namespace ZarnScreen;
 
 QString mountFailure;
 

@@ -1,5 +1,6 @@
 #include "cadsim_process.h"
 #include "x_display.h"
+#include "zarn_screen.h"
 #include "zarn_folder.h"
 
 #include <QFile>
@@ -16,17 +17,9 @@
 // against cadsim on the bus, as a user sees them.
 namespace {
 
-constexpr int EndTimeoutMs = 5000;
-const QString MainWindowTitle = QStringLiteral("SP0\\.0");  // "Технические требования 2014 SP0.0"
-const QString MessageTitle = QStringLiteral("^Zarn$");
-const QString SettingsTitle = QStringLiteral("^Настройки$");
-const QRect Screen(0, 0, 1280, 1024);  // the display XDisplay starts
+using namespace ZarnScreen;
 
-// Centres of the main window's buttons in pixels from its top left corner.
-const QPoint MainOk(516, 28);
-const QPoint MainCancel(424, 28);
-const QPoint MainPref(152, 28);
-const QPoint PrefCancel(208, 264);
+const QRect Screen(0, 0, 1280, 1024);  // the display XDisplay starts
 
 QString rectText(const QRect &rect)
 {

@@ -3,6 +3,7 @@
 #include "file_fixture.h"
 #include "profile_store.h"
 #include "x_display.h"
+#include "zarn_screen.h"
 #include "zarn_folder.h"
 
 #include <QDBusInterface>
@@ -28,24 +29,7 @@
 // shows that the program ends by itself.
 namespace {
 
-constexpr int EndTimeoutMs = 5000;
-const QString MainWindowTitle = QStringLiteral("SP0\\.0");  // "Технические требования 2014 SP0.0"
-const QString MessageTitle = QStringLiteral("^Zarn$");
-const QString SettingsTitle = QStringLiteral("^Настройки$");
-const QString SearchTitle = QStringLiteral("^Поиск фразы$");
-const QString ZarnClass = QStringLiteral("^zarn$");
-
-// Centres of the controls in pixels from the top left of their window.
-const QPoint MainOk(516, 28);
-const QPoint MainCancel(424, 28);
-const QPoint MainPref(152, 28);
-QPoint rowText(int row) { return QPoint(300, 170 + 37 * row); }
-// Within the first word of a row's text, a few letters in.
-QPoint rowTextStart(int row) { return QPoint(112, 170 + 37 * row); }
-QPoint splitMark(int row) { return QPoint(555, 170 + 37 * row); }
-constexpr int RightButton = 3;
-const QPoint PrefOk(120, 264);
-const QPoint PrefX(80, 44);
+using namespace ZarnScreen;
 
 QByteArray readBytes(const QString &path)
 {
