@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QApplication>
 #include <QByteArray>
 #include <QCheckBox>
 #include <QComboBox>
@@ -91,6 +92,32 @@ protected:
                 bar->setValue(std::min(row, bar->maximum()));
         }
         return find<T>(rowControl(kind, row));
+    }
+
+    // A click as a person makes it: on a control by its design name, in a row's text.
+    void click(const QString &name) const { QTest::mouseClick(find(name), Qt::LeftButton); }
+    void clickText(int row) const { QTest::mouseClick(text(row)->lineEdit(), Qt::LeftButton); }
+
+    // The row buttons enabled now, in the design's order.
+    QStringList enabledRowButtons() const
+    {
+        QStringList enabled;
+        for (const QString &name : RowButtonNames) {
+            if (find(name)->isEnabled())
+                enabled << name;
+        }
+        return enabled;
+    }
+
+    // The row whose text has the focus, -1 for none; asked by name, so that no
+    // row is scrolled into sight for the asking.
+    int focusedRow() const
+    {
+        QWidget *focus = QApplication::focusWidget();
+        if (focus && !focus->objectName().startsWith(QLatin1String("CboZarn(")) && focus->parentWidget())
+            focus = focus->parentWidget();
+        const QString name = focus ? focus->objectName() : QString();
+        return name.startsWith(QLatin1String("CboZarn(")) ? name.mid(8).chopped(1).toInt() : -1;
     }
 
     int rowCount() const { return shownRowCount(windowUnderTest()); }

@@ -90,8 +90,6 @@ class TestMainWindow : public QObject, protected WindowControls
     QWidget *windowUnderTest() const override { return window_.get(); }
     QScrollBar *scrollBar() const { return find<QScrollBar>("VScroll1"); }
 
-    void click(const QString &name) { QTest::mouseClick(find(name), Qt::LeftButton); }
-    void clickText(int row) { QTest::mouseClick(text(row)->lineEdit(), Qt::LeftButton); }
 
     // QTest::keyClicks knows Latin letters only; the rows are typed in Russian.
     void type(int row, const QString &typed)
@@ -119,25 +117,6 @@ class TestMainWindow : public QObject, protected WindowControls
             clickText(rowCount() - 1);
             click("CmdAdd");
         }
-    }
-
-    QStringList enabledRowButtons() const
-    {
-        QStringList enabled;
-        for (const QString &name : RowButtonNames) {
-            if (find(name)->isEnabled())
-                enabled << name;
-        }
-        return enabled;
-    }
-
-    int focusedRow() const
-    {
-        for (int i = 0; i < rowCount(); ++i) {
-            if (QApplication::focusWidget() == text(i))
-                return i;
-        }
-        return -1;
     }
 
 private Q_SLOTS:

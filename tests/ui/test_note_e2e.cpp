@@ -94,8 +94,6 @@ class TestNoteE2E : public QObject, protected WindowControls
     QWidget *windowUnderTest() const override { return window_.get(); }
     QCheckBox *option(const char *name) const { return find<QCheckBox>(QLatin1String(name)); }
 
-    void click(const QString &name) { QTest::mouseClick(find(name), Qt::LeftButton); }
-    void clickText(int row) { QTest::mouseClick(text(row)->lineEdit(), Qt::LeftButton); }
 
     // "marker|text|numbered|split" per row as the controls show them, " / " between rows.
     QString shownRows() const

@@ -56,8 +56,6 @@ class TestPhraseSearch : public QObject, protected WindowControls
         QVERIFY(QTest::qWaitForWindowActive(window_.get()));
     }
 
-    void click(const QString &name) { QTest::mouseClick(find(name), Qt::LeftButton); }
-    void clickText(int row) { QTest::mouseClick(text(row)->lineEdit(), Qt::LeftButton); }
 
 
     void type(int row, const QString &typed)
@@ -112,15 +110,6 @@ class TestPhraseSearch : public QObject, protected WindowControls
         QCOMPARE(matches()->currentItem()->text(), phrase);
         QTest::keyClick(query(), Qt::Key_Return);
         QTRY_VERIFY(!popupShown());
-    }
-
-    int focusedRow() const
-    {
-        for (int i = 0; i < rowCount(); ++i) {
-            if (QApplication::focusWidget() == text(i)->lineEdit() || QApplication::focusWidget() == text(i))
-                return i;
-        }
-        return -1;
     }
 
     // What a person sees of the rows and the row buttons, and where the next

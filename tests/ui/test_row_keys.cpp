@@ -88,12 +88,6 @@ class TestRowKeys : public QObject, protected WindowControls
     }
 
     // The row whose text has the focus; -1 for none.
-    int focusedRow() const
-    {
-        const QString name = focusName();
-        return name.startsWith(QLatin1String("CboZarn(")) ? name.mid(8).chopped(1).toInt() : -1;
-    }
-
     QString noteText() const
     {
         const QVector<DrawingNote> notes = host_->model().sheets.at(0).notes;

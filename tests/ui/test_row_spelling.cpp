@@ -85,7 +85,6 @@ class TestRowSpelling : public QObject, protected WindowControls
     }
 
     void leave() { find("CboZarnType")->setFocus(); }
-    void click(const QString &name) { QTest::mouseClick(find(name), Qt::LeftButton); }
 
     // Right click at a point of a row's text; the menu's entries, and the one
     // named `choose` chosen as a click on it would (none: the menu is closed).

@@ -94,8 +94,6 @@ class TestRowSteps : public QObject, protected WindowControls
         QVERIFY(QTest::qWaitForWindowActive(window_.get()));
     }
 
-    void click(const QString &name) { QTest::mouseClick(find(name), Qt::LeftButton); }
-    void clickText(int row) { QTest::mouseClick(text(row)->lineEdit(), Qt::LeftButton); }
 
     void key(const QString &chord)
     {
@@ -110,25 +108,6 @@ class TestRowSteps : public QObject, protected WindowControls
         clickText(row);
         QTest::keyClick(text(row)->lineEdit(), Qt::Key_End);
         typeKeys(text(row)->lineEdit(), typed);
-    }
-
-    int focusedRow() const
-    {
-        for (int i = 0; i < rowCount(); ++i) {
-            if (QApplication::focusWidget() == window_->findChild<QWidget *>(rowControl("CboZarn", i)))
-                return i;
-        }
-        return -1;
-    }
-
-    QStringList enabledRowButtons() const
-    {
-        QStringList enabled;
-        for (const QString &name : RowButtonNames) {
-            if (find(name)->isEnabled())
-                enabled << name;
-        }
-        return enabled;
     }
 
     // Everything a step puts back, one line a row, "text|marker|check|split",
