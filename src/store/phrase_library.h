@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <QVector>
 
+#include <optional>
+
 constexpr int MaxCategories = 50;
 constexpr int MaxPhrases = 500;
 
@@ -32,3 +34,13 @@ struct PhraseLibrary
 // Throws ZarnError naming the file (and the line) when the file is missing,
 // holds no category, or goes beyond MaxCategories or MaxPhrases.
 PhraseLibrary readPhraseLibrary(const QString &path);
+
+// Adds the phrase to category number c (from 1) of the library file: after the
+// category's last phrase that is not empty (empty lines at its end stay after
+// it), in the file's own encoding and line ends, every other byte of the file
+// as it was, written whole and atomically. Refuses, with the message for the
+// user and the file unchanged, an empty phrase, one that holds a line break or
+// would read as a category line, one the category holds already, a category
+// at its limit, a character the file's encoding cannot hold, and a file that
+// cannot be written.
+[[nodiscard]] std::optional<QString> addPhrase(const QString &path, int category, const QString &phrase);

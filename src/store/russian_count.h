@@ -14,6 +14,7 @@ struct RussianNoun
 namespace RussianNouns {
 inline constexpr RussianNoun Rows{u"строка", u"строки", u"строк"};
 inline constexpr RussianNoun Profiles{u"профиль", u"профиля", u"профилей"};
+inline constexpr RussianNoun Phrases{u"фраза", u"фразы", u"фраз"};
 } // namespace RussianNouns
 
 // "101 строка": the number in digits, a blank and the noun's form for it.

@@ -223,6 +223,45 @@ bool readsAsUtf8(const QByteArray &bytes)
 
 } // namespace
 
+FileEncoding encodingOf(const QByteArray &bytes)
+{
+    switch (byteOrderMark(bytes)) {
+    case ByteOrderMark::Utf8:
+        return FileEncoding::MarkedUtf8;
+    case ByteOrderMark::Utf16LittleEndian:
+        return FileEncoding::Utf16LittleEndian;
+    case ByteOrderMark::Utf16BigEndian:
+        return FileEncoding::Utf16BigEndian;
+    case ByteOrderMark::None:
+        break;
+    }
+    return readsAsUtf8(bytes) ? FileEncoding::Utf8 : FileEncoding::Windows1251;
+}
+
+std::optional<QByteArray> encodeAs(FileEncoding encoding, const QString &text, QString *unmappable)
+{
+    switch (encoding) {
+    case FileEncoding::Windows1251:
+        return encode1251(text, unmappable);
+    case FileEncoding::Utf8:
+    case FileEncoding::MarkedUtf8:
+        return text.toUtf8();
+    case FileEncoding::Utf16LittleEndian:
+    case FileEncoding::Utf16BigEndian: {
+        QByteArray bytes;
+        bytes.reserve(text.size() * 2);
+        for (const QChar c : text) {
+            const auto high = char(c.unicode() >> 8);
+            const auto low = char(c.unicode() & 0xFF);
+            bytes.append(encoding == FileEncoding::Utf16BigEndian ? high : low);
+            bytes.append(encoding == FileEncoding::Utf16BigEndian ? low : high);
+        }
+        return bytes;
+    }
+    }
+    return std::nullopt;
+}
+
 QString decodeUtf8Or1251(const QByteArray &bytes, const QString &path)
 {
     const QByteArrayView view(bytes);

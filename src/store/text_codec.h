@@ -30,6 +30,14 @@ ByteOrderMark byteOrderMark(QByteArrayView bytes);
 // UTF-8; anything else is Windows-1251.
 QString decodeUtf8Or1251(const QByteArray &bytes, const QString &path);
 
+// The encoding decodeUtf8Or1251 reads a file's bytes in, so that a change of
+// the file can be written in the file's own.
+enum class FileEncoding { Windows1251, Utf8, MarkedUtf8, Utf16LittleEndian, Utf16BigEndian };
+FileEncoding encodingOf(const QByteArray &bytes);
+// The text in that encoding, without a mark; empty when Windows-1251 cannot
+// hold a character (*unmappable then holds the first).
+std::optional<QByteArray> encodeAs(FileEncoding encoding, const QString &text, QString *unmappable = nullptr);
+
 // Lines of a text file: CR LF, LF or CR end a line; a final line end gives no
 // extra empty line.
 QStringList splitFileLines(const QString &text);

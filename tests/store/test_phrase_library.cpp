@@ -1,6 +1,7 @@
 #include "file_fixture.h"
 #include "phrase_library.h"
 #include "text_codec.h"
+#include "text_file.h"
 #include "zarn_error.h"
 
 #include <QDir>
@@ -50,6 +51,10 @@ private Q_SLOTS:
     void refusals();
     void whatStandsInTheFilesPlace_data();
     void whatStandsInTheFilesPlace();
+    void addingAPhrase_data();
+    void addingAPhrase();
+    void addingAPhraseRefused_data();
+    void addingAPhraseRefused();
 };
 
 void TestPhraseLibrary::read_data()
@@ -235,6 +240,99 @@ void TestPhraseLibrary::whatStandsInTheFilesPlace()
     const QString message = errorOf(path);
     QVERIFY2(message.contains(QDir::toNativeSeparators(path)), qPrintable(message));
     QVERIFY2(message.contains(reason), qPrintable(message));
+}
+
+// A phrase goes after the category's last phrase that is not empty, in the
+// file's own encoding and line ends; every other byte stays.
+void TestPhraseLibrary::addingAPhrase_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<int>("category");
+    QTest::addColumn<QString>("phrase");
+    QTest::addColumn<QByteArray>("after");
+
+    const auto w1251 = [](const QString &text) { return *TextCodec::encode1251(text); };
+    QTest::newRow("Windows-1251, CR LF, the first of two categories")
+        << w1251("$$$Общие\r\nСталь 45\r\n$$$Покрытия\r\nЭмаль\r\n") << 1 << QStringLiteral("Сталь 40Х")
+        << w1251("$$$Общие\r\nСталь 45\r\nСталь 40Х\r\n$$$Покрытия\r\nЭмаль\r\n");
+    QTest::newRow("the last category") << QByteArray("$$$A\r\nx\r\n$$$B\r\nz\r\n") << 2 << "n"
+                                       << QByteArray("$$$A\r\nx\r\n$$$B\r\nz\r\nn\r\n");
+    QTest::newRow("empty lines at the category's end stay after it")
+        << QByteArray("$$$A\r\nx\r\n\r\n\r\n$$$B\r\n") << 1 << "n"
+        << QByteArray("$$$A\r\nx\r\nn\r\n\r\n\r\n$$$B\r\n");
+    QTest::newRow("a category without phrases") << QByteArray("$$$A\r\n$$$B\r\nz\r\n") << 1 << "n"
+                                                << QByteArray("$$$A\r\nn\r\n$$$B\r\nz\r\n");
+    QTest::newRow("a last line without a line end keeps its form")
+        << QByteArray("$$$A\r\nx") << 1 << "n" << QByteArray("$$$A\r\nx\r\nn");
+    QTest::newRow("a file of one category line") << QByteArray("$$$A") << 1 << "n" << QByteArray("$$$A\r\nn");
+    QTest::newRow("LF line ends") << QByteArray("$$$A\nx\n$$$B\n") << 1 << "n" << QByteArray("$$$A\nx\nn\n$$$B\n");
+    QTest::newRow("lines above the first category stay")
+        << QByteArray("note\r\n$$$A\r\nx\r\n") << 1 << "n" << QByteArray("note\r\n$$$A\r\nx\r\nn\r\n");
+    QTest::newRow("UTF-8 without a mark") << QStringLiteral("$$$Общие\nСталь\n").toUtf8() << 1
+                                          << QStringLiteral("Сталь ≤ 45")
+                                          << QStringLiteral("$$$Общие\nСталь\nСталь ≤ 45\n").toUtf8();
+    QTest::newRow("UTF-8 with its mark") << QByteArray("\xEF\xBB\xBF$$$A\r\nx\r\n") << 1 << QStringLiteral("я")
+                                         << QByteArray("\xEF\xBB\xBF$$$A\r\nx\r\n\xD1\x8F\r\n");
+    QTest::newRow("UTF-16 LE with its mark")
+        << QByteArray("\xFF\xFE$\0$\0$\0A\0\r\0\n\0x\0\r\0\n\0", 20) << 1 << QStringLiteral("я")
+        << QByteArray("\xFF\xFE$\0$\0$\0A\0\r\0\n\0x\0\r\0\n\0\x4F\x04\r\0\n\0", 26);
+    QTest::newRow("UTF-16 BE with its mark, CR alone")
+        << QByteArray("\xFE\xFF\0$\0$\0$\0A\0\r\0x\0\r", 16) << 1 << QStringLiteral("я")
+        << QByteArray("\xFE\xFF\0$\0$\0$\0A\0\r\0x\0\r\x04\x4F\0\r", 20);
+}
+
+void TestPhraseLibrary::addingAPhrase()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(int, category);
+    QFETCH(QString, phrase);
+    QTemporaryDir dir;
+    const QString path = writeFixture(dir, QStringLiteral("Zarn.txt"), file);
+    QCOMPARE(addPhrase(path, category, phrase), std::nullopt);
+    QTEST(TextFile::readAll(path), "after");
+    // The reading agrees: the phrase is the category's, where it was put.
+    QVERIFY(readPhraseLibrary(path).phrasesOf(category).contains(phrase));
+}
+
+// A refused phrase changes nothing, and the user is told why.
+void TestPhraseLibrary::addingAPhraseRefused_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<int>("category");
+    QTest::addColumn<QString>("phrase");
+    QTest::addColumn<QString>("said");
+
+    // Windows-1251, as shipped.
+    const QByteArray small = *TextCodec::encode1251(QStringLiteral("$$$Общие\r\nСталь 45\r\n"));
+    QByteArray full("$$$A\r\n");
+    for (int i = 1; i <= MaxPhrases; ++i)
+        full += "p" + QByteArray::number(i) + "\r\n";
+    QTest::newRow("a phrase the category holds") << small << 1 << QStringLiteral("Сталь 45")
+                                                 << QStringLiteral("Фраза «Сталь 45» уже есть в категории «Общие».");
+    QTest::newRow("an empty row") << small << 1 << QString() << QStringLiteral("Пустую строку нельзя добавить");
+    QTest::newRow("blanks only") << small << 1 << QStringLiteral("   ") << QStringLiteral("Пустую строку нельзя добавить");
+    QTest::newRow("a category line") << small << 1 << QStringLiteral("$$$Новая") << QStringLiteral("начинается с «$$$»");
+    QTest::newRow("a line break") << small << 1 << QStringLiteral("a\nb") << QStringLiteral("перевод строки");
+    QTest::newRow("a full category") << full << 1 << QStringLiteral("p501")
+                                     << QStringLiteral("В категории «A» уже 500 фраз, больше в ней не поместится.");
+    QTest::newRow("a sign Windows-1251 lacks") << small << 1 << QStringLiteral("≤ 45")
+                                               << QStringLiteral("символ «≤» нельзя записать в кодировке Windows-1251");
+    QTest::newRow("no such category") << small << 2 << QStringLiteral("x") << QStringLiteral("нет категории 2");
+}
+
+void TestPhraseLibrary::addingAPhraseRefused()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(int, category);
+    QFETCH(QString, phrase);
+    QFETCH(QString, said);
+    QTemporaryDir dir;
+    const QString path = writeFixture(dir, QStringLiteral("Zarn.txt"), file);
+    const QByteArray before = TextFile::readAll(path);
+    const std::optional<QString> refusal = addPhrase(path, category, phrase);
+    QVERIFY(refusal);
+    QVERIFY2(refusal->contains(said), qPrintable(*refusal));
+    QCOMPARE(TextFile::readAll(path), before);
 }
 
 QTEST_GUILESS_MAIN(TestPhraseLibrary)
