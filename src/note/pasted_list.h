@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+#include <QVector>
+
+// A list pasted as rows: the lines of a text copied from an earlier drawing,
+// a standard or a mail, each a row. The items' own numbers and bullets are
+// the list's numbering, not its text: under automatic numbering they are
+// dropped, since the rows are numbered anyway; under manual numbering a
+// number becomes the row's marker.
+struct PastedRow
+{
+    QString text;
+    int number = 0;  // under manual numbering the row's marker number; 0 for none
+};
+
+// The text's lines (CR LF, LF or CR end one; empty lines are skipped), with
+// their numbers or bullets taken off: "1.", "2)", "а)", "-", "–", "•" with the
+// blanks after them, and a bare number with its blank ("3 ") only when every
+// line starts with one and they run 1, 2, 3, … (so that "2 отв. ⌀8 сверлить"
+// keeps its 2). The first line goes into the row where the caret is: its
+// number or bullet is taken only when that row was empty. The diameter sign
+// "⌀" becomes the rows' own sign (U+00A4).
+QVector<PastedRow> pastedRows(const QString &clipboard, bool automaticNumbering, bool intoEmptyRow);
