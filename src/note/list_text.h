@@ -1,9 +1,13 @@
 #pragma once
 
+#include "marker_list.h"
+#include "row_table.h"
+
 #include <QString>
 #include <QVector>
 
-// A list pasted as rows: the lines of a text copied from an earlier drawing,
+// The list as plain text, both ways: copied out as the rows show it, and a
+// list pasted as rows. A list pasted as rows: the lines of a text copied from an earlier drawing,
 // a standard or a mail, each a row. The items' own numbers and bullets are
 // the list's numbering, not its text: under automatic numbering they are
 // dropped, since the rows are numbered anyway; under manual numbering a
@@ -22,3 +26,10 @@ struct PastedRow
 // number or bullet is taken only when that row was empty. The diameter sign
 // "⌀" becomes the rows' own sign (U+00A4).
 QVector<PastedRow> pastedRows(const QString &clipboard, bool automaticNumbering, bool intoEmptyRow);
+
+// The whole list as the rows show it, one line a row (LF between), for the
+// clipboard: the heading line first when it is ticked, each numbered row
+// with its number as its marker shows it ("1. "), "->" rows without one, the
+// signs as signs (the diameter as "⌀"). A list of numbered rows copied so and
+// pasted as rows into an empty list gives the same rows back.
+QString copiedList(const RowTable &rows, const MarkerList &markers, const QString &heading);

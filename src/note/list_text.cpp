@@ -1,4 +1,4 @@
-#include "pasted_list.h"
+#include "list_text.h"
 
 #include "marker_list.h"
 #include "note_markup.h"
@@ -130,4 +130,16 @@ QVector<PastedRow> pastedRows(const QString &clipboard, bool automaticNumbering,
         rows << row;
     }
     return rows;
+}
+
+QString copiedList(const RowTable &rows, const MarkerList &markers, const QString &heading)
+{
+    QStringList lines;
+    if (!heading.isEmpty())
+        lines << heading;
+    for (const Row &row : rows.rows()) {
+        const QString marker = row.marker == MarkerList::Continuation ? QString() : markers.text(row.marker);
+        lines << QString(marker + row.text).replace(RowDiameter, ShownDiameter);
+    }
+    return lines.join(QLatin1Char('\n'));
 }

@@ -1,4 +1,4 @@
-#include "pasted_list.h"
+#include "list_text.h"
 
 #include <QTest>
 
@@ -15,7 +15,7 @@ QString describe(const QVector<PastedRow> &rows)
 
 } // namespace
 
-class TestPastedList : public QObject
+class TestListText : public QObject
 {
     Q_OBJECT
 
@@ -65,7 +65,60 @@ private Q_SLOTS:
         QFETCH(bool, intoEmptyRow);
         QTEST(describe(pastedRows(clipboard, automatic, intoEmptyRow)), "rows");
     }
+
+    void copiedAsShown_data()
+    {
+        QTest::addColumn<bool>("automatic");
+        QTest::addColumn<bool>("period");
+        QTest::addColumn<QString>("heading");
+        QTest::addColumn<QString>("copied");
+
+        QTest::newRow("automatic, with a period, a continuation row, the heading")
+            << true << true << QStringLiteral("Технические требования")
+            << QStringLiteral("Технические требования\n1. Сталь 45\nпродолжение ⌀20\n2. Размеры ±0,1");
+        QTest::newRow("automatic, no period, no heading")
+            << true << false << QString() << QStringLiteral("1 Сталь 45\nпродолжение ⌀20\n2 Размеры ±0,1");
+    }
+
+    void copiedAsShown()
+    {
+        QFETCH(bool, automatic);
+        QFETCH(bool, period);
+        QFETCH(QString, heading);
+        const MarkerList markers(period);
+        RowTable rows;
+        rows.assign({{QStringLiteral("Сталь 45"), 0, true, false},
+                     {QStringLiteral("продолжение \u00A420"), MarkerList::Continuation, false, false},
+                     {QStringLiteral("Размеры ±0,1"), 0, true, true}});
+        rows.SetAutoNumbering(automatic);
+        QTEST(copiedList(rows, markers, heading), "copied");
+    }
+
+    // Numbered rows copied and pasted into an empty list come back as they were.
+    void aCopyPastesBackAsTheSameRows_data()
+    {
+        QTest::addColumn<bool>("period");
+        QTest::newRow("numbers with a period") << true;
+        QTest::newRow("numbers without one") << false;
+    }
+
+    void aCopyPastesBackAsTheSameRows()
+    {
+        QFETCH(bool, period);
+        const MarkerList markers(period);
+        RowTable rows;
+        QVector<Row> list;
+        for (int i = 0; i < 12; ++i)
+            list.append({QStringLiteral("Пункт %1, ⌀%1 мм").arg(i + 1).replace(QChar(0x2300), QChar(0x00A4)), 0, true,
+                         i == 11});
+        rows.assign(list);
+        rows.SetAutoNumbering(true);
+        const QVector<PastedRow> pasted = pastedRows(copiedList(rows, markers, QString()), true, true);
+        QCOMPARE(pasted.size(), list.size());
+        for (int i = 0; i < list.size(); ++i)
+            QCOMPARE(pasted.at(i).text, list.at(i).text);
+    }
 };
 
-QTEST_GUILESS_MAIN(TestPastedList)
-#include "test_pasted_list.moc"
+QTEST_GUILESS_MAIN(TestListText)
+#include "test_list_text.moc"
