@@ -1,0 +1,559 @@
+#include "drafting_check.h"
+
+#include <QSet>
+#include <QStringView>
+
+#include <algorithm>
+#include <array>
+
+namespace {
+
+using Rule = Finding::Rule;
+
+constexpr char16_t RowDiameter = u'\u00A4';
+constexpr char16_t ShownDiameter = u'\u2300';
+constexpr char16_t PlusMinus = u'\u00B1';
+constexpr char16_t Ellipsis = u'\u2026';
+constexpr char16_t EnDash = u'\u2013';
+
+bool isLetter(QChar c) { return c.isLetter(); }
+bool isDigit(QChar c) { return c.unicode() >= u'0' && c.unicode() <= u'9'; }
+bool isBlank(QChar c) { return c == u' ' || c == u'\u00A0' || c == u'\t'; }
+bool isCyrillic(QChar c) { return c.unicode() >= 0x0400 && c.unicode() <= 0x04FF; }
+bool isLatin(QChar c)
+{
+    const char16_t u = c.unicode();
+    return c.isLetter() && (u < 0x0250 || (u >= 0x1E00 && u <= 0x1EFF));
+}
+bool isDiameter(QChar c) { return c == RowDiameter || c == ShownDiameter; }
+
+// Longest first, so that "мм" is taken before "м" and "кгс/см²" before "кгс".
+constexpr std::array<std::u16string_view, 31> Units{
+    u"кгс/см\u00B2", u"мкм", u"кгс", u"Н\u00B7м", u"МПа", u"кПа", u"ГПа", u"кВт", u"кГц",
+    u"мин", u"\u00B0\u0421", u"\u00B0C", u"мм", u"см", u"дм", u"км", u"мг", u"кг", u"кН",
+    u"Па", u"Вт", u"Ом", u"Гц", u"мл", u"м", u"г", u"т", u"с", u"ч", u"л", u"%"};
+
+bool startsWith(QStringView text, qsizetype at, std::u16string_view what)
+{
+    if (at + qsizetype(what.size()) > text.size())
+        return false;
+    return text.mid(at, qsizetype(what.size())) == QStringView(what.data(), qsizetype(what.size()));
+}
+
+// The length of the unit standing at `at`, 0 when none does. A unit ends where
+// no letter or digit follows; "10%-ный" is a word, not a per cent.
+int unitAt(QStringView text, qsizetype at)
+{
+    for (std::u16string_view unit : Units) {
+        if (!startsWith(text, at, unit))
+            continue;
+        const qsizetype end = at + qsizetype(unit.size());
+        if (end < text.size() && (isLetter(text[end]) || isDigit(text[end])))
+            continue;
+        if (end + 1 < text.size() && (text[end] == u'-' || text[end] == EnDash) && isLetter(text[end + 1]))
+            continue;
+        return int(unit.size());
+    }
+    return 0;
+}
+
+bool wordStartsAt(QStringView text, qsizetype at) { return at == 0 || !isLetter(text[at - 1]); }
+
+// The spans of the document designations of a row: the keyword and its number.
+QVector<std::pair<qsizetype, qsizetype>> designationsOf(QStringView text)
+{
+    static constexpr std::array<std::u16string_view, 8> Keywords{
+        u"ГОСТ", u"ОСТ", u"ТУ", u"СТП", u"СТО", u"РД", u"ISO", u"черт."};
+    QVector<std::pair<qsizetype, qsizetype>> spans;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        if (!isLetter(text[i]) || !wordStartsAt(text, i))
+            continue;
+        for (std::u16string_view keyword : Keywords) {
+            if (!startsWith(text, i, keyword))
+                continue;
+            qsizetype j = i + qsizetype(keyword.size());
+            if (keyword.back() != u'.' && j < n && isLetter(text[j]))
+                continue;
+            while (j < n && isBlank(text[j]))
+                ++j;
+            // A series letter or a second standard's word before the number:
+            // "ОСТ В 84-...", "ГОСТ Р ...", "ГОСТ ISO ...".
+            qsizetype k = j;
+            while (k < n && isLetter(text[k]))
+                ++k;
+            if (k > j && k - j <= 3 && k < n && isBlank(text[k]) && k + 1 < n && isDigit(text[k + 1]))
+                j = k + 1;
+            qsizetype end = j;
+            bool digit = false;
+            while (end < n) {
+                const QChar c = text[end];
+                if (isLetter(c) || isDigit(c)) {
+                    digit = digit || isDigit(c);
+                    ++end;
+                } else if ((c == u'.' || c == u'-' || c == EnDash || c == u'/') && end > j && end + 1 < n
+                           && (isLetter(text[end + 1]) || isDigit(text[end + 1]))) {
+                    ++end;
+                } else {
+                    break;
+                }
+            }
+            if (digit) {
+                spans.append({i, end});
+                i = end - 1;
+            }
+            break;
+        }
+    }
+    return spans;
+}
+
+bool inside(const QVector<std::pair<qsizetype, qsizetype>> &spans, qsizetype at)
+{
+    return std::any_of(spans.begin(), spans.end(), [at](const auto &s) { return at >= s.first && at < s.second; });
+}
+
+// A number of the rules: digits with at most one decimal sign between digits.
+struct Number
+{
+    qsizetype start;
+    qsizetype end;
+    qsizetype period;      // position of a decimal period, -1 when none
+    qsizetype prefix;      // start of the R, Ra, Rz, ⌀ or ± it follows, -1 when none
+    int unit;              // length of the unit right after it, 0 when none
+    qsizetype blankUnit;   // start of the unit after a blank, -1 when none
+    int blankUnitLength;
+};
+
+QVector<Number> numbersOf(QStringView text, const QVector<std::pair<qsizetype, qsizetype>> &designations)
+{
+    QVector<Number> numbers;
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    while (i < n) {
+        if (!isDigit(text[i])) {
+            ++i;
+            continue;
+        }
+        const qsizetype start = i;
+        qsizetype end = i;
+        while (end < n && isDigit(text[end]))
+            ++end;
+        qsizetype sign = -1;
+        if (end + 1 < n && (text[end] == u',' || text[end] == u'.') && isDigit(text[end + 1])) {
+            sign = end;
+            end += 1;
+            while (end < n && isDigit(text[end]))
+                ++end;
+        }
+        // "01.02.2020", "4.14.2": a chain of numbers is no number of the rules.
+        bool chain = false;
+        while (end + 1 < n && (text[end] == u',' || text[end] == u'.') && isDigit(text[end + 1])) {
+            chain = true;
+            end += 1;
+            while (end < n && isDigit(text[end]))
+                ++end;
+        }
+        i = end;
+        if (chain || inside(designations, start))
+            continue;
+
+        qsizetype prefix = -1;
+        qsizetype word = start;
+        while (word > 0 && isLetter(text[word - 1]))
+            --word;
+        const QStringView before = text.mid(word, start - word);
+        if (!before.isEmpty()) {
+            if (before != u"R" && before != u"Ra" && before != u"Rz")
+                continue;
+            prefix = word;
+        } else {
+            qsizetype b = start;
+            while (b > 0 && isBlank(text[b - 1]))
+                --b;
+            if (b > 0 && (isDiameter(text[b - 1]) || text[b - 1] == PlusMinus)) {
+                prefix = b - 1;
+            } else if (b < start) {
+                qsizetype w = b;
+                while (w > 0 && isLetter(text[w - 1]))
+                    --w;
+                const QStringView prior = text.mid(w, b - w);
+                if ((prior == u"R" || prior == u"Ra" || prior == u"Rz") && wordStartsAt(text, w))
+                    prefix = w;
+            }
+        }
+
+        const int unit = end < n ? unitAt(text, end) : 0;
+        // "40Х", "6Н": digits run into a word that is no unit.
+        if (unit == 0 && end < n && isLetter(text[end]))
+            continue;
+        qsizetype blankUnit = -1;
+        int blankUnitLength = 0;
+        if (unit == 0) {
+            qsizetype b = end;
+            while (b < n && isBlank(text[b]))
+                ++b;
+            if (b > end && b < n) {
+                blankUnitLength = unitAt(text, b);
+                if (blankUnitLength > 0)
+                    blankUnit = b;
+            }
+        }
+        numbers.append({start, end, sign >= 0 && text[sign] == u'.' ? sign : -1, prefix, unit, blankUnit,
+                        blankUnitLength});
+    }
+    return numbers;
+}
+
+Finding spanFinding(Rule rule, int row, qsizetype start, qsizetype length, const QString &message,
+                    std::optional<QString> replacement = std::nullopt)
+{
+    Finding f;
+    f.rule = rule;
+    f.row = row;
+    f.start = int(start);
+    f.length = int(length);
+    f.message = message;
+    f.replacement = std::move(replacement);
+    return f;
+}
+
+QString quoted(const QString &text) { return QStringLiteral("«") + text + QStringLiteral("»"); }
+
+// Cyrillic letters and the Latin ones that look the same, position by position.
+constexpr std::u16string_view CyrillicTwins = u"АВЕКМНОРСТХаеорсух";
+constexpr std::u16string_view LatinTwins = u"ABEKMHOPCTXaeopcyx";
+
+void checkWords(QStringView text, int row, QVector<Finding> &out)
+{
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    while (i < n) {
+        if (!isLetter(text[i])) {
+            ++i;
+            continue;
+        }
+        qsizetype end = i;
+        bool cyrillic = false;
+        bool latin = false;
+        bool ownCyrillic = false;  // a Cyrillic letter without a Latin twin
+        bool ownLatin = false;
+        while (end < n && isLetter(text[end])) {
+            const char16_t u = text[end].unicode();
+            if (isCyrillic(text[end])) {
+                cyrillic = true;
+                ownCyrillic = ownCyrillic || CyrillicTwins.find(u) == std::u16string_view::npos;
+            } else if (isLatin(text[end])) {
+                latin = true;
+                ownLatin = ownLatin || LatinTwins.find(u) == std::u16string_view::npos;
+            }
+            ++end;
+        }
+        const QStringView word = text.mid(i, end - i);
+        // The hardness notations are the standard's own mixed forms.
+        const bool hardness = word == u"HRCэ" || word == u"HRAэ" || word == u"HRBэ" || word == u"HVэ";
+        if (cyrillic && latin && !hardness) {
+            std::optional<QString> fix;
+            if (ownCyrillic != ownLatin) {
+                const std::u16string_view from = ownLatin ? CyrillicTwins : LatinTwins;
+                const std::u16string_view to = ownLatin ? LatinTwins : CyrillicTwins;
+                QString mended = word.toString();
+                for (QChar &c : mended) {
+                    const auto at = from.find(c.unicode());
+                    if (at != std::u16string_view::npos)
+                        c = QChar(to[at]);
+                }
+                fix = mended;
+            }
+            out.append(spanFinding(Rule::MixedAlphabets, row, i, end - i,
+                                   QStringLiteral("В слове %1 смешаны русские и латинские буквы")
+                                       .arg(quoted(word.toString())),
+                                   fix));
+        }
+        if (word == u"JT" && end < n && isDigit(text[end])) {
+            qsizetype d = end;
+            while (d < n && isDigit(text[d]))
+                ++d;
+            out.append(spanFinding(Rule::QualityGrade, row, i, 2,
+                                   QStringLiteral("Квалитет обозначают IT: %1")
+                                       .arg(quoted(QStringLiteral("IT") + text.mid(end, d - end).toString())),
+                                   QStringLiteral("IT")));
+        }
+        i = end;
+    }
+}
+
+void checkNumbers(QStringView text, int row, const QVector<Number> &numbers, QVector<Finding> &out)
+{
+    for (const Number &number : numbers) {
+        const QString digits = text.mid(number.start, number.end - number.start).toString();
+        if (number.period >= 0 && (number.unit > 0 || number.blankUnit >= 0 || number.prefix >= 0)) {
+            QString shown = digits;
+            shown.replace(number.period - number.start, 1, u',');
+            QString example = shown;
+            if (number.prefix >= 0)
+                example = text.mid(number.prefix, number.start - number.prefix).toString() + shown;
+            if (number.unit > 0)
+                example += u' ' + text.mid(number.end, number.unit).toString();
+            else if (number.blankUnit >= 0)
+                example += u' ' + text.mid(number.blankUnit, number.blankUnitLength).toString();
+            out.append(spanFinding(Rule::DecimalSign, row, number.start, number.end - number.start,
+                                   QStringLiteral("Десятичный знак — запятая: %1").arg(quoted(example)), shown));
+        }
+        if (number.unit > 0) {
+            const QString unit = text.mid(number.end, number.unit).toString();
+            out.append(spanFinding(Rule::NumberAndUnit, row, number.end, number.unit,
+                                   QStringLiteral("Между числом и обозначением единицы нужен пробел: %1")
+                                       .arg(quoted(digits + u' ' + unit)),
+                                   u' ' + unit));
+        }
+    }
+}
+
+void checkBlanks(QStringView text, int row, QVector<Finding> &out)
+{
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    while (i < n) {
+        if (!isBlank(text[i])) {
+            ++i;
+            continue;
+        }
+        const qsizetype start = i;
+        while (i < n && isBlank(text[i]))
+            ++i;
+        if (i == n)
+            break;
+        const QChar sign = text[i];
+        bool flagged = sign == u',' || sign == u';' || sign == u')';
+        if (sign == u'.')
+            flagged = !startsWith(text, i, u"...");
+        // "1 : 10" is a ratio.
+        if (sign == u':')
+            flagged = !(i + 2 < n && isBlank(text[i + 1]) && isDigit(text[i + 2]));
+        if (flagged)
+            out.append(spanFinding(Rule::SpaceBeforeSign, row, start, i - start,
+                                   QStringLiteral("Лишний пробел перед %1").arg(quoted(QString(sign))),
+                                   QString()));
+    }
+}
+
+// The item each row belongs to, 0 for none.
+QVector<int> itemsOf(const CheckInput &input)
+{
+    QVector<int> items(input.rows.size(), 0);
+    int counted = 0;
+    int last = 0;
+    for (qsizetype r = 0; r < input.rows.size(); ++r) {
+        const CheckRow &row = input.rows[r];
+        int item = 0;
+        if (row.marker == -1)
+            item = last;
+        else if (input.automaticNumbering ? row.numbered : row.marker > 0)
+            item = input.automaticNumbering ? ++counted : row.marker;
+        if (item > 0)
+            last = item;
+        items[r] = item;
+    }
+    return items;
+}
+
+void checkNumbering(const CheckInput &input, QVector<Finding> &out)
+{
+    if (input.automaticNumbering)
+        return;
+    QSet<int> seen;
+    int previous = 0;
+    for (qsizetype r = 0; r < input.rows.size(); ++r) {
+        const int number = input.rows[r].marker;
+        if (number <= 0)
+            continue;
+        QString message;
+        if (previous == 0 && number != 1)
+            message = QStringLiteral("Нумерация начинается с п. %1").arg(number);
+        else if (previous != 0 && seen.contains(number))
+            message = QStringLiteral("Номер %1 повторяется").arg(number);
+        else if (previous != 0 && number != previous + 1)
+            message = QStringLiteral("После п. %1 идёт п. %2: нумерация должна быть сквозной").arg(previous).arg(number);
+        if (!message.isEmpty())
+            out.append(spanFinding(Rule::Numbering, int(r), 0, 0, message));
+        seen.insert(number);
+        previous = number;
+    }
+}
+
+bool designationStartsAt(const QVector<std::pair<qsizetype, qsizetype>> &spans, qsizetype at)
+{
+    return std::any_of(spans.begin(), spans.end(), [at](const auto &s) { return s.first == at; });
+}
+
+bool designationEndsAt(const QVector<std::pair<qsizetype, qsizetype>> &spans, qsizetype at)
+{
+    return std::any_of(spans.begin(), spans.end(), [at](const auto &s) { return s.second == at; });
+}
+
+// A whole number at `at`: its end, or -1 when it has a decimal part, runs
+// into a letter or is no number at all.
+qsizetype wholeNumberAt(QStringView text, qsizetype at)
+{
+    const qsizetype n = text.size();
+    if (at >= n || !isDigit(text[at]))
+        return -1;
+    qsizetype end = at;
+    while (end < n && isDigit(text[end]))
+        ++end;
+    if (end + 1 < n && (text[end] == u',' || text[end] == u'.') && isDigit(text[end + 1]))
+        return -1;
+    if (end < n && isLetter(text[end]))
+        return -1;
+    return end;
+}
+
+bool sentenceStartsAt(QStringView text, qsizetype at)
+{
+    qsizetype b = at;
+    while (b > 0 && isBlank(text[b - 1]))
+        --b;
+    return b == 0 || (b < at && (text[b - 1] == u'.' || text[b - 1] == u'!' || text[b - 1] == u'?'));
+}
+
+void checkReferences(QStringView text, int row, int ownItem, const QSet<int> &items,
+                     const QVector<std::pair<qsizetype, qsizetype>> &designations, QVector<Finding> &out)
+{
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        if (!wordStartsAt(text, i))
+            continue;
+        qsizetype after;
+        if (startsWith(text, i, u"пп."))
+            after = i + 3;
+        else if (startsWith(text, i, u"п."))
+            after = i + 2;
+        else if ((startsWith(text, i, u"П.") || startsWith(text, i, u"Пп.")) && sentenceStartsAt(text, i))
+            after = i + (text[i + 1] == u'.' ? 2 : 3);
+        else
+            continue;
+
+        // "ГОСТ 2.316-2008, п. 4.14", "черт. ..., п. 9": a clause of that document.
+        qsizetype b = i;
+        while (b > 0 && (isBlank(text[b - 1]) || text[b - 1] == u','))
+            --b;
+        if (designationEndsAt(designations, b))
+            continue;
+
+        qsizetype at = after;
+        if (at < n && isBlank(text[at]))
+            ++at;
+        qsizetype end = wholeNumberAt(text, at);
+        if (end < 0)
+            continue;
+        QVector<std::pair<qsizetype, qsizetype>> named{{at, end}};
+        if (end < n && (text[end] == u'-' || text[end] == EnDash || text[end] == Ellipsis
+                        || startsWith(text, end, u"..."))) {
+            const qsizetype second = end + (startsWith(text, end, u"...") ? 3 : 1);
+            const qsizetype secondEnd = wholeNumberAt(text, second);
+            if (secondEnd > 0) {
+                named.append({second, secondEnd});
+                end = secondEnd;
+            }
+        } else {
+            for (;;) {
+                qsizetype next;
+                if (startsWith(text, end, u", "))
+                    next = end + 2;
+                else if (startsWith(text, end, u" и "))
+                    next = end + 3;
+                else
+                    break;
+                const qsizetype nextEnd = wholeNumberAt(text, next);
+                if (nextEnd < 0)
+                    break;
+                // "по п. 2 и 2 отв.": a number a word or a unit follows is no item.
+                qsizetype f = nextEnd;
+                while (f < n && isBlank(text[f]))
+                    ++f;
+                const bool joined = (startsWith(text, nextEnd, u", ") && wholeNumberAt(text, nextEnd + 2) > 0)
+                                    || (startsWith(text, nextEnd, u" и ") && wholeNumberAt(text, nextEnd + 3) > 0);
+                if (!joined && f < n && (isLetter(text[f]) || unitAt(text, f) > 0))
+                    break;
+                named.append({next, nextEnd});
+                end = nextEnd;
+            }
+        }
+
+        qsizetype f = end;
+        while (f < n && isBlank(text[f]))
+            ++f;
+        if (designationStartsAt(designations, f) || startsWith(text, f, u"табл.")
+            || startsWith(text, f, u"технической характеристики")
+            || (startsWith(text, f, u"ТХ") && (f + 2 == n || !isLetter(text[f + 2]))))
+            continue;
+
+        for (const auto &[start, stop] : named) {
+            const int number = text.mid(start, stop - start).toInt();
+            QString message;
+            if (!items.contains(number))
+                message = QStringLiteral("Ссылка на п. %1: такого пункта нет").arg(number);
+            else if (number == ownItem)
+                message = QStringLiteral("Пункт ссылается сам на себя");
+            if (!message.isEmpty())
+                out.append(spanFinding(Rule::Reference, row, start, stop - start, message));
+        }
+        i = end - 1;
+    }
+}
+
+void checkHeading(const CheckInput &input, QVector<Finding> &out)
+{
+    QString message;
+    bool wanted = true;
+    if (input.requirementsMode && input.heading && !input.characteristicsOnSheet) {
+        message = QStringLiteral("Заголовок «Технические требования» пишут, только когда на листе есть и "
+                                 "техническая характеристика");
+        wanted = false;
+    } else if (input.requirementsMode && !input.heading && input.characteristicsOnSheet) {
+        message = QStringLiteral("На листе есть техническая характеристика: над требованиями нужен заголовок "
+                                 "«Технические требования»");
+    } else if (!input.requirementsMode && !input.heading) {
+        message = QStringLiteral("Над технической характеристикой нужен заголовок «Техническая характеристика»");
+    }
+    if (message.isEmpty())
+        return;
+    Finding f = spanFinding(Rule::Heading, -1, 0, 0, message);
+    f.heading = wanted;
+    out.append(f);
+}
+
+} // namespace
+
+QVector<Finding> checkList(const CheckInput &input)
+{
+    QVector<Finding> out;
+    checkHeading(input, out);
+    checkNumbering(input, out);
+
+    const QVector<int> items = itemsOf(input);
+    QSet<int> existing;
+    for (int item : items)
+        if (item > 0)
+            existing.insert(item);
+
+    for (qsizetype r = 0; r < input.rows.size(); ++r) {
+        const QStringView text = input.rows[r].text;
+        const int row = int(r);
+        if (input.rows.size() > 1 && text.trimmed().isEmpty())
+            out.append(spanFinding(Rule::EmptyItem, row, 0, 0, QStringLiteral("Пустой пункт")));
+        const auto designations = designationsOf(text);
+        checkWords(text, row, out);
+        checkNumbers(text, row, numbersOf(text, designations), out);
+        checkBlanks(text, row, out);
+        checkReferences(text, row, items[r], existing, designations, out);
+    }
+
+    std::stable_sort(out.begin(), out.end(), [](const Finding &a, const Finding &b) {
+        if (a.row != b.row)
+            return a.row < b.row;
+        return a.start < b.start;
+    });
+    return out;
+}
