@@ -253,12 +253,13 @@ private Q_SLOTS:
                                                    << QStringList{};
         QTest::newRow("unnumbered list") << reference << QStringList{"см. п. 1"} << false
                                          << QStringList{"0 7+1 Ссылка на п. 1: такого пункта нет"};
-        QTest::newRow("not references") << reference
-                                        << QStringList{"1. ГОСТ 2.316-2008, п. 4.14.", "2. пп. 3,5",
-                                                       "3. по п. 8 ОСТ 92-1527-89", "4. черт. АБВГ.301234.005, п. 9",
-                                                       "5. по п. 7 табл. 2", "6. по п. 7 технической характеристики",
-                                                       "7. по п. 7 ТХ", "8. п. 9 ГОСТ 2.316-2008"}
-                                        << false << QStringList{};
+        // Clauses of documents and items of tables, each against a list of one item.
+        for (const char *clause : {"ГОСТ 2.316-2008, п. 4.14.", "пп. 3,5", "по п. 8 ОСТ 92-1527-89",
+                                   "черт. АБВГ.301234.005, п. 9", "по п. 7 табл. 2",
+                                   "по п. 7 технической характеристики", "по п. 7 ТХ", "п. 9 ГОСТ 2.316-2008"})
+            QTest::addRow("not a reference: %s", clause)
+                << reference << QStringList{QStringLiteral("1. ") + QString::fromUtf8(clause)} << false
+                << QStringList{};
     }
     void listRules()
     {
