@@ -9,7 +9,10 @@
 
 #include <QJsonArray>
 #include <QTemporaryDir>
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QThread>
 #include <QtTest>
 
 #include <csignal>
@@ -90,6 +93,28 @@ private:
     DBusCadHost *dbus_ = nullptr;
     InProcessHost *inProcess_ = nullptr;
 };
+
+// A host that does not answer: SIGSTOP, and then waiting until the process
+// is stopped. The signal takes effect only when the kernel next runs the
+// process; on a loaded machine a call sent at once might still be answered.
+bool stopHost(pid_t pid)
+{
+    if (::kill(pid, SIGSTOP) != 0)
+        return false;
+    const QDeadlineTimer deadline(10000);
+    do {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (stat.open(QIODevice::ReadOnly)) {
+            // "pid (name) state ...": the state follows the name's closing parenthesis.
+            const QByteArray line = stat.readAll();
+            const qsizetype end = line.lastIndexOf(')');
+            if (end >= 0 && end + 2 < line.size() && (line.at(end + 2) == 'T' || line.at(end + 2) == 't'))
+                return true;
+        }
+        QThread::msleep(1);
+    } while (!deadline.hasExpired());
+    return false;
+}
 
 // Adds one row per backend; fill appends the case's own columns.
 void addRows(const QString &name, const std::function<void(QTestData &)> &fill = {})
@@ -463,7 +488,7 @@ private Q_SLOTS:
         QFETCH(bool, changing);
         OPEN_BACKEND(host, Backend::Cadsim, "contract_drawing.json");
         const pid_t pid = pid_t(host.sim()->processId());
-        QCOMPARE(::kill(pid, SIGSTOP), 0);
+        QVERIFY(stopHost(pid));
         QString message;
         try {
             if (changing)
@@ -496,7 +521,7 @@ private Q_SLOTS:
         QFETCH(bool, changing);
         OPEN_BACKEND(host, Backend::Cadsim, "contract_drawing.json");
         const pid_t pid = pid_t(host.sim()->processId());
-        QCOMPARE(::kill(pid, SIGSTOP), 0);
+        QVERIFY(stopHost(pid));
         std::thread killer([pid] {
             std::this_thread::sleep_for(std::chrono::milliseconds(300));
             ::kill(pid, SIGKILL);
