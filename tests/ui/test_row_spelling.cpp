@@ -3,6 +3,7 @@
 #include "main_window.h"
 #include "message_box.h"
 #include "phrase_pick.h"
+#include "row_spelling.h"
 #include "spell_menu.h"
 #include "spell_underline.h"
 
@@ -67,11 +68,22 @@ class TestRowSpelling : public QObject, protected WindowControls
     QLineEdit *edit(int row) const { return text(row)->lineEdit(); }
     SpellUnderline *underline(int row) const { return edit(row)->findChild<SpellUnderline *>(); }
 
+    // The spans the spelling has marked and the row's line draws now.
+    QVector<TextSpan> spellingSpans(int row) const
+    {
+        QVector<TextSpan> spans;
+        for (const TextMark &mark : underline(row)->marks()) {
+            if (mark.colour == RowSpelling::colour())
+                spans << mark.span;
+        }
+        return spans;
+    }
+
     QStringList underlined(int row) const
     {
         QStringList words;
         const QString shown = rowText(row);
-        for (const TextSpan &span : underline(row)->spans())
+        for (const TextSpan &span : spellingSpans(row))
             words << shown.mid(span.start, span.length);
         return words;
     }
@@ -154,7 +166,7 @@ class TestRowSpelling : public QObject, protected WindowControls
         // Painting first: the edit scrolls its text when it paints, as it
         // does before the line is drawn over it.
         const QImage image = field->grab().toImage();
-        const QVector<TextSpan> spans = underline(row)->spans();
+        const QVector<TextSpan> spans = spellingSpans(row);
         QVERIFY(!spans.isEmpty());
         const QVector<UnderlineSpan> placed = underlineSpans(*field, spans);
         QCOMPARE(placed.size(), spans.size());
@@ -242,7 +254,7 @@ private Q_SLOTS:
         QTRY_COMPARE(underlined(0), QStringList({"тверость", "шерховатасть", "тверость"}));
         // The edit scrolls its text when it paints.
         edit(0)->grab();
-        const QVector<UnderlineSpan> placed = underlineSpans(*edit(0), underline(0)->spans());
+        const QVector<UnderlineSpan> placed = underlineSpans(*edit(0), spellingSpans(0));
         QVERIFY2(placed.at(0).left >= placed.at(0).right, "the first word has scrolled out of sight");
         QVERIFY(placed.at(2).left < placed.at(2).right);
         checkUnderlineOnScreen(0);
