@@ -11,7 +11,8 @@ QList<MarkAction> unavailable()
     return {MarkAction{unavailableText(), nullptr}};
 }
 
-QList<MarkAction> misspelt(const QStringList &suggestions, const std::function<void(const QString &suggestion)> &replace,
+QList<MarkAction> misspelt(const QStringList &suggestions,
+                           const std::function<void(const QString &suggestion)> &replace,
                            const std::function<void()> &add, const std::function<void()> &ignore)
 {
     QList<MarkAction> actions;

@@ -19,6 +19,7 @@ QString ignoreText();
 QString noSuggestionText();
 
 QList<MarkAction> unavailable();
-QList<MarkAction> misspelt(const QStringList &suggestions, const std::function<void(const QString &suggestion)> &replace,
+QList<MarkAction> misspelt(const QStringList &suggestions,
+                           const std::function<void(const QString &suggestion)> &replace,
                            const std::function<void()> &add, const std::function<void()> &ignore);
 }

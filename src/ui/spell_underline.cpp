@@ -83,7 +83,8 @@ void SpellUnderline::setMarks(const QString &text, const QVector<TextMark> &mark
     const auto drawnAlike = [](const TextMark &a, const TextMark &b) {
         return a.span == b.span && a.colour == b.colour;
     };
-    const bool sameLine = text == text_ && std::equal(marks.begin(), marks.end(), marks_.begin(), marks_.end(), drawnAlike);
+    const bool sameLine =
+        text == text_ && std::equal(marks.begin(), marks.end(), marks_.begin(), marks_.end(), drawnAlike);
     text_ = text;
     marks_ = marks;
     if (!sameLine)
