@@ -11,6 +11,7 @@
 #include "row_grid.h"
 #include "row_hints.h"
 #include "row_keys.h"
+#include "row_marks.h"
 #include "row_spelling.h"
 #include "settings_dialog.h"
 #include "sheet_check.h"
@@ -111,13 +112,15 @@ FrmMain::FrmMain(cad::Attach attach, QString appDir, QLocale locale, QWidget *pa
                                         session_.replaceText(row, storedText(text), caret);
                                 },
                                 this);
-    grid_->addControlsHook([this](const RowGrid::ControlSet &controls) { spelling_->attach(controls.text->lineEdit()); });
-    spelling_->setEditMenuHook([this](QMenu *menu) {
+    // The marks on the rows' texts, the spelling's first: underlined, told in the tooltip, acted on from the menu.
+    auto *marks = new RowMarks(this);
+    marks->addSource(spelling_);
+    grid_->addControlsHook([marks](const RowGrid::ControlSet &controls) { marks->attach(controls.text->lineEdit()); });
+    marks->setEditMenuHook([this](QMenu *menu) {
         rowKeys_->pointEditMenuAtHistory(menu);
         offerPhraseSearch(menu);
     });
-    rowHints_->addSpanSource(
-        [this](const QLineEdit *edit, int position) { return spelling_->spanMessage(edit, position); });
+    rowHints_->setMarks(marks);
     libraries_.setReadHook([this](const QString &path, const PhraseLibrary &library) {
         spelling_->setPhraseWords(path, library);
     });

@@ -2,6 +2,7 @@
 
 #include "phrase_field.h"
 #include "row_grid.h"
+#include "row_marks.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -60,9 +61,9 @@ QString RowHints::keysTip()
                           "удалить строку; Alt+Вверх, Alt+Вниз — переместить; Ctrl+Z, Ctrl+Y — отмена, возврат");
 }
 
-void RowHints::addSpanSource(SpanMessage source)
+void RowHints::setMarks(const RowMarks *marks)
 {
-    spanSources_.append(std::move(source));
+    marks_ = marks;
 }
 
 bool RowHints::eventFilter(QObject *watched, QEvent *event)
@@ -86,14 +87,8 @@ void RowHints::showTextTip(QComboBox *field, QWidget *under, const QHelpEvent *h
     QLineEdit *edit = field->lineEdit();
     const QString text = edit->text();
     QString said;
-    if (under == edit) {
-        const int position = edit->cursorPositionAt(help->pos());
-        for (const SpanMessage &source : std::as_const(spanSources_)) {
-            said = source(edit, position);
-            if (!said.isEmpty())
-                break;
-        }
-    }
+    if (under == edit && marks_)
+        said = marks_->messageAt(edit, edit->cursorPositionAt(help->pos()));
     // The room the field gives its text: inside its margins, two pixels a side.
     const QMargins margins = edit->textMargins();
     const int room = edit->width() - margins.left() - margins.right() - 4;

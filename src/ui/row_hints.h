@@ -5,13 +5,12 @@
 #include <QPersistentModelIndex>
 #include <QPointer>
 
-#include <functional>
-
 class QAbstractItemView;
 class QComboBox;
 class QHelpEvent;
 class QLineEdit;
 class RowGrid;
+class RowMarks;
 
 // What the row controls tell beyond their values: the tooltips of the rows'
 // check boxes, marker lists and split marks, and phrase lists wide enough to
@@ -35,10 +34,8 @@ public:
     static QString splitTip();
     static QString keysTip();
 
-    // What a source of marked spans says of the span at a text position of a
-    // row's line edit; empty where it marks none. The first to speak is shown.
-    using SpanMessage = std::function<QString(const QLineEdit *edit, int position)>;
-    void addSpanSource(SpanMessage source);
+    // The marks on the row texts, whose messages the text field's tooltip tells.
+    void setMarks(const RowMarks *marks);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -51,7 +48,7 @@ private:
     void showTextTip(QComboBox *field, QWidget *under, const QHelpEvent *help);
 
     QList<QPointer<QComboBox>> fields_;
-    QList<SpanMessage> spanSources_;
+    QPointer<const RowMarks> marks_;
     // The widest phrase of the list last measured, and that list's root.
     QPersistentModelIndex measuredRoot_;
     const void *measuredModel_ = nullptr;

@@ -3,31 +3,57 @@
 #include "message_box.h"
 #include "phrase_library.h"
 #include "spell_menu.h"
-#include "spell_underline.h"
 
 #include <QComboBox>
-#include <QContextMenuEvent>
+#include <QEvent>
+#include <QFutureWatcher>
 #include <QLineEdit>
-#include <QMenu>
+#include <QPromise>
+#include <QThreadPool>
 #include <QTimer>
 
-#include <chrono>
+#include <type_traits>
 
 namespace {
 
-constexpr int ArrivalPollMs = 50;
+// `work` on a thread of the pool; its result comes as a future.
+template <typename Work>
+QFuture<std::invoke_result_t<Work>> inBackground(Work work)
+{
+    auto promise = std::make_shared<QPromise<std::invoke_result_t<Work>>>();
+    QFuture<std::invoke_result_t<Work>> future = promise->future();
+    promise->start();
+    QThreadPool::globalInstance()->start([promise, work] {
+        promise->addResult(work());
+        promise->finish();
+    });
+    return future;
+}
+
+// `arrived` on `receiver`'s thread once `future` is finished, at once
+// (through the event loop) when it already is.
+template <typename T>
+void whenFinished(const QFuture<T> &future, QObject *receiver, const std::function<void()> &arrived)
+{
+    auto *watcher = new QFutureWatcher<T>(receiver);
+    QObject::connect(watcher, &QFutureWatcherBase::finished, receiver, [watcher, arrived] {
+        watcher->deleteLater();
+        arrived();
+    });
+    watcher->setFuture(future);
+}
 
 // Each dictionary is read once a process, whichever window asks first; the
 // reading never holds a window, so a window may close while it goes on.
-std::shared_future<std::shared_ptr<HunspellDictionary>> dictionaryFor(const DictionaryFiles &files)
+QFuture<std::shared_ptr<HunspellDictionary>> dictionaryFor(const DictionaryFiles &files)
 {
-    static QHash<QString, std::shared_future<std::shared_ptr<HunspellDictionary>>> readings;
+    static QHash<QString, QFuture<std::shared_ptr<HunspellDictionary>>> readings;
     const QString key = files.aff + QLatin1Char('\n') + files.dic;
     auto reading = readings.constFind(key);
     if (reading == readings.cend()) {
-        reading = readings.insert(key, std::async(std::launch::async, [files] {
-                                           return std::shared_ptr<HunspellDictionary>(HunspellDictionary::load(files));
-                                       }).share());
+        reading = readings.insert(key, inBackground([files] {
+                                      return std::shared_ptr<HunspellDictionary>(HunspellDictionary::load(files));
+                                  }));
     }
     return *reading;
 }
@@ -35,20 +61,22 @@ std::shared_future<std::shared_ptr<HunspellDictionary>> dictionaryFor(const Dict
 } // namespace
 
 RowSpelling::RowSpelling(QString userDictionaryPath, Replace replace, QObject *parent)
-    : QObject(parent),
+    : MarkSource(parent),
       userDictionaryPath_(std::move(userDictionaryPath)),
-      replace_(std::move(replace)),
-      arrival_(new QTimer(this))
+      replace_(std::move(replace))
 {
-    arrival_->setInterval(ArrivalPollMs);
-    connect(arrival_, &QTimer::timeout, this, &RowSpelling::takeArrivals);
 }
 
 RowSpelling::~RowSpelling() = default;
 
+QColor RowSpelling::colour()
+{
+    return QColor(0xe0, 0x00, 0x00);
+}
+
 void RowSpelling::start()
 {
-    if (loading_.valid() || checker_.available())
+    if (loadingDictionary_ || checker_.available())
         return;
     checker_.setUserDictionary(userDictionaryPath_);
     const std::optional<DictionaryFiles> files = HunspellDictionary::locate();
@@ -57,14 +85,15 @@ void RowSpelling::start()
     // Reading the dictionary takes a fifth of a second and more: the window
     // shows meanwhile, and the rows are looked at once it is there.
     loading_ = dictionaryFor(*files);
+    loadingDictionary_ = true;
     takeDictionary(false);
-    if (loading_.valid())
-        arrival_->start();
+    if (loadingDictionary_)
+        whenFinished(loading_, this, [this] { takeArrivals(); });
 }
 
 void RowSpelling::startOnceShown(QWidget *window)
 {
-    if (awaitedWindow_ || loading_.valid() || checker_.available())
+    if (awaitedWindow_ || loadingDictionary_ || checker_.available())
         return;
     awaitedWindow_ = window;
     window->installEventFilter(this);
@@ -72,14 +101,13 @@ void RowSpelling::startOnceShown(QWidget *window)
 
 void RowSpelling::takeDictionary(bool wait)
 {
-    if (!loading_.valid())
+    if (!loadingDictionary_)
         return;
-    if (!wait && loading_.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+    if (!wait && !loading_.isFinished())
         return;
-    checker_.setDictionary(loading_.get());
+    checker_.setDictionary(loading_.result());
     loading_ = {};
-    if (phraseLoading_.isEmpty())
-        arrival_->stop();
+    loadingDictionary_ = false;
     refreshAll();
 }
 
@@ -87,16 +115,14 @@ void RowSpelling::takePhraseWords(bool wait)
 {
     bool taken = false;
     for (auto loading = phraseLoading_.begin(); loading != phraseLoading_.end();) {
-        if (!wait && loading->wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+        if (!wait && !loading->isFinished()) {
             ++loading;
             continue;
         }
-        checker_.setPhraseWordSet(loading.key(), loading->get());
+        checker_.setPhraseWordSet(loading.key(), loading->result());
         loading = phraseLoading_.erase(loading);
         taken = true;
     }
-    if (phraseLoading_.isEmpty() && !loading_.valid())
-        arrival_->stop();
     if (taken)
         refreshAll();
 }
@@ -107,11 +133,9 @@ void RowSpelling::takeArrivals()
     takePhraseWords(false);
 }
 
-void RowSpelling::attach(QLineEdit *edit)
+void RowSpelling::watch(QLineEdit *edit)
 {
-    Field field;
-    field.underline = new SpellUnderline(edit);
-    fields_.insert(edit, field);
+    fields_.insert(edit, Field{});
     edit->installEventFilter(this);
     // A combo box's line edit has the box as its focus proxy: the box is told
     // when the focus leaves, and hands that on past any filter of the edit.
@@ -141,16 +165,15 @@ void RowSpelling::setPhraseWords(const QString &source, const PhraseLibrary &lib
     QStringList phrases;
     for (const QStringList &category : library.phrases)
         phrases += category;
-    phraseLoading_.insert(source, std::async(std::launch::async, [phrases] {
-                                      return SpellChecker::phraseWordsOf(phrases);
-                                  }).share());
-    arrival_->start();
+    const QFuture<QSet<QString>> words = inBackground([phrases] { return SpellChecker::phraseWordsOf(phrases); });
+    phraseLoading_.insert(source, words);
+    whenFinished(words, this, [this] { takeArrivals(); });
 }
 
 void RowSpelling::refresh(QLineEdit *edit)
 {
-    const auto field = fields_.constFind(edit);
-    if (field == fields_.cend() || !field->underline || !phraseLoading_.isEmpty())
+    const auto field = fields_.find(edit);
+    if (field == fields_.end() || !phraseLoading_.isEmpty())
         return;
     const QString text = edit->text();
     QVector<TextSpan> unknown = checker_.misspelt(text);
@@ -158,27 +181,79 @@ void RowSpelling::refresh(QLineEdit *edit)
         const int caret = edit->cursorPosition();
         unknown.removeIf([caret](const TextSpan &span) { return span.start <= caret && caret <= span.end(); });
     }
-    field->underline->setSpans(text, unknown);
-}
-
-QString RowSpelling::spanMessage(const QLineEdit *edit, int position) const
-{
-    const auto field = fields_.constFind(const_cast<QLineEdit *>(edit));
-    if (field == fields_.cend() || !field->underline)
-        return {};
-    // The words underlined now: a word still being typed has not been judged.
-    for (const TextSpan &span : field->underline->spans()) {
-        if (span.start <= position && position <= span.end())
-            return QStringLiteral("Слово «%1» не найдено в словаре; варианты — в контекстном меню (правая кнопка мыши)")
-                .arg(edit->text().mid(span.start, span.length));
-    }
-    return {};
+    if (field->text == text && field->spans == unknown)
+        return;
+    field->text = text;
+    field->spans = unknown;
+    emit marksChanged(edit);
 }
 
 void RowSpelling::refreshAll()
 {
     for (auto field = fields_.cbegin(); field != fields_.cend(); ++field)
         refresh(field.key());
+}
+
+QVector<TextMark> RowSpelling::marks(const QLineEdit *edit) const
+{
+    const auto field = fields_.constFind(const_cast<QLineEdit *>(edit));
+    // The words judged in the text as it is: a word still being typed has not been.
+    if (field == fields_.cend() || field->text != edit->text())
+        return {};
+    QVector<TextMark> marks;
+    for (const TextSpan &span : field->spans)
+        marks.append(markOf(const_cast<QLineEdit *>(edit), field->text, span));
+    return marks;
+}
+
+TextMark RowSpelling::markOf(QLineEdit *edit, const QString &text, const TextSpan &span) const
+{
+    const QString word = text.mid(span.start, span.length);
+    const QPointer<QLineEdit> field(edit);
+    auto *self = const_cast<RowSpelling *>(this);
+    TextMark mark;
+    mark.span = span;
+    mark.colour = colour();
+    mark.message =
+        QStringLiteral("Слово «%1» не найдено в словаре; варианты — в контекстном меню (правая кнопка мыши)").arg(word);
+    mark.actions = [self, field, text, span, word] {
+        const auto replace = [self, field, text, span](const QString &suggestion) {
+            // The menu is modal, but the text is looked at again all the same.
+            if (field && field->text() == text)
+                self->replace_(field, text.left(span.start) + suggestion + text.mid(span.end()),
+                               span.start + int(suggestion.size()));
+        };
+        const auto add = [self, field, word] {
+            if (const std::optional<QString> problem = self->checker_.addToUserDictionary(word))
+                MessageBox::show(field ? field->window() : nullptr, *problem);
+            self->refreshAll();
+        };
+        const auto ignore = [self, word] {
+            self->checker_.ignore(word);
+            self->refreshAll();
+        };
+        return SpellMenu::misspelt(self->checker_.suggestions(word), replace, add, ignore);
+    };
+    return mark;
+}
+
+QList<MarkAction> RowSpelling::menuActions(QLineEdit *edit, int position)
+{
+    // Asked at once after the start, the menu waits for the dictionary still
+    // being read, or not yet asked for.
+    start();
+    takeDictionary(true);
+    takePhraseWords(true);
+    if (!checker_.available())
+        return SpellMenu::unavailable();
+    // A word still being typed is judged for the menu all the same.
+    const QString text = edit->text();
+    for (const TextSpan &span : checker_.misspelt(text)) {
+        const TextMark mark = markOf(edit, text, span);
+        if (mark.covers(position))
+            return mark.actions();
+    }
+    return {};
 }
 
 bool RowSpelling::eventFilter(QObject *watched, QEvent *event)
@@ -192,59 +267,14 @@ bool RowSpelling::eventFilter(QObject *watched, QEvent *event)
         }
         return false;
     }
+    if (event->type() != QEvent::FocusOut)
+        return false;
     auto *edit = qobject_cast<QLineEdit *>(watched);
     if (auto *box = qobject_cast<QComboBox *>(watched))
         edit = box->lineEdit();
-    if (!edit || !fields_.contains(edit))
-        return false;
-    if (event->type() == QEvent::FocusOut) {
+    if (edit && fields_.contains(edit)) {
         fields_[edit].typing = false;
         refresh(edit);
-    } else if (event->type() == QEvent::ContextMenu) {
-        const auto *menuEvent = static_cast<QContextMenuEvent *>(event);
-        showMenu(edit, menuEvent->pos(), menuEvent->globalPos());
-        return true;
     }
     return false;
-}
-
-void RowSpelling::showMenu(QLineEdit *edit, QPoint at, QPoint globalAt)
-{
-    // Asked at once after the start, the menu waits for the dictionary still
-    // being read, or not yet asked for.
-    start();
-    takeDictionary(true);
-    takePhraseWords(true);
-    SpellMenuContent content;
-    content.available = checker_.available();
-    const QString text = edit->text();
-    const int position = edit->cursorPositionAt(at);
-    for (const TextSpan &span : checker_.misspelt(text)) {
-        if (span.start > position || position > span.end())
-            continue;
-        const QString word = text.mid(span.start, span.length);
-        const QPointer<QLineEdit> field(edit);
-        content.misspelt = true;
-        content.suggestions = checker_.suggestions(word);
-        content.replace = [this, field, text, span](const QString &suggestion) {
-            // The menu is modal, but the text is looked at again all the same.
-            if (field && field->text() == text)
-                replace_(field, text.left(span.start) + suggestion + text.mid(span.end()),
-                         span.start + int(suggestion.size()));
-        };
-        content.add = [this, field, word] {
-            if (const std::optional<QString> problem = checker_.addToUserDictionary(word))
-                MessageBox::show(field ? field->window() : nullptr, *problem);
-            refreshAll();
-        };
-        content.ignore = [this, word] {
-            checker_.ignore(word);
-            refreshAll();
-        };
-        break;
-    }
-    const std::unique_ptr<QMenu> menu = spellMenu(*edit, content);
-    if (editMenuHook_)
-        editMenuHook_(menu.get());
-    menu->exec(globalAt);
 }

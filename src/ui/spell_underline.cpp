@@ -7,6 +7,8 @@
 #include <QPainterPath>
 #include <QTextLayout>
 
+#include <algorithm>
+
 namespace {
 
 // The line edit reports its caret as a rectangle reaching this far left of
@@ -15,7 +17,6 @@ namespace {
 constexpr int CaretRectLead = 5;
 
 constexpr int WavePeriod = 4;  // pixels from crest to crest
-const QColor WaveColor(0xe0, 0x00, 0x00);
 
 QRect caretRect(const QLineEdit &edit)
 {
@@ -77,18 +78,30 @@ SpellUnderline::SpellUnderline(QLineEdit *edit) : QWidget(edit), edit_(edit)
     show();
 }
 
-void SpellUnderline::setSpans(const QString &text, const QVector<TextSpan> &spans)
+void SpellUnderline::setMarks(const QString &text, const QVector<TextMark> &marks)
 {
-    if (text == text_ && spans == spans_)
-        return;
+    const auto drawnAlike = [](const TextMark &a, const TextMark &b) {
+        return a.span == b.span && a.colour == b.colour;
+    };
+    const bool sameLine =
+        text == text_ && std::equal(marks.begin(), marks.end(), marks_.begin(), marks_.end(), drawnAlike);
     text_ = text;
-    spans_ = spans;
-    update();
+    marks_ = marks;
+    if (!sameLine)
+        update();
+}
+
+QVector<TextMark> SpellUnderline::marks() const
+{
+    return edit_->text() == text_ ? marks_ : QVector<TextMark>();
 }
 
 QVector<TextSpan> SpellUnderline::spans() const
 {
-    return edit_->text() == text_ ? spans_ : QVector<TextSpan>();
+    QVector<TextSpan> spans;
+    for (const TextMark &mark : marks())
+        spans.append(mark.span);
+    return spans;
 }
 
 bool SpellUnderline::eventFilter(QObject *watched, QEvent *event)
@@ -100,17 +113,19 @@ bool SpellUnderline::eventFilter(QObject *watched, QEvent *event)
 
 void SpellUnderline::paintEvent(QPaintEvent *)
 {
-    const QVector<TextSpan> shown = spans();
+    const QVector<TextMark> shown = marks();
     if (shown.isEmpty())
         return;
+    const QVector<UnderlineSpan> placed = underlineSpans(*edit_, spans());
     QPainter painter(this);
     painter.setClipRect(textArea(*edit_));
-    painter.setPen(QPen(WaveColor, 1));
     // Below the baseline, within the descent: the letters stay clear of it.
     const int top = underlineBaseline(*edit_) + 1;
-    for (const UnderlineSpan &span : underlineSpans(*edit_, shown)) {
+    for (qsizetype i = 0; i < placed.size(); ++i) {
+        const UnderlineSpan &span = placed.at(i);
         if (span.left >= span.right)
             continue;
+        painter.setPen(QPen(shown.at(i).colour, 1));
         // The pen covers the pixel at each end: the last one is right - 1.
         const int last = span.right - 1;
         QPainterPath wave;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "spell_checker.h"
+#include "row_marks.h"
 
 #include <QVector>
 #include <QWidget>
@@ -19,10 +19,11 @@ struct UnderlineSpan
 QVector<UnderlineSpan> underlineSpans(const QLineEdit &edit, const QVector<TextSpan> &spans);
 int underlineBaseline(const QLineEdit &edit);
 
-// A red wavy line under spans of a line edit's text, drawn over the edit by a
-// transparent child that the mouse goes through; the text stays as it is. It
-// follows the edit's size, scroll and selection. The spans belong to the text
-// they were given with: once the text is another, nothing is drawn.
+// The wavy line under each marked span of a line edit's text, in the mark's
+// colour, drawn over the edit by a transparent child that the mouse goes
+// through; the text stays as it is. It follows the edit's size, scroll and
+// selection. The marks belong to the text they were given with: once the text
+// is another, nothing is drawn.
 class SpellUnderline : public QWidget
 {
     Q_OBJECT
@@ -30,7 +31,9 @@ class SpellUnderline : public QWidget
 public:
     explicit SpellUnderline(QLineEdit *edit);
 
-    void setSpans(const QString &text, const QVector<TextSpan> &spans);
+    void setMarks(const QString &text, const QVector<TextMark> &marks);
+    // The marks drawn now, and their spans: none once the text has changed.
+    QVector<TextMark> marks() const;
     QVector<TextSpan> spans() const;
 
 protected:
@@ -40,5 +43,5 @@ protected:
 private:
     QLineEdit *edit_;
     QString text_;
-    QVector<TextSpan> spans_;
+    QVector<TextMark> marks_;
 };

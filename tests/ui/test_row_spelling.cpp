@@ -3,6 +3,9 @@
 #include "main_window.h"
 #include "message_box.h"
 #include "phrase_pick.h"
+#include "row_hints.h"
+#include "row_marks.h"
+#include "row_spelling.h"
 #include "spell_menu.h"
 #include "spell_underline.h"
 
@@ -11,6 +14,7 @@
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
+#include <QHelpEvent>
 #include <QImage>
 #include <QMenu>
 #include <QPushButton>
@@ -18,6 +22,7 @@
 #include <QTest>
 #include <QScopeGuard>
 #include <QTimer>
+#include <QToolTip>
 
 #include <memory>
 
@@ -41,6 +46,49 @@ bool isRed(QRgb pixel)
 {
     return qRed(pixel) > 150 && qGreen(pixel) < 90 && qBlue(pixel) < 90;
 }
+
+bool isBlue(QRgb pixel)
+{
+    return qBlue(pixel) > 150 && qRed(pixel) < 90 && qGreen(pixel) < 90;
+}
+
+// A second source of marks beside the spelling: every `word` of a row's text
+// in blue, with a message and one action that counts its choices.
+class WordMarks : public MarkSource
+{
+public:
+    static QColor colour() { return QColor(0x00, 0x00, 0xe0); }
+
+    WordMarks(QString word, QString message, QString action, QObject *parent)
+        : MarkSource(parent), word_(std::move(word)), message_(std::move(message)), action_(std::move(action))
+    {
+    }
+
+    QVector<TextMark> marks(const QLineEdit *edit) const override
+    {
+        QVector<TextMark> found;
+        const QString text = edit->text();
+        for (qsizetype at = text.indexOf(word_); at >= 0; at = text.indexOf(word_, at + word_.size())) {
+            TextMark mark;
+            mark.span = TextSpan{int(at), int(word_.size())};
+            mark.colour = colour();
+            mark.message = message_;
+            mark.actions = [action = action_, chosen = chosen_] {
+                return QList<MarkAction>{{action, [chosen] { ++*chosen; }}};
+            };
+            found << mark;
+        }
+        return found;
+    }
+
+    int chosen() const { return *chosen_; }
+
+private:
+    std::shared_ptr<int> chosen_ = std::make_shared<int>(0);
+    QString word_;
+    QString message_;
+    QString action_;
+};
 
 } // namespace
 
@@ -67,11 +115,22 @@ class TestRowSpelling : public QObject, protected WindowControls
     QLineEdit *edit(int row) const { return text(row)->lineEdit(); }
     SpellUnderline *underline(int row) const { return edit(row)->findChild<SpellUnderline *>(); }
 
+    // The spans the spelling has marked and the row's line draws now.
+    QVector<TextSpan> spellingSpans(int row) const
+    {
+        QVector<TextSpan> spans;
+        for (const TextMark &mark : underline(row)->marks()) {
+            if (mark.colour == RowSpelling::colour())
+                spans << mark.span;
+        }
+        return spans;
+    }
+
     QStringList underlined(int row) const
     {
         QStringList words;
         const QString shown = rowText(row);
-        for (const TextSpan &span : underline(row)->spans())
+        for (const TextSpan &span : spellingSpans(row))
             words << shown.mid(span.start, span.length);
         return words;
     }
@@ -153,7 +212,7 @@ class TestRowSpelling : public QObject, protected WindowControls
         // Painting first: the edit scrolls its text when it paints, as it
         // does before the line is drawn over it.
         const QImage image = field->grab().toImage();
-        const QVector<TextSpan> spans = underline(row)->spans();
+        const QVector<TextSpan> spans = spellingSpans(row);
         QVERIFY(!spans.isEmpty());
         const QVector<UnderlineSpan> placed = underlineSpans(*field, spans);
         QCOMPARE(placed.size(), spans.size());
@@ -241,7 +300,7 @@ private Q_SLOTS:
         QTRY_COMPARE(underlined(0), QStringList({"тверость", "шерховатасть", "тверость"}));
         // The edit scrolls its text when it paints.
         edit(0)->grab();
-        const QVector<UnderlineSpan> placed = underlineSpans(*edit(0), underline(0)->spans());
+        const QVector<UnderlineSpan> placed = underlineSpans(*edit(0), spellingSpans(0));
         QVERIFY2(placed.at(0).left >= placed.at(0).right, "the first word has scrolled out of sight");
         QVERIFY(placed.at(2).left < placed.at(2).right);
         checkUnderlineOnScreen(0);
@@ -351,6 +410,80 @@ private Q_SLOTS:
 
     // No dictionary where the setting points: nothing is said at the start,
     // nothing is underlined, and the menu tells it above the edit menu.
+    // Another source's marks go the spelling's way: a blue line under its
+    // spans only, its message in the tooltip there, its action in the menu
+    // above the edit menu; where both mark a word, the spelling's come first.
+    void aSecondSourceOfMarks()
+    {
+        start();
+        RowMarks *marks = window_->findChild<RowMarks *>();
+        QVERIFY(marks);
+        auto *gost = new WordMarks(QStringLiteral("ГОСТ"), QStringLiteral("Ссылка на стандарт"),
+                                   QStringLiteral("Проверить ГОСТ"), window_.get());
+        marks->addSource(gost);
+        type(0, QStringLiteral("Покрытие по ГОСТ 9.301, тверость"));
+        leave();
+        QTRY_COMPARE(underlined(0), QStringList({"тверость"}));
+        const QString text = rowText(0);
+        // The sources' marks in the order the sources came.
+        QCOMPARE(underline(0)->spans(), QVector<TextSpan>({{int(text.indexOf("тверость")), 8}, {int(text.indexOf("ГОСТ")), 4}}));
+
+        QLineEdit *field = edit(0);
+        const QImage image = field->grab().toImage();
+        const QVector<UnderlineSpan> placed = underlineSpans(*field, underline(0)->spans());
+        const auto columns = [&image](bool (*colour)(QRgb), int from, int to) {
+            int found = 0;
+            for (int x = from; x < to; ++x) {
+                for (int y = 0; y < image.height(); ++y) {
+                    if (colour(image.pixel(x, y))) {
+                        ++found;
+                        break;
+                    }
+                }
+            }
+            return found;
+        };
+        const UnderlineSpan spellLine = placed.at(0);
+        const UnderlineSpan gostLine = placed.at(1);
+        QVERIFY(gostLine.left < gostLine.right && spellLine.left < spellLine.right);
+        QVERIFY2(columns(isBlue, gostLine.left, gostLine.right) * 10 >= (gostLine.right - gostLine.left) * 8,
+                 "no blue line under ГОСТ");
+        QCOMPARE(columns(isRed, gostLine.left, gostLine.right), 0);
+        QCOMPARE(columns(isBlue, 0, gostLine.left) + columns(isBlue, gostLine.right, image.width()), 0);
+        QVERIFY2(columns(isRed, spellLine.left, spellLine.right) * 10 >= (spellLine.right - spellLine.left) * 8,
+                 "no red line under тверость");
+
+        const auto tipAt = [field](QPoint at) {
+            QHelpEvent tip(QEvent::ToolTip, at, field->mapToGlobal(at));
+            QApplication::sendEvent(field, &tip);
+            return QToolTip::isVisible() ? QToolTip::text() : QString();
+        };
+        QTRY_VERIFY2(tipAt(middleOf(0, "ГОСТ")).contains(QStringLiteral("Ссылка на стандарт")),
+                     qPrintable(tipAt(middleOf(0, "ГОСТ"))));
+        QVERIFY(tipAt(middleOf(0, "ГОСТ")).contains(RowHints::keysTip().toHtmlEscaped()));
+        QTRY_VERIFY2(tipAt(middleOf(0, "тверость")).contains(QStringLiteral("«тверость»")),
+                     qPrintable(tipAt(middleOf(0, "тверость"))));
+        QToolTip::hideText();
+
+        const QStringList onGost = contextMenu(0, middleOf(0, QStringLiteral("ГОСТ")), QStringLiteral("Проверить ГОСТ"));
+        QCOMPARE(onGost.mid(0, 2), QStringList({"Проверить ГОСТ", "--"}));
+        QCOMPARE(withoutState(onGost.mid(2)), standardMenu(0));
+        QCOMPARE(gost->chosen(), 1);
+
+        // A second source marking the misspelt word as well: both groups, the spelling's first.
+        marks->addSource(new WordMarks(QStringLiteral("тверость"), QStringLiteral("Слово из чужого списка"),
+                                       QStringLiteral("Заменить по списку"), window_.get()));
+        QTRY_COMPARE(underline(0)->spans().size(), 3);
+        QVERIFY(tipAt(middleOf(0, "тверость")).contains(QStringLiteral("«тверость»")));
+        QToolTip::hideText();
+        const QStringList both = contextMenu(0, middleOf(0, QStringLiteral("тверость")));
+        const qsizetype added = both.indexOf(SpellMenu::ignoreText());
+        QVERIFY2(added > 0, qPrintable(both.join(" | ")));
+        QCOMPARE(both.mid(added, 4), QStringList({SpellMenu::ignoreText(), "--", "Заменить по списку", "--"}));
+        QCOMPARE(withoutState(both.mid(added + 4)), standardMenu(0));
+        QVERIFY(!both.contains(QStringLiteral("Проверить ГОСТ")));
+    }
+
     void withoutADictionary()
     {
         qputenv("ZARN_SPELL_DICTIONARY", QFile::encodeName(dir_.filePath("none/ru_RU")));
