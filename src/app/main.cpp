@@ -1,12 +1,22 @@
+#include "check_command.h"
 #include "dbus_cad_host.h"
 #include "main_window.h"
 #include "start_reading.h"
 #include "zarn_application.h"
 
+#include <QCoreApplication>
 #include <QLocale>
+
+#include <cstring>
 
 int main(int argc, char **argv)
 {
+    // The check needs no display: a core application, no window ever.
+    if (argc == 2 && std::strcmp(argv[1], CheckCommand::Option) == 0) {
+        QCoreApplication app(argc, argv);
+        return CheckCommand::run(&DBusCadHost::attach, QCoreApplication::applicationDirPath(), QLocale::system(),
+                                 stdout, stderr);
+    }
     ZarnApplication app(argc, argv);
     return ZarnApplication::run([] {
         const QString dir = QCoreApplication::applicationDirPath();

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "drafting_check.h"
+#include "marker_list.h"
+#include "row_table.h"
+
+// The drafting rules' view of a list: its rows as the window shows them,
+// each row's marker as the number it stands for.
+CheckInput checkInputOf(const RowTable &rows, const MarkerList &markers, bool requirementsMode, bool heading,
+                        bool characteristicsOnSheet);
