@@ -3,13 +3,13 @@
 
 #include "bench_support.h"
 #include "cadsim_process.h"
-#include "dbus_cad_host.h"
+#include "host/dbus_cad_host.h"
 #include "drawing_fixture.h"
-#include "main_window.h"
+#include "ui/main_window.h"
 #include "window_controls.h"
-#include "marker_list.h"
-#include "phrase_library.h"
-#include "zarn_error.h"
+#include "note/marker_list.h"
+#include "store/phrase_library.h"
+#include "core/zarn_error.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

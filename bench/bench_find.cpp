@@ -4,13 +4,13 @@
 
 #include "bench_support.h"
 #include "drawing_fixture.h"
-#include "inprocess_host.h"
-#include "main_window.h"
-#include "phrase_library.h"
-#include "phrase_matcher.h"
-#include "text_codec.h"
-#include "text_file.h"
-#include "zarn_error.h"
+#include "cadsim/inprocess_host.h"
+#include "ui/main_window.h"
+#include "store/phrase_library.h"
+#include "text/phrase_matcher.h"
+#include "store/text_codec.h"
+#include "store/text_file.h"
+#include "core/zarn_error.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -8,13 +8,13 @@
 
 #include "bench_support.h"
 #include "drawing_fixture.h"
-#include "inprocess_host.h"
-#include "main_window.h"
+#include "cadsim/inprocess_host.h"
+#include "ui/main_window.h"
 #include "window_controls.h"
-#include "marker_list.h"
-#include "message_box.h"
-#include "row_grid.h"
-#include "row_table.h"
+#include "note/marker_list.h"
+#include "ui/message_box.h"
+#include "ui/row_grid.h"
+#include "note/row_table.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -3,16 +3,16 @@
 
 #include "bench_support.h"
 #include "drawing_fixture.h"
-#include "inprocess_host.h"
-#include "main_window.h"
+#include "cadsim/inprocess_host.h"
+#include "ui/main_window.h"
 #include "window_controls.h"
-#include "marker_list.h"
-#include "note_reader.h"
-#include "phrase_library.h"
-#include "row_grid.h"
-#include "row_table.h"
-#include "settings_file.h"
-#include "zarn_error.h"
+#include "note/marker_list.h"
+#include "note/note_reader.h"
+#include "store/phrase_library.h"
+#include "ui/row_grid.h"
+#include "note/row_table.h"
+#include "store/settings_file.h"
+#include "core/zarn_error.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -3,10 +3,10 @@
 // drawn, against the same keystroke without spell checking.
 
 #include "bench_support.h"
-#include "inprocess_host.h"
-#include "main_window.h"
-#include "spell_checker.h"
-#include "spell_underline.h"
+#include "cadsim/inprocess_host.h"
+#include "ui/main_window.h"
+#include "text/spell_checker.h"
+#include "ui/spell_underline.h"
 #include "window_controls.h"
 
 #include <QApplication>

@@ -1,14 +1,14 @@
 #include "bench_support.h"
 
-#include "marker_list.h"
-#include "note_mode.h"
-#include "note_writer.h"
-#include "phrase_library.h"
-#include "row_table.h"
-#include "settings_file.h"
-#include "text_codec.h"
-#include "text_file.h"
-#include "zarn_error.h"
+#include "note/marker_list.h"
+#include "note/note_mode.h"
+#include "note/note_writer.h"
+#include "store/phrase_library.h"
+#include "note/row_table.h"
+#include "store/settings_file.h"
+#include "store/text_codec.h"
+#include "store/text_file.h"
+#include "core/zarn_error.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

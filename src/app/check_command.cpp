@@ -1,11 +1,11 @@
-#include "check_command.h"
+#include "app/check_command.h"
 
-#include "list_check.h"
-#include "marker_list.h"
-#include "note_reader.h"
-#include "row_table.h"
-#include "settings_file.h"
-#include "zarn_error.h"
+#include "note/list_check.h"
+#include "note/marker_list.h"
+#include "note/note_reader.h"
+#include "note/row_table.h"
+#include "store/settings_file.h"
+#include "core/zarn_error.h"
 
 #include <QStringList>
 

@@ -1,8 +1,8 @@
-#include "check_command.h"
-#include "dbus_cad_host.h"
-#include "main_window.h"
-#include "start_reading.h"
-#include "zarn_application.h"
+#include "app/check_command.h"
+#include "host/dbus_cad_host.h"
+#include "ui/main_window.h"
+#include "ui/start_reading.h"
+#include "app/zarn_application.h"
 
 #include <QCoreApplication>
 #include <QLocale>

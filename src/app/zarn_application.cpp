@@ -1,9 +1,9 @@
-#include "zarn_application.h"
+#include "app/zarn_application.h"
 
-#include "guarded_widget.h"
-#include "message_box.h"
-#include "qt_russian.h"
-#include "zarn_error.h"
+#include "ui/guarded_widget.h"
+#include "ui/message_box.h"
+#include "ui/qt_russian.h"
+#include "core/zarn_error.h"
 
 #include <QWidget>
 

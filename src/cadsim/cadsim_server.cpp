@@ -1,8 +1,8 @@
-#include "cadsim_server.h"
+#include "cadsim/cadsim_server.h"
 
-#include "dbus_cad_protocol.h"
-#include "drawing_file.h"
-#include "zarn_error.h"
+#include "host/dbus_cad_protocol.h"
+#include "cadsim/drawing_file.h"
+#include "core/zarn_error.h"
 
 #include <QDBusConnectionInterface>
 #include <QDBusMetaType>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "drawing_model.h"
+#include "cadsim/drawing_model.h"
 
 #include <QDBusConnection>
 #include <QDBusContext>

@@ -1,7 +1,7 @@
-#include "drawing_file.h"
+#include "cadsim/drawing_file.h"
 
-#include "file_reason.h"
-#include "zarn_error.h"
+#include "cadsim/file_reason.h"
+#include "core/zarn_error.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
-#include "drawing_model.h"
+#include "cadsim/drawing_model.h"
 
-#include "cad_host.h"
-#include "zarn_error.h"
+#include "host/cad_host.h"
+#include "core/zarn_error.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "file_reason.h"
+#include "cadsim/file_reason.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
-#include "inprocess_host.h"
+#include "cadsim/inprocess_host.h"
 
-#include "drawing_file.h"
-#include "zarn_error.h"
+#include "cadsim/drawing_file.h"
+#include "core/zarn_error.h"
 
 #include <optional>
 #include <type_traits>

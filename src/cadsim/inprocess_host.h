@@ -1,7 +1,7 @@
 #pragma once
 
-#include "cad_host.h"
-#include "drawing_model.h"
+#include "host/cad_host.h"
+#include "cadsim/drawing_model.h"
 
 #include <QByteArray>
 #include <QString>

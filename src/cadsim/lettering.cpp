@@ -1,4 +1,4 @@
-#include "lettering.h"
+#include "cadsim/lettering.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

@@ -7,12 +7,12 @@
 // the name, 4 no session bus, 5 the picture cannot be drawn or written, 6 no
 // display for the window.
 
-#include "cadsim_server.h"
-#include "drawing_file.h"
-#include "file_reason.h"
-#include "sheet_painter.h"
-#include "sheet_window.h"
-#include "zarn_error.h"
+#include "cadsim/cadsim_server.h"
+#include "cadsim/drawing_file.h"
+#include "cadsim/file_reason.h"
+#include "cadsim/sheet_painter.h"
+#include "cadsim/sheet_window.h"
+#include "core/zarn_error.h"
 
 #include <QApplication>
 #include <QBuffer>

@@ -1,4 +1,4 @@
-#include "note_layout.h"
+#include "cadsim/note_layout.h"
 
 #include <QLocale>
 #include <QStringList>

@@ -1,9 +1,9 @@
-#include "sheet_layout.h"
+#include "cadsim/sheet_layout.h"
 
-#include "cad_host.h"
+#include "host/cad_host.h"
 
-#include "lettering.h"
-#include "note_layout.h"
+#include "cadsim/lettering.h"
+#include "cadsim/note_layout.h"
 
 #include <algorithm>
 

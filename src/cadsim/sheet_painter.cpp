@@ -1,7 +1,7 @@
-#include "sheet_painter.h"
+#include "cadsim/sheet_painter.h"
 
-#include "lettering.h"
-#include "title_block.h"
+#include "cadsim/lettering.h"
+#include "cadsim/title_block.h"
 
 #include <QPainter>
 #include <QPen>

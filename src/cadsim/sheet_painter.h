@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sheet_layout.h"
+#include "cadsim/sheet_layout.h"
 
 #include <QImage>
 #include <QPointF>

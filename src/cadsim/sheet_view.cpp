@@ -1,4 +1,4 @@
-#include "sheet_view.h"
+#include "cadsim/sheet_view.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "drawing_model.h"
-#include "lettering.h"
-#include "sheet_layout.h"
-#include "sheet_painter.h"
+#include "cadsim/drawing_model.h"
+#include "cadsim/lettering.h"
+#include "cadsim/sheet_layout.h"
+#include "cadsim/sheet_painter.h"
 
 #include <QWidget>
 

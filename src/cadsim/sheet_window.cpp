@@ -1,6 +1,6 @@
-#include "sheet_window.h"
+#include "cadsim/sheet_window.h"
 
-#include "sheet_view.h"
+#include "cadsim/sheet_view.h"
 
 #include <QComboBox>
 #include <QGuiApplication>

@@ -1,4 +1,4 @@
-#include "title_block.h"
+#include "cadsim/title_block.h"
 
 namespace titleblock {
 

@@ -1,7 +1,7 @@
-#include "dbus_cad_host.h"
+#include "host/dbus_cad_host.h"
 
-#include "dbus_cad_protocol.h"
-#include "zarn_error.h"
+#include "host/dbus_cad_protocol.h"
+#include "core/zarn_error.h"
 
 #include <QDBusArgument>
 #include <QDBusConnection>

@@ -1,4 +1,4 @@
-#include "list_check.h"
+#include "note/list_check.h"
 
 CheckInput checkInputOf(const RowTable &rows, const MarkerList &markers, bool requirementsMode, bool heading,
                         bool characteristicsOnSheet)

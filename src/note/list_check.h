@@ -1,8 +1,8 @@
 #pragma once
 
-#include "drafting_check.h"
-#include "marker_list.h"
-#include "row_table.h"
+#include "text/drafting_check.h"
+#include "note/marker_list.h"
+#include "note/row_table.h"
 
 // The drafting rules' view of a list: its rows as the window shows them,
 // each row's marker as the number it stands for.

@@ -1,7 +1,7 @@
-#include "list_text.h"
+#include "note/list_text.h"
 
-#include "marker_list.h"
-#include "note_markup.h"
+#include "note/marker_list.h"
+#include "note/note_markup.h"
 
 #include <QStringList>
 

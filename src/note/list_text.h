@@ -1,7 +1,7 @@
 #pragma once
 
-#include "marker_list.h"
-#include "row_table.h"
+#include "note/marker_list.h"
+#include "note/row_table.h"
 
 #include <QString>
 #include <QVector>

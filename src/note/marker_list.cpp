@@ -1,6 +1,6 @@
-#include "marker_list.h"
+#include "note/marker_list.h"
 
-#include "zarn_error.h"
+#include "core/zarn_error.h"
 
 MarkerList::MarkerList(bool numberPoint)
 {

@@ -1,6 +1,6 @@
-#include "note_designate.h"
+#include "note/note_designate.h"
 
-#include "number_text.h"
+#include "store/number_text.h"
 
 #include <QLocale>
 #include <chrono>

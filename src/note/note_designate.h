@@ -1,8 +1,8 @@
 #pragma once
 
-#include "cad_host.h"
-#include "note_found.h"
-#include "note_mode.h"
+#include "host/cad_host.h"
+#include "note/note_found.h"
+#include "note/note_mode.h"
 
 #include <QString>
 #include <functional>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cad_host.h"
+#include "host/cad_host.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,7 +1,7 @@
-#include "note_markup.h"
+#include "note/note_markup.h"
 
-#include "number_text.h"
-#include "zarn_error.h"
+#include "store/number_text.h"
+#include "core/zarn_error.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "note_mode.h"
-#include "settings.h"
+#include "note/note_mode.h"
+#include "store/settings.h"
 
 #include <QLocale>
 #include <QString>

@@ -1,6 +1,6 @@
-#include "note_placement.h"
+#include "note/note_placement.h"
 
-#include "zarn_error.h"
+#include "core/zarn_error.h"
 
 #include <cmath>
 

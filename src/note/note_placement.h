@@ -1,7 +1,7 @@
 #pragma once
 
-#include "cad_host.h"
-#include "settings.h"
+#include "host/cad_host.h"
+#include "store/settings.h"
 
 #include <memory>
 

@@ -1,9 +1,9 @@
-#include "note_reader.h"
+#include "note/note_reader.h"
 
-#include "note_markup.h"
-#include "number_text.h"
-#include "russian_count.h"
-#include "zarn_error.h"
+#include "note/note_markup.h"
+#include "store/number_text.h"
+#include "store/russian_count.h"
+#include "core/zarn_error.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "note_writer.h"
+#include "note/note_writer.h"
 
-#include "note_markup.h"
-#include "note_placement.h"
-#include "note_reader.h"
-#include "zarn_error.h"
+#include "note/note_markup.h"
+#include "note/note_placement.h"
+#include "note/note_reader.h"
+#include "core/zarn_error.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "cad_host.h"
-#include "marker_list.h"
-#include "note_found.h"
-#include "note_mode.h"
-#include "row_table.h"
-#include "settings.h"
+#include "host/cad_host.h"
+#include "note/marker_list.h"
+#include "note/note_found.h"
+#include "note/note_mode.h"
+#include "note/row_table.h"
+#include "store/settings.h"
 
 #include <QLocale>
 #include <QVector>

@@ -1,4 +1,4 @@
-#include "row_history.h"
+#include "note/row_history.h"
 
 #include <algorithm>
 #include <utility>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "row_history.h"
-#include "row_table.h"
+#include "note/row_history.h"
+#include "note/row_table.h"
 
 #include <QChar>
 #include <QString>

@@ -1,8 +1,8 @@
-#include "row_table.h"
+#include "note/row_table.h"
 
 #include <algorithm>
 
-#include "marker_list.h"
+#include "note/marker_list.h"
 
 #include <utility>
 

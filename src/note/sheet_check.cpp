@@ -1,4 +1,4 @@
-#include "sheet_check.h"
+#include "note/sheet_check.h"
 
 std::optional<QString> SheetCheck::turnedAway(cad::Document &document, const NoteFound &found, Command command)
 {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "cad_host.h"
-#include "note_found.h"
+#include "host/cad_host.h"
+#include "note/note_found.h"
 
 #include <QString>
 #include <optional>

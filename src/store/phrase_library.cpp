@@ -1,10 +1,10 @@
-#include "phrase_library.h"
+#include "store/phrase_library.h"
 
-#include "russian_count.h"
-#include "section_lines.h"
-#include "text_codec.h"
-#include "text_file.h"
-#include "zarn_error.h"
+#include "store/russian_count.h"
+#include "store/section_lines.h"
+#include "store/text_codec.h"
+#include "store/text_file.h"
+#include "core/zarn_error.h"
 
 #include <QFileInfo>
 

@@ -1,10 +1,10 @@
-#include "profile_store.h"
+#include "store/profile_store.h"
 
-#include "text_file.h"
-#include "russian_count.h"
-#include "section_lines.h"
-#include "text_codec.h"
-#include "zarn_error.h"
+#include "store/text_file.h"
+#include "store/russian_count.h"
+#include "store/section_lines.h"
+#include "store/text_codec.h"
+#include "core/zarn_error.h"
 
 #include <QFileInfo>
 

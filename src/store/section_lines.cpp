@@ -1,4 +1,4 @@
-#include "section_lines.h"
+#include "store/section_lines.h"
 
 namespace SectionLines {
 

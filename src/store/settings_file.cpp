@@ -1,9 +1,9 @@
-#include "settings_file.h"
+#include "store/settings_file.h"
 
-#include "number_text.h"
-#include "text_codec.h"
-#include "text_file.h"
-#include "zarn_error.h"
+#include "store/number_text.h"
+#include "store/text_codec.h"
+#include "store/text_file.h"
+#include "core/zarn_error.h"
 
 
 namespace SettingsFile {

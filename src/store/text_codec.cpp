@@ -1,7 +1,7 @@
-#include "text_codec.h"
+#include "store/text_codec.h"
 
-#include "text_file.h"
-#include "zarn_error.h"
+#include "store/text_file.h"
+#include "core/zarn_error.h"
 
 #include <QDir>
 #include <QFile>

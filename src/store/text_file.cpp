@@ -1,8 +1,8 @@
-#include "text_file.h"
+#include "store/text_file.h"
 
-#include "file_problem.h"
-#include "text_codec.h"
-#include "zarn_error.h"
+#include "core/file_problem.h"
+#include "store/text_codec.h"
+#include "core/zarn_error.h"
 
 #include <QDir>
 #include <QFile>

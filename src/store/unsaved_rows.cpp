@@ -1,6 +1,6 @@
-#include "unsaved_rows.h"
+#include "store/unsaved_rows.h"
 
-#include "zarn_error.h"
+#include "core/zarn_error.h"
 
 #include <algorithm>
 

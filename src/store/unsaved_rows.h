@@ -1,6 +1,6 @@
 #pragma once
 
-#include "profile_store.h"
+#include "store/profile_store.h"
 
 #include <QDateTime>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "drafting_check.h"
+#include "text/drafting_check.h"
 
 #include <QSet>
 #include <QStringView>

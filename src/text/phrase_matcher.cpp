@@ -1,4 +1,4 @@
-#include "phrase_matcher.h"
+#include "text/phrase_matcher.h"
 
 #include <QStringView>
 

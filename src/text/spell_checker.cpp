@@ -1,8 +1,8 @@
-#include "spell_checker.h"
+#include "text/spell_checker.h"
 
-#include "text_file.h"
-#include "text_codec.h"
-#include "zarn_error.h"
+#include "store/text_file.h"
+#include "store/text_codec.h"
+#include "core/zarn_error.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "button_pictures.h"
+#include "ui/button_pictures.h"
 
 #include <QPainter>
 

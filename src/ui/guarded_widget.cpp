@@ -1,4 +1,4 @@
-#include "guarded_widget.h"
+#include "ui/guarded_widget.h"
 
 namespace {
 

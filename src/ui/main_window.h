@@ -1,14 +1,14 @@
 #pragma once
 
-#include "cad_host.h"
-#include "guarded_widget.h"
-#include "marker_list.h"
-#include "note_mode.h"
-#include "note_found.h"
-#include "phrase_library.h"
-#include "phrase_library_cache.h"
-#include "row_session.h"
-#include "settings_file.h"
+#include "host/cad_host.h"
+#include "ui/guarded_widget.h"
+#include "note/marker_list.h"
+#include "note/note_mode.h"
+#include "note/note_found.h"
+#include "store/phrase_library.h"
+#include "ui/phrase_library_cache.h"
+#include "note/row_session.h"
+#include "store/settings_file.h"
 
 #include <QLocale>
 #include <QPointer>

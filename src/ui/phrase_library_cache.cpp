@@ -1,4 +1,4 @@
-#include "phrase_library_cache.h"
+#include "ui/phrase_library_cache.h"
 
 #include <QFileInfo>
 

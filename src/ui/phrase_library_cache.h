@@ -1,7 +1,7 @@
 #pragma once
 
-#include "phrase_library.h"
-#include "phrase_matcher.h"
+#include "store/phrase_library.h"
+#include "text/phrase_matcher.h"
 
 #include <QDateTime>
 #include <QHash>

@@ -1,6 +1,6 @@
-#include "phrase_model.h"
+#include "ui/phrase_model.h"
 
-#include "shown_text.h"
+#include "ui/shown_text.h"
 
 PhraseModel::PhraseModel(QObject *parent) : QAbstractItemModel(parent) {}
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "phrase_library.h"
+#include "store/phrase_library.h"
 
 #include <QAbstractItemModel>
 

@@ -1,8 +1,8 @@
-#include "phrase_search_popup.h"
+#include "ui/phrase_search_popup.h"
 
-#include "design_font.h"
-#include "phrase_matcher.h"
-#include "shown_text.h"
+#include "ui/design_font.h"
+#include "text/phrase_matcher.h"
+#include "ui/shown_text.h"
 
 #include <QApplication>
 #include <QKeyEvent>

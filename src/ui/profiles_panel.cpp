@@ -1,9 +1,9 @@
-#include "profiles_panel.h"
+#include "ui/profiles_panel.h"
 
-#include "closed_list_guard.h"
-#include "message_box.h"
-#include "twips.h"
-#include "wrapping_button.h"
+#include "ui/closed_list_guard.h"
+#include "ui/message_box.h"
+#include "ui/twips.h"
+#include "ui/wrapping_button.h"
 
 #include <QComboBox>
 #include <QLineEdit>

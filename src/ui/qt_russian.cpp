@@ -1,4 +1,4 @@
-#include "qt_russian.h"
+#include "ui/qt_russian.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>

@@ -1,10 +1,10 @@
-#include "row_grid.h"
+#include "ui/row_grid.h"
 
-#include "marker_list.h"
-#include "phrase_field.h"
-#include "phrase_model.h"
-#include "shown_text.h"
-#include "twips.h"
+#include "note/marker_list.h"
+#include "ui/phrase_field.h"
+#include "ui/phrase_model.h"
+#include "ui/shown_text.h"
+#include "ui/twips.h"
 
 #include <QApplication>
 #include <QButtonGroup>

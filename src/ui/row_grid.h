@@ -1,6 +1,6 @@
 #pragma once
 
-#include "row_table.h"
+#include "note/row_table.h"
 
 #include <QFrame>
 #include <QSize>

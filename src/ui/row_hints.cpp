@@ -1,8 +1,8 @@
-#include "row_hints.h"
+#include "ui/row_hints.h"
 
-#include "phrase_field.h"
-#include "row_grid.h"
-#include "row_marks.h"
+#include "ui/phrase_field.h"
+#include "ui/row_grid.h"
+#include "ui/row_marks.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>

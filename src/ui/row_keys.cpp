@@ -1,6 +1,6 @@
-#include "row_keys.h"
+#include "ui/row_keys.h"
 
-#include "row_grid.h"
+#include "ui/row_grid.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -1,6 +1,6 @@
-#include "row_marks.h"
+#include "ui/row_marks.h"
 
-#include "spell_underline.h"
+#include "ui/spell_underline.h"
 
 #include <QAction>
 #include <QComboBox>

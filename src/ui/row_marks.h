@@ -1,6 +1,6 @@
 #pragma once
 
-#include "spell_checker.h"
+#include "text/spell_checker.h"
 
 #include <QColor>
 #include <QHash>

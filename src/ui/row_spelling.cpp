@@ -1,8 +1,8 @@
-#include "row_spelling.h"
+#include "ui/row_spelling.h"
 
-#include "message_box.h"
-#include "phrase_library.h"
-#include "spell_menu.h"
+#include "ui/message_box.h"
+#include "store/phrase_library.h"
+#include "ui/spell_menu.h"
 
 #include <QComboBox>
 #include <QEvent>

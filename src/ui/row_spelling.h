@@ -1,7 +1,7 @@
 #pragma once
 
-#include "row_marks.h"
-#include "spell_checker.h"
+#include "ui/row_marks.h"
+#include "text/spell_checker.h"
 
 #include <QFuture>
 #include <QHash>

@@ -1,13 +1,13 @@
-#include "settings_dialog.h"
+#include "ui/settings_dialog.h"
 
-#include "zarn_error.h"
+#include "core/zarn_error.h"
 
-#include "design_font.h"
-#include "message_box.h"
-#include "note_markup.h"
-#include "number_text.h"
-#include "settings_file.h"
-#include "twips.h"
+#include "ui/design_font.h"
+#include "ui/message_box.h"
+#include "note/note_markup.h"
+#include "store/number_text.h"
+#include "store/settings_file.h"
+#include "ui/twips.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "guarded_widget.h"
+#include "ui/guarded_widget.h"
 
 #include <QLocale>
 #include <QPoint>

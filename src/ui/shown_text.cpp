@@ -1,4 +1,4 @@
-#include "shown_text.h"
+#include "ui/shown_text.h"
 
 namespace {
 

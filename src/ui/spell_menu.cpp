@@ -1,4 +1,4 @@
-#include "spell_menu.h"
+#include "ui/spell_menu.h"
 
 namespace SpellMenu {
 QString unavailableText() { return QStringLiteral("Проверка орфографии недоступна"); }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "row_marks.h"
+#include "ui/row_marks.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "spell_underline.h"
+#include "ui/spell_underline.h"
 
 #include <QEvent>
 #include <QFontMetrics>

@@ -1,7 +1,7 @@
-#include "start_reading.h"
+#include "ui/start_reading.h"
 
-#include "marker_list.h"
-#include "zarn_error.h"
+#include "note/marker_list.h"
+#include "core/zarn_error.h"
 
 StartReading::StartReading(cad::Attach attach, QString appDir, QLocale locale, Where where)
     : attach_(std::move(attach)), appDir_(std::move(appDir)), locale_(std::move(locale))

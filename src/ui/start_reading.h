@@ -1,10 +1,10 @@
 #pragma once
 
-#include "cad_host.h"
-#include "note_reader.h"
-#include "phrase_library_cache.h"
-#include "profile_store.h"
-#include "settings_file.h"
+#include "host/cad_host.h"
+#include "note/note_reader.h"
+#include "ui/phrase_library_cache.h"
+#include "store/profile_store.h"
+#include "store/settings_file.h"
 
 #include <QLocale>
 #include <QString>

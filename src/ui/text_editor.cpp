@@ -1,4 +1,4 @@
-#include "text_editor.h"
+#include "ui/text_editor.h"
 
 #include <QDesktopServices>
 #include <QProcess>

@@ -1,6 +1,6 @@
-#include "wrapping_button.h"
+#include "ui/wrapping_button.h"
 
-#include "twips.h"
+#include "ui/twips.h"
 
 #include <QStyleOptionButton>
 #include <QStylePainter>

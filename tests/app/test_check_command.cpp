@@ -1,7 +1,7 @@
 #include "cadsim_process.h"
 #include "drawing_fixture.h"
 #include "file_fixture.h"
-#include "text_file.h"
+#include "store/text_file.h"
 #include "zarn_folder.h"
 
 #include <QProcess>

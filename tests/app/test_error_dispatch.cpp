@@ -1,7 +1,7 @@
-#include "guarded_widget.h"
-#include "message_box.h"
-#include "zarn_application.h"
-#include "zarn_error.h"
+#include "ui/guarded_widget.h"
+#include "ui/message_box.h"
+#include "app/zarn_application.h"
+#include "core/zarn_error.h"
 
 #include <QCheckBox>
 #include <QMessageBox>

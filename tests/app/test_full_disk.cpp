@@ -1,7 +1,7 @@
 #include "cadsim_process.h"
-#include "profile_store.h"
+#include "store/profile_store.h"
 #include "small_disk.h"
-#include "spell_checker.h"
+#include "text/spell_checker.h"
 #include "x_display.h"
 #include "zarn_screen.h"
 

@@ -1,15 +1,15 @@
 #include "phrase_pick.h"
 #include "borrowed_host.h"
-#include "drawing_file.h"
+#include "cadsim/drawing_file.h"
 #include "file_fixture.h"
-#include "inprocess_host.h"
-#include "main_window.h"
-#include "message_box.h"
-#include "profile_store.h"
-#include "text_codec.h"
-#include "text_file.h"
+#include "cadsim/inprocess_host.h"
+#include "ui/main_window.h"
+#include "ui/message_box.h"
+#include "store/profile_store.h"
+#include "store/text_codec.h"
+#include "store/text_file.h"
 #include "window_controls.h"
-#include "zarn_application.h"
+#include "app/zarn_application.h"
 
 #include <QComboBox>
 #include <QJsonArray>

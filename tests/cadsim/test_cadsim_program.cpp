@@ -4,12 +4,12 @@
 
 #include "cadsim_process.h"
 #include "x_display.h"
-#include "dbus_cad_host.h"
-#include "drawing_file.h"
-#include "lettering.h"
-#include "sheet_layout.h"
-#include "sheet_painter.h"
-#include "zarn_error.h"
+#include "host/dbus_cad_host.h"
+#include "cadsim/drawing_file.h"
+#include "cadsim/lettering.h"
+#include "cadsim/sheet_layout.h"
+#include "cadsim/sheet_painter.h"
+#include "core/zarn_error.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>

@@ -2,9 +2,9 @@
 // tells its author, and how cadsim refuses to run.
 
 #include "cadsim_process.h"
-#include "drawing_file.h"
-#include "inprocess_host.h"
-#include "zarn_error.h"
+#include "cadsim/drawing_file.h"
+#include "cadsim/inprocess_host.h"
+#include "core/zarn_error.h"
 
 #include <QtTest>
 

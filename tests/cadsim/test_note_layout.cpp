@@ -3,7 +3,7 @@
 // numbered line, "textIndent: text" for an unnumbered one, indents in mm.
 
 #include "drawn_lines.h"
-#include "note_layout.h"
+#include "cadsim/note_layout.h"
 
 #include <QtTest>
 

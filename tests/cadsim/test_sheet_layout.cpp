@@ -2,9 +2,9 @@
 // block, a note's lines from its position point, the markers of objects, and
 // what a click at a point picks.
 
-#include "drawing_file.h"
-#include "lettering.h"
-#include "sheet_layout.h"
+#include "cadsim/drawing_file.h"
+#include "cadsim/lettering.h"
+#include "cadsim/sheet_layout.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -3,10 +3,10 @@
 // the interface shows in the view at once, and the sheet chooser turns the
 // host's current sheet.
 
-#include "inprocess_host.h"
-#include "sheet_view.h"
-#include "sheet_window.h"
-#include "zarn_error.h"
+#include "cadsim/inprocess_host.h"
+#include "cadsim/sheet_view.h"
+#include "cadsim/sheet_window.h"
+#include "core/zarn_error.h"
 
 #include <QComboBox>
 #include <QJsonArray>

@@ -2,9 +2,9 @@
 // lower right inner corner, its parts where the form has them, every line
 // inside the box, and the captions inside their cells.
 
-#include "lettering.h"
-#include "sheet_layout.h"
-#include "title_block.h"
+#include "cadsim/lettering.h"
+#include "cadsim/sheet_layout.h"
+#include "cadsim/title_block.h"
 
 #include <QtTest>
 #include <algorithm>

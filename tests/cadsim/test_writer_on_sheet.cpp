@@ -5,10 +5,10 @@
 
 #include "auto_rows.h"
 #include "drawn_lines.h"
-#include "marker_list.h"
-#include "note_layout.h"
-#include "note_writer.h"
-#include "row_table.h"
+#include "note/marker_list.h"
+#include "cadsim/note_layout.h"
+#include "note/note_writer.h"
+#include "note/row_table.h"
 
 #include <QtTest>
 

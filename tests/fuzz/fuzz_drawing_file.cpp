@@ -1,9 +1,9 @@
 // The drawing file: any bytes give a drawing or a ZarnError; a drawing read
 // is written back in a form that reads again to the same drawing.
 
-#include "drawing_file.h"
+#include "cadsim/drawing_file.h"
 #include "fuzz_support.h"
-#include "zarn_error.h"
+#include "core/zarn_error.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

@@ -2,8 +2,8 @@
 // parts or a ZarnError, never a crash; and the parts agree with the line.
 
 #include "fuzz_support.h"
-#include "note_markup.h"
-#include "zarn_error.h"
+#include "note/note_markup.h"
+#include "core/zarn_error.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

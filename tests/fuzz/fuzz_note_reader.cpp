@@ -3,12 +3,12 @@
 // properties. Whatever the drawing holds, the reading gives rows the table
 // can take, or a ZarnError.
 
-#include "drawing_file.h"
+#include "cadsim/drawing_file.h"
 #include "fuzz_support.h"
-#include "inprocess_host.h"
-#include "marker_list.h"
-#include "note_reader.h"
-#include "zarn_error.h"
+#include "cadsim/inprocess_host.h"
+#include "note/marker_list.h"
+#include "note/note_reader.h"
+#include "core/zarn_error.h"
 
 #include <QJsonArray>
 #include <QJsonObject>

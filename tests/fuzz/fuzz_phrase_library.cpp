@@ -2,8 +2,8 @@
 // ZarnError that names the file.
 
 #include "fuzz_support.h"
-#include "phrase_library.h"
-#include "zarn_error.h"
+#include "store/phrase_library.h"
+#include "core/zarn_error.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

@@ -14,7 +14,7 @@
 // turn some of them into longer text and move every word start after them).
 
 #include "fuzz_support.h"
-#include "phrase_matcher.h"
+#include "text/phrase_matcher.h"
 
 #include <QStringList>
 

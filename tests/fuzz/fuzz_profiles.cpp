@@ -2,8 +2,8 @@
 // reading that again gives the same profiles.
 
 #include "fuzz_support.h"
-#include "profile_store.h"
-#include "zarn_error.h"
+#include "store/profile_store.h"
+#include "core/zarn_error.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

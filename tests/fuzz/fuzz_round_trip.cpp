@@ -20,14 +20,14 @@
 //   such, for a row without a number one that names a marker.
 
 #include "fuzz_support.h"
-#include "inprocess_host.h"
-#include "marker_list.h"
-#include "note_markup.h"
-#include "note_mode.h"
-#include "note_reader.h"
-#include "note_writer.h"
-#include "row_table.h"
-#include "zarn_error.h"
+#include "cadsim/inprocess_host.h"
+#include "note/marker_list.h"
+#include "note/note_markup.h"
+#include "note/note_mode.h"
+#include "note/note_reader.h"
+#include "note/note_writer.h"
+#include "note/row_table.h"
+#include "core/zarn_error.h"
 
 
 namespace {

@@ -4,9 +4,9 @@
 // read it, as far as Windows-1251 carries it.
 
 #include "fuzz_support.h"
-#include "settings_file.h"
-#include "text_codec.h"
-#include "zarn_error.h"
+#include "store/settings_file.h"
+#include "store/text_codec.h"
+#include "core/zarn_error.h"
 
 #include <QFileInfo>
 

@@ -11,7 +11,7 @@
 // text into blank-separated parts first; the splitter walks the text once.
 
 #include "fuzz_support.h"
-#include "spell_checker.h"
+#include "text/spell_checker.h"
 
 #include <algorithm>
 #include <vector>

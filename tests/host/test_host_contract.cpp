@@ -3,9 +3,9 @@
 // the one holds for the program it really talks to.
 
 #include "cadsim_process.h"
-#include "dbus_cad_host.h"
-#include "inprocess_host.h"
-#include "zarn_error.h"
+#include "host/dbus_cad_host.h"
+#include "cadsim/inprocess_host.h"
+#include "core/zarn_error.h"
 
 #include <QJsonArray>
 #include <QTemporaryDir>

@@ -18,15 +18,15 @@
 // the middle of one. Exit codes: 0 done or whole, 1 not whole, 2 wrong use or
 // failure.
 
-#include "dbus_cad_host.h"
-#include "drawing_file.h"
-#include "inprocess_host.h"
-#include "main_window.h"
-#include "message_box.h"
-#include "profile_store.h"
-#include "text_codec.h"
-#include "text_file.h"
-#include "zarn_error.h"
+#include "host/dbus_cad_host.h"
+#include "cadsim/drawing_file.h"
+#include "cadsim/inprocess_host.h"
+#include "ui/main_window.h"
+#include "ui/message_box.h"
+#include "store/profile_store.h"
+#include "store/text_codec.h"
+#include "store/text_file.h"
+#include "core/zarn_error.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,4 +1,4 @@
-#include "list_text.h"
+#include "note/list_text.h"
 
 #include <QTest>
 

@@ -1,5 +1,5 @@
-#include "note_markup.h"
-#include "zarn_error.h"
+#include "note/note_markup.h"
+#include "core/zarn_error.h"
 
 #include <QTest>
 

@@ -1,8 +1,8 @@
 #include "drawing_fixture.h"
-#include "inprocess_host.h"
-#include "marker_list.h"
-#include "note_reader.h"
-#include "zarn_error.h"
+#include "cadsim/inprocess_host.h"
+#include "note/marker_list.h"
+#include "note/note_reader.h"
+#include "core/zarn_error.h"
 
 #include <QTest>
 

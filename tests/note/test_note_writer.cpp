@@ -1,14 +1,14 @@
 #include "auto_rows.h"
 #include "cadsim_process.h"
-#include "dbus_cad_host.h"
+#include "host/dbus_cad_host.h"
 #include "drawing_fixture.h"
-#include "inprocess_host.h"
-#include "marker_list.h"
-#include "note_placement.h"
-#include "note_reader.h"
-#include "note_writer.h"
-#include "row_table.h"
-#include "zarn_error.h"
+#include "cadsim/inprocess_host.h"
+#include "note/marker_list.h"
+#include "note/note_placement.h"
+#include "note/note_reader.h"
+#include "note/note_writer.h"
+#include "note/row_table.h"
+#include "core/zarn_error.h"
 
 #include <QFile>
 #include <QJsonArray>

@@ -1,5 +1,5 @@
-#include "marker_list.h"
-#include "row_history.h"
+#include "note/marker_list.h"
+#include "note/row_history.h"
 
 #include <QTest>
 

@@ -1,4 +1,4 @@
-#include "row_session.h"
+#include "note/row_session.h"
 
 #include <QTest>
 

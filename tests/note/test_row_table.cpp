@@ -1,6 +1,6 @@
-#include "marker_list.h"
-#include "row_table.h"
-#include "zarn_error.h"
+#include "note/marker_list.h"
+#include "note/row_table.h"
+#include "core/zarn_error.h"
 
 #include <QTest>
 

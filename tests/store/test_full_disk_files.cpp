@@ -1,10 +1,10 @@
-#include "profile_store.h"
-#include "settings_file.h"
+#include "store/profile_store.h"
+#include "store/settings_file.h"
 #include "small_disk.h"
-#include "spell_checker.h"
-#include "text_codec.h"
-#include "text_file.h"
-#include "zarn_error.h"
+#include "text/spell_checker.h"
+#include "store/text_codec.h"
+#include "store/text_file.h"
+#include "core/zarn_error.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,8 +1,8 @@
 #include "file_fixture.h"
-#include "phrase_library.h"
-#include "text_codec.h"
-#include "text_file.h"
-#include "zarn_error.h"
+#include "store/phrase_library.h"
+#include "store/text_codec.h"
+#include "store/text_file.h"
+#include "core/zarn_error.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "file_fixture.h"
-#include "profile_store.h"
-#include "text_codec.h"
-#include "zarn_error.h"
+#include "store/profile_store.h"
+#include "store/text_codec.h"
+#include "core/zarn_error.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "russian_count.h"
+#include "store/russian_count.h"
 
 #include <QTest>
 

@@ -1,7 +1,7 @@
-#include "text_file.h"
+#include "store/text_file.h"
 #include "file_fixture.h"
-#include "profile_store.h"
-#include "unsaved_rows.h"
+#include "store/profile_store.h"
+#include "store/unsaved_rows.h"
 
 #include <QDir>
 #include <QTemporaryDir>

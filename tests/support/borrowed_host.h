@@ -1,6 +1,6 @@
 #pragma once
 
-#include "inprocess_host.h"
+#include "cadsim/inprocess_host.h"
 
 #include <memory>
 

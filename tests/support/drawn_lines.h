@@ -1,6 +1,6 @@
 #pragma once
 
-#include "note_layout.h"
+#include "cadsim/note_layout.h"
 
 #include <QString>
 #include <QStringList>

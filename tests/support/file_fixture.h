@@ -1,6 +1,6 @@
 #pragma once
 
-#include "text_codec.h"
+#include "store/text_codec.h"
 
 #include <QByteArray>
 #include <QFile>

@@ -1,5 +1,5 @@
-#include "drafting_check.h"
-#include "phrase_library.h"
+#include "text/drafting_check.h"
+#include "store/phrase_library.h"
 
 #include <QTest>
 

@@ -1,6 +1,6 @@
-#include "spell_checker.h"
-#include "text_codec.h"
-#include "text_file.h"
+#include "text/spell_checker.h"
+#include "store/text_codec.h"
+#include "store/text_file.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,12 +1,12 @@
 #include "window_controls.h"
-#include "inprocess_host.h"
+#include "cadsim/inprocess_host.h"
 #include "phrase_pick.h"
-#include "main_window.h"
-#include "message_box.h"
-#include "text_codec.h"
-#include "text_file.h"
-#include "twips.h"
-#include "zarn_error.h"
+#include "ui/main_window.h"
+#include "ui/message_box.h"
+#include "store/text_codec.h"
+#include "store/text_file.h"
+#include "ui/twips.h"
+#include "core/zarn_error.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,10 +1,10 @@
 #include "phrase_pick.h"
 #include "window_controls.h"
 #include "cadsim_process.h"
-#include "dbus_cad_host.h"
+#include "host/dbus_cad_host.h"
 #include "drawing_fixture.h"
-#include "main_window.h"
-#include "message_box.h"
+#include "ui/main_window.h"
+#include "ui/message_box.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

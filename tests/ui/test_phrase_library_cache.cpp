@@ -1,7 +1,7 @@
-#include "phrase_library_cache.h"
-#include "text_codec.h"
-#include "text_file.h"
-#include "zarn_error.h"
+#include "ui/phrase_library_cache.h"
+#include "store/text_codec.h"
+#include "store/text_file.h"
+#include "core/zarn_error.h"
 
 #include <QDateTime>
 #include <QFile>

@@ -1,8 +1,8 @@
 #include "phrase_pick.h"
 #include "window_controls.h"
-#include "inprocess_host.h"
-#include "main_window.h"
-#include "message_box.h"
+#include "cadsim/inprocess_host.h"
+#include "ui/main_window.h"
+#include "ui/message_box.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

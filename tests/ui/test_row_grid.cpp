@@ -1,8 +1,8 @@
-#include "marker_list.h"
-#include "phrase_library.h"
+#include "note/marker_list.h"
+#include "store/phrase_library.h"
 #include "phrase_pick.h"
-#include "row_grid.h"
-#include "row_table.h"
+#include "ui/row_grid.h"
+#include "note/row_table.h"
 #include "window_controls.h"
 
 #include <QButtonGroup>

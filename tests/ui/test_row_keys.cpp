@@ -1,11 +1,11 @@
 #include "borrowed_host.h"
 #include "drawing_fixture.h"
-#include "main_window.h"
-#include "message_box.h"
+#include "ui/main_window.h"
+#include "ui/message_box.h"
 #include "phrase_pick.h"
-#include "row_hints.h"
-#include "text_codec.h"
-#include "text_file.h"
+#include "ui/row_hints.h"
+#include "store/text_codec.h"
+#include "store/text_file.h"
 #include "window_controls.h"
 
 #include <QAbstractItemView>

@@ -1,13 +1,13 @@
 #include "window_controls.h"
 #include "borrowed_host.h"
-#include "main_window.h"
-#include "message_box.h"
+#include "ui/main_window.h"
+#include "ui/message_box.h"
 #include "phrase_pick.h"
-#include "row_hints.h"
-#include "row_marks.h"
-#include "row_spelling.h"
-#include "spell_menu.h"
-#include "spell_underline.h"
+#include "ui/row_hints.h"
+#include "ui/row_marks.h"
+#include "ui/row_spelling.h"
+#include "ui/spell_menu.h"
+#include "ui/spell_underline.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,11 +1,11 @@
 #include "phrase_pick.h"
 #include "drawing_fixture.h"
-#include "inprocess_host.h"
-#include "main_window.h"
-#include "message_box.h"
-#include "row_hints.h"
-#include "text_codec.h"
-#include "text_file.h"
+#include "cadsim/inprocess_host.h"
+#include "ui/main_window.h"
+#include "ui/message_box.h"
+#include "ui/row_hints.h"
+#include "store/text_codec.h"
+#include "store/text_file.h"
 #include "window_controls.h"
 
 #include <QAbstractItemView>

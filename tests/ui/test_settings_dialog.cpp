@@ -1,7 +1,7 @@
-#include "message_box.h"
-#include "settings_dialog.h"
+#include "ui/message_box.h"
+#include "ui/settings_dialog.h"
 #include "window_controls.h"
-#include "zarn_error.h"
+#include "core/zarn_error.h"
 
 #include <QApplication>
 #include <QCheckBox>

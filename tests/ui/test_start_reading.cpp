@@ -6,12 +6,12 @@
 
 #include "borrowed_host.h"
 #include "drawing_fixture.h"
-#include "inprocess_host.h"
-#include "main_window.h"
-#include "message_box.h"
-#include "start_reading.h"
+#include "cadsim/inprocess_host.h"
+#include "ui/main_window.h"
+#include "ui/message_box.h"
+#include "ui/start_reading.h"
 #include "window_controls.h"
-#include "zarn_error.h"
+#include "core/zarn_error.h"
 
 #include <QApplication>
 #include <QComboBox>

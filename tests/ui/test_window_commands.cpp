@@ -1,10 +1,10 @@
 #include "drawing_fixture.h"
-#include "inprocess_host.h"
-#include "main_window.h"
-#include "settings_dialog.h"
-#include "message_box.h"
-#include "text_codec.h"
-#include "text_file.h"
+#include "cadsim/inprocess_host.h"
+#include "ui/main_window.h"
+#include "ui/settings_dialog.h"
+#include "ui/message_box.h"
+#include "store/text_codec.h"
+#include "store/text_file.h"
 #include "window_controls.h"
 
 #include <QApplication>
