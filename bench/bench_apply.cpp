@@ -36,7 +36,9 @@ constexpr int CadsimRuns = 15;
 class KeptHost : public cad::Application
 {
 public:
-    explicit KeptHost(std::shared_ptr<DBusCadHost> host) : host_(std::move(host)) {}
+    explicit KeptHost(std::shared_ptr<DBusCadHost> host)
+        : host_(std::move(host))
+    { }
     std::shared_ptr<cad::Document> CurrentDocument() override { return host_->CurrentDocument(); }
 
 private:
@@ -49,7 +51,7 @@ struct ApplyRun
 {
     double ms = 0;
     int hostCalls = 0;
-    double cleanupMs = 0;    // the apply's legacy clean-up made again on its own
+    double cleanupMs = 0;  // the apply's legacy clean-up made again on its own
     double roundTripMs = 0;  // one call that waits for its answer
 };
 
@@ -121,9 +123,9 @@ bool applyOnce(const QString &section, const QString &appDir, const QString &dra
 
     const int lines = writtenLines(cadsim.readDrawing());
     if (window.isVisible() || lines != expectedLines) {
-        printNote(section, QStringLiteral("the apply left %1 note lines instead of %2; no figure")
-                               .arg(lines)
-                               .arg(expectedLines));
+        printNote(
+            section,
+            QStringLiteral("the apply left %1 note lines instead of %2; no figure").arg(lines).arg(expectedLines));
         return false;
     }
     const std::shared_ptr<cad::Document> document = host->CurrentDocument();
@@ -161,30 +163,35 @@ void measure(const QString &section, const QString &what, const QString &appDir,
     }
     print(section, what, timing);
     std::sort(calls.begin(), calls.end());
-    printNote(section, QStringLiteral("  host calls of the apply: %1%2")
-                           .arg(calls.first())
-                           .arg(calls.first() == calls.last() ? QString() : QStringLiteral(" to %1").arg(calls.last())));
+    printNote(section,
+              QStringLiteral("  host calls of the apply: %1%2")
+                  .arg(calls.first())
+                  .arg(calls.first() == calls.last() ? QString() : QStringLiteral(" to %1").arg(calls.last())));
     print(section, QStringLiteral("  of which: the 201 calls of the legacy clean-up"), cleanup);
     print(section, QStringLiteral("  one round trip"), trip);
     // The floor: every call that waits, one round trip each, and the pipelined
     // clean-up without the one call that waits for it.
     const int blocking = calls.first() - PipelinedCalls;
     const double floor = blocking * trip.median() + cleanup.median() - trip.median();
-    printNote(section, QStringLiteral("%1 %2 ms")
-                           .arg(QStringLiteral("  floor: %1 round trips + the %2 pipelined calls").arg(blocking).arg(PipelinedCalls), -52)
-                           .arg(floor, 14, 'f', 3));
+    printNote(
+        section,
+        QStringLiteral("%1 %2 ms")
+            .arg(QStringLiteral("  floor: %1 round trips + the %2 pipelined calls").arg(blocking).arg(PipelinedCalls),
+                 -52)
+            .arg(floor, 14, 'f', 3));
     printRatio(section, QStringLiteral("  apply / floor"), timing.median(), floor);
 }
 
-} // namespace
+}  // namespace
 
 void applySection()
 {
     const QString section = QStringLiteral("apply");
-    printHeader(section, QStringLiteral("CmdOk on a %1-row note until the click returns, cadsim over the session bus, "
-                                        "%2 fresh cadsim runs")
-                             .arg(NoteRows)
-                             .arg(CadsimRuns));
+    printHeader(section,
+                QStringLiteral("CmdOk on a %1-row note until the click returns, cadsim over the session bus, "
+                               "%2 fresh cadsim runs")
+                    .arg(NoteRows)
+                    .arg(CadsimRuns));
     QTemporaryDir appDir;
     if (!writeProgramFiles(appDir.path(), MaxCategories))
         return;
@@ -201,4 +208,4 @@ void applySection()
     }
 }
 
-} // namespace Bench
+}  // namespace Bench

@@ -43,26 +43,24 @@ const QStringList Templates = {
     QStringLiteral("Неуказанные литейные радиусы %6 мм, формовочные уклоны по ГОСТ %4."),
 };
 const QStringList Qualities = {"12", "14", "11", "9", "7"};
-const QStringList Coatings = {"Хим. Окс. прм", "Ц9.хр", "Н12.Х1", "Ан. Окс. нхр", "эмаль ПФ-115 серая",
+const QStringList Coatings = {"Хим. Окс. прм",    "Ц9.хр",  "Н12.Х1",       "Ан. Окс. нхр", "эмаль ПФ-115 серая",
                               "грунтовка ГФ-021", "Кд6.хр", "Хим. Фос. прм"};
 const QStringList Thicknesses = {"6", "9", "12", "15", "20", "24", "30"};
-const QStringList Standards = {"30893.1-2002", "5264-80", "14771-76", "9.014-78", "1050-2013", "4543-2016",
-                               "8732-78", "9467-75", "2590-2006", "19281-2014"};
+const QStringList Standards = {"30893.1-2002", "5264-80", "14771-76", "9.014-78",  "1050-2013",
+                               "4543-2016",    "8732-78", "9467-75",  "2590-2006", "19281-2014"};
 const QStringList Sizes = {"1", "2", "3", "4", "5", "6", "8", "10"};
 const QStringList Radii = {"0,3...0,5", "0,5", "1", "2...3", "3...5"};
 const QStringList Hardness = {"40...45", "28...32", "58...62", "45...50", "HB 180...220"};
-const QStringList Treatments = {"закалка", "отпуск при 550±10 °С", "цементация", "нормализация",
-                                "азотирование", "старение"};
-const QStringList Tolerances = {"параллельности", "перпендикулярности", "соосности", "плоскостности",
-                                "радиального биения", "цилиндричности"};
+const QStringList Treatments
+    = {"закалка", "отпуск при 550±10 °С", "цементация", "нормализация", "азотирование", "старение"};
+const QStringList Tolerances
+    = {"параллельности", "перпендикулярности", "соосности", "плоскостности", "радиального биения", "цилиндричности"};
 const QStringList Markings = {"обозначение детали", "номер плавки", "клеймо ОТК", "дату изготовления"};
 const QStringList Pressures = {"0,6", "1,0", "1,6", "2,5", "6,3"};
-const QStringList Materials = {"сталь 45", "сталь 40Х", "сталь 12Х18Н10Т", "Д16Т", "латунь ЛС59-1",
-                               "бронза БрАЖ9-4"};
-const QStringList Cleanings = {"промыть", "продуть сжатым воздухом", "очистить от стружки",
-                               "зачистить от заусенцев"};
-const QStringList Topics = {"Размеры и допуски", "Покрытия", "Сварка", "Термообработка", "Маркировка",
-                            "Испытания", "Материалы", "Сборка"};
+const QStringList Materials = {"сталь 45", "сталь 40Х", "сталь 12Х18Н10Т", "Д16Т", "латунь ЛС59-1", "бронза БрАЖ9-4"};
+const QStringList Cleanings = {"промыть", "продуть сжатым воздухом", "очистить от стружки", "зачистить от заусенцев"};
+const QStringList Topics
+    = {"Размеры и допуски", "Покрытия", "Сварка", "Термообработка", "Маркировка", "Испытания", "Материалы", "Сборка"};
 
 PhraseLibrary generatedLibrary()
 {
@@ -75,10 +73,9 @@ PhraseLibrary generatedLibrary()
         for (int k = 1; k <= MaxPhrases; ++k) {
             QString phrase = any(Templates);
             // Filled slot by slot: a slot's text may itself hold a "%".
-            const QStringList fills = {any(Qualities),  any(Coatings),   any(Thicknesses), any(Standards),
-                                       any(Sizes),      any(Radii),      any(Hardness),    any(Treatments),
-                                       any(Tolerances), any(Markings),   any(Pressures),   any(Materials),
-                                       any(Cleanings)};
+            const QStringList fills = {any(Qualities), any(Coatings),  any(Thicknesses), any(Standards),  any(Sizes),
+                                       any(Radii),     any(Hardness),  any(Treatments),  any(Tolerances), any(Markings),
+                                       any(Pressures), any(Materials), any(Cleanings)};
             for (int slot = int(fills.size()); slot >= 1; --slot)
                 phrase.replace(QStringLiteral("%%1").arg(slot), fills.at(slot - 1));
             phrases << phrase;
@@ -89,9 +86,9 @@ PhraseLibrary generatedLibrary()
 }
 
 const QStringList OneWord = {"покрыт", "h12", "герметичность", "гост", "сварных", "соосности", "40х"};
-const QStringList TwoWords = {"сварн гост", "допуск парал", "h14 отв", "твердость hrc", "марк шрифт",
-                              "покрытие ц9", "сталь 45"};
-const QStringList ThreeWords = {"неуказ откл h12", "испыт давл мпа", "сварн швы катет", "покрыт толщ мкм",
+const QStringList TwoWords
+    = {"сварн гост", "допуск парал", "h14 отв", "твердость hrc", "марк шрифт", "покрытие ц9", "сталь 45"};
+const QStringList ThreeWords = {"неуказ откл h12", "испыт давл мпа",         "сварн швы катет",    "покрыт толщ мкм",
                                 "допуск соосн мм", "детали сборкой промыть", "материал сталь 2590"};
 
 Timing queries(const PhraseMatcher &matcher, const QStringList &list, int *hits)
@@ -107,14 +104,15 @@ Timing queries(const PhraseMatcher &matcher, const QStringList &list, int *hits)
     return timing;
 }
 
-} // namespace
+}  // namespace
 
 void findSection()
 {
     const QString section = QStringLiteral("find");
-    printHeader(section, QStringLiteral("search of the whole library, %1 categories of %2 generated phrases")
-                             .arg(MaxCategories)
-                             .arg(MaxPhrases));
+    printHeader(section,
+                QStringLiteral("search of the whole library, %1 categories of %2 generated phrases")
+                    .arg(MaxCategories)
+                    .arg(MaxPhrases));
     const PhraseLibrary library = generatedLibrary();
 
     Timing build;
@@ -131,10 +129,11 @@ void findSection()
     for (const auto &kind : kinds) {
         int hits = 0;
         const Timing timing = queries(matcher, kind.list, &hits);
-        print(section, QStringLiteral("%1 (%2 queries, %3 shown in all)")
-                           .arg(QLatin1String(kind.what))
-                           .arg(kind.list.size())
-                           .arg(hits),
+        print(section,
+              QStringLiteral("%1 (%2 queries, %3 shown in all)")
+                  .arg(QLatin1String(kind.what))
+                  .arg(kind.list.size())
+                  .arg(hits),
               timing);
     }
     int hits = 0;
@@ -172,7 +171,7 @@ void findSection()
         printNote(section, QStringLiteral("no window figures: the search did not open"));
         return;
     }
-    print(section, QStringLiteral("F3, the first search: index built, popup shown"), Timing{{first}});
+    print(section, QStringLiteral("F3, the first search: index built, popup shown"), Timing {{first}});
     const auto key = [&query](const QString &typed) {
         QTest::sendKeyEvent(QTest::Click, query, Qt::Key_unknown, typed, Qt::NoModifier);
     };
@@ -182,8 +181,7 @@ void findSection()
         QCoreApplication::processEvents();
         keystroke.runs << timed([&] { key(QStringLiteral("п")); });
     }
-    print(section, QStringLiteral("keystroke \"п\" in the search, %1 matches listed").arg(matches->count()),
-          keystroke);
+    print(section, QStringLiteral("keystroke \"п\" in the search, %1 matches listed").arg(matches->count()), keystroke);
     Timing narrowing;
     for (int i = 0; i < Repeats; ++i) {
         query->setText(QStringLiteral("сварн гос"));
@@ -193,4 +191,4 @@ void findSection()
     print(section, QStringLiteral("keystroke completing \"сварн гост\", %1 listed").arg(matches->count()), narrowing);
 }
 
-} // namespace Bench
+}  // namespace Bench

@@ -120,7 +120,7 @@ void windowSection()
                 refresh.median() > 0 ? insert.median() / refresh.median() : 0.0);
 }
 
-} // namespace Bench
+}  // namespace Bench
 
 namespace {
 
@@ -144,16 +144,12 @@ struct Section
 QList<Section> sections()
 {
     return {
-        {"window", Bench::windowSection},
-        {"read", Bench::readSection},
-        {"apply", Bench::applySection},
-        {"start", Bench::startSection},
-        {"find", Bench::findSection},
-        {"spell", Bench::spellSection},
+        {"window", Bench::windowSection}, {"read", Bench::readSection}, {"apply", Bench::applySection},
+        {"start", Bench::startSection},   {"find", Bench::findSection}, {"spell", Bench::spellSection},
     };
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char **argv)
 {

@@ -62,7 +62,7 @@ Timing refreshFloor(const MarkerList &markers)
     };
     QList<Controls> rows;
     for (int i = 0; i < NoteRows; ++i) {
-        Controls row{new QCheckBox(frame), new QComboBox(frame), new QLineEdit(frame), new QRadioButton(frame)};
+        Controls row {new QCheckBox(frame), new QComboBox(frame), new QLineEdit(frame), new QRadioButton(frame)};
         const int top = (240 + i * 555) / 15;
         row.check->setGeometry(8, top, 17, 21);
         row.marker->setGeometry(32, top, 49, 21);
@@ -122,8 +122,8 @@ void printBreakdown(const QString &section, const QString &appDir, const QByteAr
 
     const Settings settings = SettingsFile::read(appDir + QStringLiteral("/Zarn.ini"), QLocale::c());
     const MarkerList markers(settings.periodAfterNumber());
-    const NoteReaderInput input{NoteMode::requirements(), settings.paragraphIndent, &markers,
-                                settings.periodAfterNumber(), QLocale::c()};
+    const NoteReaderInput input {NoteMode::requirements(), settings.paragraphIndent, &markers,
+                                 settings.periodAfterNumber(), QLocale::c()};
     Timing note;
     for (int i = 0; i < Repeats; ++i) {
         std::unique_ptr<InProcessHost> host = InProcessHost::fromJson(drawing);
@@ -152,16 +152,17 @@ void printBreakdown(const QString &section, const QString &appDir, const QByteAr
     print(section, QStringLiteral("  of which: the controls of 99 new rows"), controls);
 }
 
-} // namespace
+}  // namespace
 
 void readSection()
 {
     const QString section = QStringLiteral("read");
-    printHeader(section, QStringLiteral("reading a %1-row note to the shown window, library of %2 x %3 phrases, "
-                                        "in-process host")
-                             .arg(NoteRows)
-                             .arg(MaxCategories)
-                             .arg(MaxPhrases));
+    printHeader(section,
+                QStringLiteral("reading a %1-row note to the shown window, library of %2 x %3 phrases, "
+                               "in-process host")
+                    .arg(NoteRows)
+                    .arg(MaxCategories)
+                    .arg(MaxPhrases));
     QTemporaryDir dir;
     if (!writeProgramFiles(dir.path(), MaxCategories))
         return;
@@ -202,4 +203,4 @@ void readSection()
     }
 }
 
-} // namespace Bench
+}  // namespace Bench

@@ -87,13 +87,14 @@ Timing keystrokes(const QString &dir, bool spelling, bool *ready)
     return timing;
 }
 
-} // namespace
+}  // namespace
 
 void spellSection()
 {
     const QString section = QStringLiteral("spell");
-    printHeader(section, QStringLiteral("row spelling: the words of 100 rows after a reading; one keystroke in the "
-                                        "shown window, underline drawn, against the same without spell checking"));
+    printHeader(section,
+                QStringLiteral("row spelling: the words of 100 rows after a reading; one keystroke in the "
+                               "shown window, underline drawn, against the same without spell checking"));
     const std::optional<DictionaryFiles> files = HunspellDictionary::locate();
     if (!files) {
         printNote(section, QStringLiteral("no ru_RU dictionary (hunspell-ru); no figure"));
@@ -107,7 +108,8 @@ void spellSection()
         printNote(section, QStringLiteral("the dictionary %1 does not load; no figure").arg(files->dic));
         return;
     }
-    printNote(section, QStringLiteral("reading the dictionary (off the window's thread): %1 ms").arg(loadMs, 0, 'f', 1));
+    printNote(section,
+              QStringLiteral("reading the dictionary (off the window's thread): %1 ms").arg(loadMs, 0, 'f', 1));
 
     const QStringList rows = requirementsRowTexts(NoteRows);
     QStringList strayRows;
@@ -141,9 +143,10 @@ void spellSection()
     print(section, QStringLiteral("100 rows after a reading, first look"), cold);
     print(section, QStringLiteral("100 rows, each with an unknown word, first look"), coldStray);
     print(section, QStringLiteral("100 rows, each with an unknown word, looked at again"), warm);
-    printNote(section, QStringLiteral("unknown words in those 100 rows: %1 (each row's added word and the library's "
-                                      "abbreviations, which a window knows from its library); the aim is under 20 ms")
-                           .arg(flagged));
+    printNote(section,
+              QStringLiteral("unknown words in those 100 rows: %1 (each row's added word and the library's "
+                             "abbreviations, which a window knows from its library); the aim is under 20 ms")
+                  .arg(flagged));
 
     QTemporaryDir dir;
     if (!writeProgramFiles(dir.path(), 3))
@@ -157,9 +160,10 @@ void spellSection()
     }
     print(section, QStringLiteral("one keystroke in a row, without spell checking"), plain);
     print(section, QStringLiteral("one keystroke in a row, with spell checking"), spelt);
-    printNote(section, QStringLiteral("spell checking adds %1 ms a keystroke (median); the aim is under 1 ms")
-                           .arg(spelt.median() - plain.median(), 0, 'f', 3));
+    printNote(section,
+              QStringLiteral("spell checking adds %1 ms a keystroke (median); the aim is under 1 ms")
+                  .arg(spelt.median() - plain.median(), 0, 'f', 3));
     printRatio(section, QStringLiteral("keystroke with spell checking / without"), spelt.median(), plain.median());
 }
 
-} // namespace Bench
+}  // namespace Bench

@@ -33,8 +33,8 @@ constexpr int FrameTimeoutMs = 10000;
 
 struct ProcessRun
 {
-    double ms = 0;       // start to the first frame
-    double peakMb = 0;   // largest resident size up to then
+    double ms = 0;  // start to the first frame
+    double peakMb = 0;  // largest resident size up to then
 };
 
 long long nowNs()
@@ -83,9 +83,9 @@ bool runToFirstFrame(const QString &program, ProcessRun &run)
     }
 
     long long framed[2] = {0, 0};  // the clock at the frame, the peak in kilobytes
-    pollfd readable{report[0], POLLIN, 0};
-    const bool reported = poll(&readable, 1, FrameTimeoutMs) == 1
-                          && read(report[0], framed, sizeof framed) == ssize_t(sizeof framed);
+    pollfd readable {report[0], POLLIN, 0};
+    const bool reported
+        = poll(&readable, 1, FrameTimeoutMs) == 1 && read(report[0], framed, sizeof framed) == ssize_t(sizeof framed);
     close(report[0]);
     if (!reported)
         kill(pid, SIGKILL);
@@ -126,21 +126,23 @@ bool startPairs(const QString &section, const QString &zarn, const QString &draw
     return true;
 }
 
-} // namespace
+}  // namespace
 
 void startSection()
 {
     const QString section = QStringLiteral("start");
-    printHeader(section, QStringLiteral("process start to the first frame, offscreen, %1 pairs of runs: zarn with its "
-                                        "default files and cadsim, and a one-label window just before it")
-                             .arg(Pairs));
+    printHeader(section,
+                QStringLiteral("process start to the first frame, offscreen, %1 pairs of runs: zarn with its "
+                               "default files and cadsim, and a one-label window just before it")
+                    .arg(Pairs));
     // zarn reads its files beside itself: a copy of it stands with the default ones.
     QTemporaryDir dir;
     const QString zarn = dir.filePath(QStringLiteral("zarn"));
     bool copied = QFile::copy(QStringLiteral(ZARN_PATH), zarn);
     for (const char *name : {"Zarn.ini", "Zarn.txt", "TX.txt", "Zarn_Prof.txt"})
-        copied = copied && QFile::copy(QStringLiteral(ZARN_SOURCE_DATA "/") + QLatin1String(name),
-                                       dir.filePath(QLatin1String(name)));
+        copied = copied
+            && QFile::copy(QStringLiteral(ZARN_SOURCE_DATA "/") + QLatin1String(name),
+                           dir.filePath(QLatin1String(name)));
     if (!copied) {
         printNote(section, QStringLiteral("cannot put zarn and its files into %1").arg(dir.path()));
         return;
@@ -162,13 +164,14 @@ void startSection()
         print(section, QStringLiteral("  floor: the label window"), pairing.label);
         printRatio(section, QStringLiteral("  start, zarn / label window"), pairing.zarn.median(),
                    pairing.label.median());
-        printNote(section, QStringLiteral("%1 median %2 MB   label window %3 MB")
-                               .arg(QStringLiteral("  peak memory, zarn"), -52)
-                               .arg(pairing.zarnMemory.median(), 7, 'f', 1)
-                               .arg(pairing.labelMemory.median(), 0, 'f', 1));
+        printNote(section,
+                  QStringLiteral("%1 median %2 MB   label window %3 MB")
+                      .arg(QStringLiteral("  peak memory, zarn"), -52)
+                      .arg(pairing.zarnMemory.median(), 7, 'f', 1)
+                      .arg(pairing.labelMemory.median(), 0, 'f', 1));
         printRatio(section, QStringLiteral("  peak memory, zarn / label window"), pairing.zarnMemory.median(),
                    pairing.labelMemory.median());
     }
 }
 
-} // namespace Bench
+}  // namespace Bench

@@ -43,8 +43,8 @@ double timed(const std::function<void()> &step)
 
 void print(const QString &section, const QString &what, const Timing &timing)
 {
-    std::printf("%-8s %-52s median %7.3f ms   max %7.3f ms\n", qPrintable(section), qPrintable(what),
-                timing.median(), timing.max());
+    std::printf("%-8s %-52s median %7.3f ms   max %7.3f ms\n", qPrintable(section), qPrintable(what), timing.median(),
+                timing.max());
 }
 
 void printHeader(const QString &section, const QString &what)
@@ -75,10 +75,10 @@ const QStringList NumberedTexts = {
     QStringLiteral("Температура отпуска 550±10 °C, твердость 28...32 HRC."),
     QStringLiteral("Покрытие: Хим. Окс. прм. Маркировать номер детали шрифтом 5 по ГОСТ 2.304."),
 };
-const QString ContinuationText =
-    QStringLiteral("в местах, указанных на чертеже знаком ¤, допуск соосности ±0,05 мм (строка %1).");
+const QString ContinuationText
+    = QStringLiteral("в местах, указанных на чертеже знаком ¤, допуск соосности ±0,05 мм (строка %1).");
 
-} // namespace
+}  // namespace
 
 bool writeProgramFiles(const QString &dir, int categories)
 {
@@ -121,7 +121,7 @@ QVector<Row> requirementsRows(int rows, int splitRow)
     return table;
 }
 
-} // namespace
+}  // namespace
 
 QStringList requirementsRowTexts(int rows)
 {
@@ -139,11 +139,11 @@ QString requirementsNote(int rows, int splitRow, QString *second)
     settings.textIndent = ProgramSettings.at(3).toFloat();
     settings.numberPoint = ProgramSettings.at(4).toFloat();
     const MarkerList markers(settings.periodAfterNumber());
-    const ComposeInput input{table, true, true, NoteMode::requirements(), settings, &markers, QLocale::c()};
+    const ComposeInput input {table, true, true, NoteMode::requirements(), settings, &markers, QLocale::c()};
     const ComposedNotes notes = composeNotes(input);
     if (second)
         *second = notes.second;
     return notes.first;
 }
 
-} // namespace Bench
+}  // namespace Bench

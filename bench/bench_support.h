@@ -54,4 +54,4 @@ void startSection();
 void findSection();
 void spellSection();
 
-} // namespace Bench
+}  // namespace Bench

@@ -45,10 +45,10 @@ long long peakKilobytes()
 
 void reportAndEnd()
 {
-    const long long report[2] = {
-        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
-            .count(),
-        peakKilobytes()};
+    const long long report[2]
+        = {std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+               .count(),
+           peakKilobytes()};
     [[maybe_unused]] const ssize_t written = write(reportFd, report, sizeof report);
     _exit(0);
 }
@@ -85,4 +85,4 @@ __attribute__((constructor)) void install()
     qtHookData[StartupEntry] = reinterpret_cast<quintptr>(&onStartup);
 }
 
-} // namespace
+}  // namespace

@@ -24,7 +24,7 @@ void say(std::FILE *stream, const QString &line)
     std::fputc('\n', stream);
 }
 
-} // namespace
+}  // namespace
 
 int CheckCommand::run(const cad::Attach &attach, const QString &appDir, const QLocale &locale, std::FILE *out,
                       std::FILE *err)
@@ -41,9 +41,11 @@ int CheckCommand::run(const cad::Attach &attach, const QString &appDir, const QL
 
         QVector<ListToCheck> lists;
         for (const NoteMode &mode : {NoteMode::requirements(), NoteMode::characteristics()}) {
-            ListToCheck list{mode, readNoteFromDrawing(*document, {mode, settings.paragraphIndent, &markers,
-                                                                   settings.periodAfterNumber(), locale}),
-                             RowTable()};
+            ListToCheck list {
+                mode,
+                readNoteFromDrawing(*document,
+                                    {mode, settings.paragraphIndent, &markers, settings.periodAfterNumber(), locale}),
+                RowTable()};
             if (const auto leftovers = leftoversMessage(list.reading.found))
                 say(err, *leftovers);
             list.rows.assign(list.reading.rows);
@@ -53,8 +55,8 @@ int CheckCommand::run(const cad::Attach &attach, const QString &appDir, const QL
             lists.append(list);
         }
         const NoteState characteristics = lists.at(1).reading.found.noteState;
-        const bool characteristicsOnSheet =
-            characteristics == NoteState::OneNote || characteristics == NoteState::TwoNotes;
+        const bool characteristicsOnSheet
+            = characteristics == NoteState::OneNote || characteristics == NoteState::TwoNotes;
 
         bool found = false;
         for (const ListToCheck &list : std::as_const(lists)) {
@@ -65,11 +67,12 @@ int CheckCommand::run(const cad::Attach &attach, const QString &appDir, const QL
                                                   list.reading.headingFound, characteristicsOnSheet);
             for (const Finding &finding : checkList(input)) {
                 found = true;
-                say(out, finding.row < 0 ? QStringLiteral("%1: %2").arg(list.mode.modeWord, finding.message)
-                                         : QStringLiteral("%1:%2: %3")
-                                               .arg(list.mode.modeWord)
-                                               .arg(finding.row + 1)
-                                               .arg(finding.message));
+                say(out,
+                    finding.row < 0 ? QStringLiteral("%1: %2").arg(list.mode.modeWord, finding.message)
+                                    : QStringLiteral("%1:%2: %3")
+                                          .arg(list.mode.modeWord)
+                                          .arg(finding.row + 1)
+                                          .arg(finding.message));
             }
         }
         std::fflush(out);

@@ -20,4 +20,4 @@ inline const char *Option = "--check";
 
 int run(const cad::Attach &attach, const QString &appDir, const QLocale &locale, std::FILE *out, std::FILE *err);
 
-} // namespace CheckCommand
+}  // namespace CheckCommand

@@ -7,7 +7,8 @@
 
 #include <QWidget>
 
-ZarnApplication::ZarnApplication(int &argc, char **argv) : QApplication(argc, argv)
+ZarnApplication::ZarnApplication(int &argc, char **argv)
+    : QApplication(argc, argv)
 {
     setApplicationName(QStringLiteral("Zarn"));
     SlotFailure::setHandler([](std::exception_ptr failure) { stopWithMessage(failureMessage(failure)); });

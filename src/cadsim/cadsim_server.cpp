@@ -9,7 +9,9 @@
 #include <type_traits>
 
 CadsimServer::CadsimServer(DrawingModel model, QString path, QObject *parent)
-    : QObject(parent), model_(std::move(model)), path_(std::move(path))
+    : QObject(parent),
+      model_(std::move(model)),
+      path_(std::move(path))
 {
     qDBusRegisterMetaType<QList<double>>();
 }
@@ -22,8 +24,7 @@ CadsimServer::Registration CadsimServer::registerOn(QDBusConnection bus)
         return Registration::Registered;
     bus.unregisterObject(cadbus::ObjectPath);
     QDBusConnectionInterface *names = bus.interface();
-    return names && names->isServiceRegistered(cadbus::ServiceName) ? Registration::NameTaken
-                                                                     : Registration::Failed;
+    return names && names->isServiceRegistered(cadbus::ServiceName) ? Registration::NameTaken : Registration::Failed;
 }
 
 // No exception may leave a slot: it would cross the event loop. A refusal
@@ -116,7 +117,7 @@ QList<double> CadsimServer::NoteLinePitch()
 {
     return serve([&] {
         const auto [charHeight, lineSpacing] = model_.noteLinePitch();
-        return QList<double>{charHeight, lineSpacing};
+        return QList<double> {charHeight, lineSpacing};
     });
 }
 

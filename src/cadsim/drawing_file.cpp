@@ -60,7 +60,9 @@ QString jsonProblem(QJsonParseError::ParseError error)
 class DrawingReader
 {
 public:
-    explicit DrawingReader(const QString &fileName) : fileName_(fileName) {}
+    explicit DrawingReader(const QString &fileName)
+        : fileName_(fileName)
+    { }
 
     [[noreturn]] void fail(const QString &place, const QString &what) const
     {
@@ -90,8 +92,9 @@ public:
         if (value.isUndefined() && !required)
             return {};
         if (!value.isString())
-            fail(place, required && value.isUndefined() ? QStringLiteral("ключ отсутствует")
-                                                        : QStringLiteral("ожидается строка"));
+            fail(place,
+                 required && value.isUndefined() ? QStringLiteral("ключ отсутствует")
+                                                 : QStringLiteral("ожидается строка"));
         return value.toString();
     }
 
@@ -112,8 +115,9 @@ public:
             return 0;
         const double number = value.toDouble(0.5);
         if (!value.isDouble() || number != std::trunc(number))
-            fail(place, required && value.isUndefined() ? QStringLiteral("ключ отсутствует")
-                                                        : QStringLiteral("ожидается целое число"));
+            fail(place,
+                 required && value.isUndefined() ? QStringLiteral("ключ отсутствует")
+                                                 : QStringLiteral("ожидается целое число"));
         // Converting a number beyond int is undefined, so the range comes first.
         if (number < double(std::numeric_limits<int>::min()) || number > double(std::numeric_limits<int>::max()))
             fail(place, QStringLiteral("целое число вне допустимого диапазона"));
@@ -183,15 +187,15 @@ public:
 
         if (root.contains(QStringLiteral("noteFormat"))) {
             model.noteFormatSource = object(root.value(QStringLiteral("noteFormat")), QStringLiteral("noteFormat"));
-            model.charHeight = number(model.noteFormatSource, QStringLiteral("charHeight"),
-                                      QStringLiteral("noteFormat.charHeight"));
+            model.charHeight
+                = number(model.noteFormatSource, QStringLiteral("charHeight"), QStringLiteral("noteFormat.charHeight"));
             model.lineSpacing = number(model.noteFormatSource, QStringLiteral("lineSpacing"),
                                        QStringLiteral("noteFormat.lineSpacing"));
         }
 
         if (root.contains(QStringLiteral("properties"))) {
-            const QJsonObject properties =
-                object(root.value(QStringLiteral("properties")), QStringLiteral("properties"));
+            const QJsonObject properties
+                = object(root.value(QStringLiteral("properties")), QStringLiteral("properties"));
             for (auto it = properties.begin(); it != properties.end(); ++it) {
                 if (!it.value().isString())
                     fail(QStringLiteral("properties.%1").arg(it.key()), QStringLiteral("ожидается строка"));
@@ -275,7 +279,7 @@ QJsonObject sheetJson(const DrawingSheet &sheet)
     return json;
 }
 
-} // namespace
+}  // namespace
 
 DrawingModel readDrawing(const QByteArray &json, const QString &fileName)
 {
@@ -286,10 +290,12 @@ DrawingModel loadDrawing(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw ZarnError(QStringLiteral("Не удалось открыть файл чертежа «%1»: %2.").arg(path, fileReason(path, file, false)));
+        throw ZarnError(
+            QStringLiteral("Не удалось открыть файл чертежа «%1»: %2.").arg(path, fileReason(path, file, false)));
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        throw ZarnError(QStringLiteral("Не удалось прочитать файл чертежа «%1»: %2.").arg(path, fileReason(path, file, false)));
+        throw ZarnError(
+            QStringLiteral("Не удалось прочитать файл чертежа «%1»: %2.").arg(path, fileReason(path, file, false)));
     return readDrawing(bytes, path);
 }
 
@@ -318,7 +324,8 @@ QByteArray drawingJson(const DrawingModel &model)
 void saveDrawing(const DrawingModel &model, const QString &path)
 {
     const auto failed = [&path](const QFileDevice &file) {
-        return ZarnError(QStringLiteral("Не удалось записать файл чертежа «%1»: %2.").arg(path, fileReason(path, file, true)));
+        return ZarnError(
+            QStringLiteral("Не удалось записать файл чертежа «%1»: %2.").arg(path, fileReason(path, file, true)));
     };
     const QFileInfo target(path);
     // A file the user protected stays as it is, though the folder would let a

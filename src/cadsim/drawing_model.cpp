@@ -11,7 +11,7 @@ namespace {
 // sheet properties that nobody here reads but that the host reports.
 constexpr double UserPaperSize = 12;
 
-} // namespace
+}  // namespace
 
 void DrawingModel::assignNoteIds()
 {
@@ -297,7 +297,7 @@ void DrawingModel::changed()
 void DrawingModel::selectOnly(const QString &fullName)
 {
     requireDocument();
-    selection = QStringList{fullName};
+    selection = QStringList {fullName};
     changed();
 }
 

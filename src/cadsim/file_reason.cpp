@@ -28,7 +28,7 @@ bool onFullFileSystem(const QString &folder)
     return ::statvfs(QFile::encodeName(folder).constData(), &status) == 0 && status.f_bavail == 0;
 }
 
-} // namespace
+}  // namespace
 
 QString errnoReason(int error)
 {

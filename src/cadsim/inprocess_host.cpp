@@ -86,7 +86,10 @@ using State = std::shared_ptr<InProcessHostState>;
 class InProcessAnnotation : public cad::Annotation
 {
 public:
-    InProcessAnnotation(State state, int noteId) : state_(std::move(state)), noteId_(noteId) {}
+    InProcessAnnotation(State state, int noteId)
+        : state_(std::move(state)),
+          noteId_(noteId)
+    { }
 
     bool PrepareAnnotation(int, int, int, int, int, int) override
     {
@@ -113,7 +116,10 @@ private:
 class InProcessNote : public cad::Note
 {
 public:
-    InProcessNote(State state, int id) : state_(std::move(state)), id_(id) {}
+    InProcessNote(State state, int id)
+        : state_(std::move(state)),
+          id_(id)
+    { }
 
     QString NoteText() override
     {
@@ -154,7 +160,10 @@ private:
 class InProcessSheet : public cad::Sheet
 {
 public:
-    InProcessSheet(State state, QString name) : state_(std::move(state)), name_(std::move(name)) {}
+    InProcessSheet(State state, QString name)
+        : state_(std::move(state)),
+          name_(std::move(name))
+    { }
 
     QString SheetName() override
     {
@@ -177,7 +186,9 @@ private:
 class InProcessSelection : public cad::Selection
 {
 public:
-    explicit InProcessSelection(State state) : state_(std::move(state)) {}
+    explicit InProcessSelection(State state)
+        : state_(std::move(state))
+    { }
 
     int SelectedCount() override
     {
@@ -203,7 +214,9 @@ private:
 class InProcessDocument : public cad::Document
 {
 public:
-    explicit InProcessDocument(State state) : state_(std::move(state)) {}
+    explicit InProcessDocument(State state)
+        : state_(std::move(state))
+    { }
 
     int DocumentKind() override
     {
@@ -223,9 +236,8 @@ public:
 
     std::shared_ptr<cad::Sheet> GetCurrentSheet() override
     {
-        return state_->call("GetCurrentSheet", [&] {
-            return std::make_shared<InProcessSheet>(state_, state_->model.currentSheetName());
-        });
+        return state_->call("GetCurrentSheet",
+                            [&] { return std::make_shared<InProcessSheet>(state_, state_->model.currentSheetName()); });
     }
 
     bool SelectByName(const QString &fullName, const QString &kind) override
@@ -263,9 +275,8 @@ public:
 
     std::shared_ptr<cad::Note> AddNote(const QString &text) override
     {
-        return state_->call("AddNote", [&] {
-            return std::make_shared<InProcessNote>(state_, state_->model.addNote(text));
-        });
+        return state_->call("AddNote",
+                            [&] { return std::make_shared<InProcessNote>(state_, state_->model.addNote(text)); });
     }
 
     std::pair<double, double> NoteLinePitch() override
@@ -282,9 +293,11 @@ private:
     State state_;
 };
 
-} // namespace
+}  // namespace
 
-InProcessHost::InProcessHost(std::shared_ptr<InProcessHostState> state) : state_(std::move(state)) {}
+InProcessHost::InProcessHost(std::shared_ptr<InProcessHostState> state)
+    : state_(std::move(state))
+{ }
 
 std::unique_ptr<InProcessHost> InProcessHost::fromJson(const QByteArray &json)
 {

@@ -10,9 +10,10 @@ namespace {
 // proportions hold at every zoom and hinting never moves a glyph.
 constexpr int ReferencePixelSize = 100;
 
-} // namespace
+}  // namespace
 
-Lettering::Lettering() : font_(QStringLiteral("DejaVu Sans"))
+Lettering::Lettering()
+    : font_(QStringLiteral("DejaVu Sans"))
 {
     font_.setStyleHint(QFont::SansSerif);
     font_.setHintingPreference(QFont::PreferNoHinting);

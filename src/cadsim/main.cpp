@@ -162,7 +162,8 @@ QString optionsProblem(QCommandLineParser &parser, const QStringList &arguments,
     options.window = !parser.isSet(noWindow) && !options.render;
     options.picture = parser.value(renderTo);
     if (parser.isSet(noWindow) && options.render)
-        return QStringLiteral("Параметры --render и --no-window вместе не применяются: рисунок и так рисуется без окна.");
+        return QStringLiteral(
+            "Параметры --render и --no-window вместе не применяются: рисунок и так рисуется без окна.");
     if (parser.isSet(widthOption) && !options.render)
         return QStringLiteral("Параметр --width задает ширину рисунка и нужен только вместе с --render.");
     if (parser.isSet(placeOption) && !options.window)
@@ -218,7 +219,7 @@ int render(const DrawingModel &model, const QString &drawing, const QString &out
     return 0;
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char *argv[])
 {
@@ -252,7 +253,8 @@ int main(int argc, char *argv[])
 
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) {
-        tell(QStringLiteral("Чертеж «%1» не открыт: нет сеансовой шины D-Bus, через которую Zarn находит cadsim.").arg(path));
+        tell(QStringLiteral("Чертеж «%1» не открыт: нет сеансовой шины D-Bus, через которую Zarn находит cadsim.")
+                 .arg(path));
         return 4;
     }
 

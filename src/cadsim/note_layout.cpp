@@ -54,7 +54,7 @@ QString drawnSymbols(QString text)
     return text;
 }
 
-} // namespace
+}  // namespace
 
 QVector<NoteLine> layOutNoteText(const QString &markup)
 {
@@ -72,8 +72,8 @@ QVector<NoteLine> layOutNoteText(const QString &markup)
         const qsizetype tagEnd = line.indexOf(QLatin1Char('>'));
         if (line.startsWith(TagStart) && tagEnd > 0) {
             text = line.mid(tagEnd + 1);
-            const QStringList attributes =
-                line.mid(TagStart.size(), tagEnd - TagStart.size()).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+            const QStringList attributes
+                = line.mid(TagStart.size(), tagEnd - TagStart.size()).split(QLatin1Char(' '), Qt::SkipEmptyParts);
             for (const QString &attribute : attributes) {
                 const qsizetype equals = attribute.indexOf(QLatin1Char('='));
                 if (equals < 0)

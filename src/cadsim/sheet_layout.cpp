@@ -61,7 +61,7 @@ PlacedNote placeNote(const DrawingNote &note, const DrawingModel &model, const D
     return placed;
 }
 
-} // namespace
+}  // namespace
 
 SheetFrame frameOfSheet(double width, double height)
 {

@@ -46,7 +46,8 @@ void paintTitleBlock(QPainter &painter, const QRectF &placed, const SheetTransfo
     constexpr double InsetMm = 1;
     for (const TitleBlockCaption &caption : titleblock::Captions()) {
         const double widthMm = lettering.width(caption.text, titleblock::CaptionHeightMm);
-        const double left = caption.centred ? caption.cellMm.center().x() - widthMm / 2 : caption.cellMm.left() + InsetMm;
+        const double left
+            = caption.centred ? caption.cellMm.center().x() - widthMm / 2 : caption.cellMm.left() + InsetMm;
         const double baseline = caption.cellMm.top() + (caption.cellMm.height() - titleblock::CaptionHeightMm) / 2;
         lettering.draw(painter, transform.toDevice(titleblock::onSheet(placed, QPointF(left, baseline))), height,
                        caption.text);
@@ -88,7 +89,7 @@ void paintObject(QPainter &painter, const PlacedObject &object, const SheetTrans
                    object.label.text);
 }
 
-} // namespace
+}  // namespace
 
 SheetTransform::SheetTransform(const QRectF &world, const QRectF &target)
 {

@@ -9,9 +9,11 @@ namespace {
 constexpr double ViewMargin = 12;
 const QColor GroundColour(160, 164, 170);
 
-} // namespace
+}  // namespace
 
-SheetView::SheetView(DrawingModel &model, QWidget *parent) : QWidget(parent), model_(model)
+SheetView::SheetView(DrawingModel &model, QWidget *parent)
+    : QWidget(parent),
+      model_(model)
 {
     setMinimumSize(320, 240);
 }

@@ -15,10 +15,12 @@ namespace {
 constexpr int PreferredWidth = 960;
 constexpr int PreferredHeight = 720;
 
-} // namespace
+}  // namespace
 
 SheetWindow::SheetWindow(DrawingModel &model, const QString &fileName, QWidget *parent)
-    : QWidget(parent), model_(model), fileName_(fileName)
+    : QWidget(parent),
+      model_(model),
+      fileName_(fileName)
 {
     setObjectName(QStringLiteral("SheetWindow"));
     auto *sheetCaption = new QLabel(QStringLiteral("Лист:"), this);

@@ -23,7 +23,7 @@ public:
 
     // Zarn's window opens at the screen's upper left and is a little under
     // 600 pixels wide: right of it the sheet view and Zarn are seen together.
-    static constexpr QPoint BesideZarn{600, 0};
+    static constexpr QPoint BesideZarn {600, 0};
 
     SheetView *view() const { return view_; }
     // Shows the window with its upper left corner at `topLeft` (screen

@@ -37,7 +37,7 @@ QLineF upright(double x, double lower, double upper)
 
 QVector<TitleBlockLine> makeLines()
 {
-    QVector<TitleBlockLine> lines{
+    QVector<TitleBlockLine> lines {
         {across(0, 0, WidthMm)},
         {across(HeightMm, 0, WidthMm)},
         {upright(0, 0, HeightMm)},
@@ -78,7 +78,7 @@ QVector<TitleBlockCaption> makeCaptions()
 {
     const double lower = CaptionRowLowerMm;
     const double upper = CaptionRowUpperMm;
-    QVector<TitleBlockCaption> captions{
+    QVector<TitleBlockCaption> captions {
         {QStringLiteral("Изм."), cell(0, lower, 7, upper)},
         {QStringLiteral("Лист"), cell(7, lower, 17, upper)},
         {QStringLiteral("№ докум."), cell(17, lower, 40, upper)},
@@ -90,8 +90,8 @@ QVector<TitleBlockCaption> makeCaptions()
         {QStringLiteral("Лист"), cell(NameRightMm, OrganisationUpperMm, SheetCellRightMm, SheetRowUpperMm), false},
         {QStringLiteral("Листов"), cell(SheetCellRightMm, OrganisationUpperMm, WidthMm, SheetRowUpperMm), false},
     };
-    const QStringList roles{QStringLiteral("Разраб."), QStringLiteral("Пров."), QStringLiteral("Т.контр."), QString(),
-                            QStringLiteral("Н.контр."), QStringLiteral("Утв.")};
+    const QStringList roles {QStringLiteral("Разраб."),  QStringLiteral("Пров."), QStringLiteral("Т.контр."), QString(),
+                             QStringLiteral("Н.контр."), QStringLiteral("Утв.")};
     for (qsizetype i = 0; i < roles.size(); ++i) {
         const double rowUpper = CaptionRowLowerMm - double(i) * RowMm;
         if (!roles.at(i).isEmpty())
@@ -100,7 +100,7 @@ QVector<TitleBlockCaption> makeCaptions()
     return captions;
 }
 
-} // namespace
+}  // namespace
 
 const QVector<TitleBlockLine> &Lines()
 {
@@ -124,4 +124,4 @@ QLineF onSheet(const QRectF &placed, const QLineF &mm)
     return QLineF(onSheet(placed, mm.p1()), onSheet(placed, mm.p2()));
 }
 
-} // namespace titleblock
+}  // namespace titleblock

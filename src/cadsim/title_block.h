@@ -42,4 +42,4 @@ const QVector<TitleBlockCaption> &Captions();
 QPointF onSheet(const QRectF &placed, QPointF mm);
 QLineF onSheet(const QRectF &placed, const QLineF &mm);
 
-} // namespace titleblock
+}  // namespace titleblock

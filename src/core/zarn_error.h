@@ -8,7 +8,10 @@
 class ZarnError : public std::exception
 {
 public:
-    explicit ZarnError(QString message) : message_(std::move(message)), utf8_(message_.toUtf8()) {}
+    explicit ZarnError(QString message)
+        : message_(std::move(message)),
+          utf8_(message_.toUtf8())
+    { }
 
     const QString &message() const noexcept { return message_; }
     const char *what() const noexcept override { return utf8_.constData(); }

@@ -13,8 +13,8 @@
 
 namespace cad {
 
-constexpr int DrawingKind = 3;       // DocumentKind of a drawing
-constexpr int NoteObjectKind = 15;   // SelectedKind of a note
+constexpr int DrawingKind = 3;  // DocumentKind of a drawing
+constexpr int NoteObjectKind = 15;  // SelectedKind of a note
 
 // How the host names a note: SelectByName finds notes by this kind, and under
 // the full name, the note's own name, "@", the sheet's name.
@@ -106,4 +106,4 @@ public:
 // How the main window reaches the host: attaching may throw ZarnError (no host).
 using Attach = std::function<std::unique_ptr<Application>()>;
 
-} // namespace cad
+}  // namespace cad

@@ -76,8 +76,8 @@ struct DBusHostLink
             return;
         const qint64 mebibyte = 1024 * 1024;
         const QString what = method == QLatin1String("AddNote") || method == QLatin1String("ReplaceNoteText")
-                                 ? QStringLiteral("Текст заметки")
-                                 : QStringLiteral("Текст");
+            ? QStringLiteral("Текст заметки")
+            : QStringLiteral("Текст");
         throw HostError(QStringLiteral("%1 слишком велик для передачи в SOLIDWORKS: %2 МБ, а за один вызов можно "
                                        "передать не больше %3 МБ. Вызов %4 не выполнен.")
                             .arg(what)
@@ -105,11 +105,11 @@ struct DBusHostLink
     // the selection, which is no part of the drawing).
     static bool changesTheDrawing(const QString &method)
     {
-        static const QStringList Changing = {
-            QStringLiteral("RemoveDocProperty"), QStringLiteral("DeleteSelected"),  QStringLiteral("EditSheet"),
-            QStringLiteral("AddNote"),           QStringLiteral("FinishEdit"),      QStringLiteral("ReplaceNoteText"),
-            QStringLiteral("RenameNote"),        QStringLiteral("PrepareNote"),     QStringLiteral("PrepareAnnotation"),
-            QStringLiteral("MoveAnnotation")};
+        static const QStringList Changing = {QStringLiteral("RemoveDocProperty"), QStringLiteral("DeleteSelected"),
+                                             QStringLiteral("EditSheet"),         QStringLiteral("AddNote"),
+                                             QStringLiteral("FinishEdit"),        QStringLiteral("ReplaceNoteText"),
+                                             QStringLiteral("RenameNote"),        QStringLiteral("PrepareNote"),
+                                             QStringLiteral("PrepareAnnotation"), QStringLiteral("MoveAnnotation")};
         return Changing.contains(method);
     }
 
@@ -128,17 +128,18 @@ struct DBusHostLink
                                      .arg(method)
                                      .arg(DBusCadHost::CallTimeoutMs / 1000);
             // A change still queued in the host may be made once it wakes.
-            return HostError(changesTheDrawing(method)
-                                 ? late + QStringLiteral("; изменение может всё же появиться в чертеже — проверьте его.")
-                                 : late + QLatin1Char('.'));
+            return HostError(changesTheDrawing(method) ? late
+                                     + QStringLiteral("; изменение может всё же появиться в чертеже — проверьте его.")
+                                                       : late + QLatin1Char('.'));
         }
         if (type == QDBusError::LimitsExceeded || type == QDBusError::NoMemory)
             return HostError(QStringLiteral("Вызов «%1» слишком велик для передачи в SOLIDWORKS: шина D-Bus его не "
                                             "приняла.")
                                  .arg(method));
-        if (hostThere && (type == QDBusError::UnknownMethod || type == QDBusError::UnknownObject
-                          || type == QDBusError::UnknownInterface || type == QDBusError::InvalidArgs
-                          || type == QDBusError::InvalidSignature))
+        if (hostThere
+            && (type == QDBusError::UnknownMethod || type == QDBusError::UnknownObject
+                || type == QDBusError::UnknownInterface || type == QDBusError::InvalidArgs
+                || type == QDBusError::InvalidSignature))
             return HostError(QStringLiteral("SOLIDWORKS не знает вызова «%1» в том виде, в каком его передает Zarn: "
                                             "версии программ не подходят друг к другу.")
                                  .arg(method));
@@ -179,7 +180,10 @@ using Link = std::shared_ptr<DBusHostLink>;
 class DBusAnnotation : public cad::Annotation
 {
 public:
-    DBusAnnotation(Link link, int note) : link_(std::move(link)), note_(note) {}
+    DBusAnnotation(Link link, int note)
+        : link_(std::move(link)),
+          note_(note)
+    { }
 
     bool PrepareAnnotation(int a, int b, int c, int d, int e, int f) override
     {
@@ -199,7 +203,10 @@ private:
 class DBusNote : public cad::Note
 {
 public:
-    DBusNote(Link link, int id) : link_(std::move(link)), id_(id) {}
+    DBusNote(Link link, int id)
+        : link_(std::move(link)),
+          id_(id)
+    { }
 
     QString NoteText() override { return link_->ask<QString>(QStringLiteral("NoteText"), {id_}); }
 
@@ -228,14 +235,14 @@ private:
 class DBusSheet : public cad::Sheet
 {
 public:
-    DBusSheet(Link link, QString name) : link_(std::move(link)), name_(std::move(name)) {}
+    DBusSheet(Link link, QString name)
+        : link_(std::move(link)),
+          name_(std::move(name))
+    { }
 
     QString SheetName() override { return link_->ask<QString>(QStringLiteral("SheetName"), {name_}); }
 
-    QVector<double> SheetValues() override
-    {
-        return link_->ask<QList<double>>(QStringLiteral("SheetValues"), {name_});
-    }
+    QVector<double> SheetValues() override { return link_->ask<QList<double>>(QStringLiteral("SheetValues"), {name_}); }
 
 private:
     Link link_;
@@ -245,7 +252,9 @@ private:
 class DBusSelection : public cad::Selection
 {
 public:
-    explicit DBusSelection(Link link) : link_(std::move(link)) {}
+    explicit DBusSelection(Link link)
+        : link_(std::move(link))
+    { }
 
     int SelectedCount() override { return link_->ask<int>(QStringLiteral("SelectedCount")); }
 
@@ -263,7 +272,9 @@ private:
 class DBusDocument : public cad::Document
 {
 public:
-    explicit DBusDocument(Link link) : link_(std::move(link)) {}
+    explicit DBusDocument(Link link)
+        : link_(std::move(link))
+    { }
 
     int DocumentKind() override { return link_->ask<int>(QStringLiteral("DocumentKind")); }
 
@@ -320,9 +331,11 @@ private:
     Link link_;
 };
 
-} // namespace
+}  // namespace
 
-DBusCadHost::DBusCadHost(std::shared_ptr<DBusHostLink> link) : link_(std::move(link)) {}
+DBusCadHost::DBusCadHost(std::shared_ptr<DBusHostLink> link)
+    : link_(std::move(link))
+{ }
 
 std::unique_ptr<DBusCadHost> DBusCadHost::attach()
 {
@@ -333,7 +346,7 @@ std::unique_ptr<DBusCadHost> DBusCadHost::attach()
     if (!owner.isValid() || owner.value().isEmpty())
         throw ZarnError(QStringLiteral("Не удалось подключиться к SOLIDWORKS: программа не запущена."));
     qDBusRegisterMetaType<QList<double>>();
-    auto link = std::make_shared<DBusHostLink>(DBusHostLink{bus, owner.value(), 0, {}});
+    auto link = std::make_shared<DBusHostLink>(DBusHostLink {bus, owner.value(), 0, {}});
     return std::unique_ptr<DBusCadHost>(new DBusCadHost(std::move(link)));
 }
 

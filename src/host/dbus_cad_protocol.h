@@ -15,4 +15,4 @@ inline const QString Interface = QStringLiteral("ru.zarn.CadSim1");
 // A call the host refused; the error's text is the Russian message for the user.
 inline const QString FailureError = QStringLiteral("ru.zarn.CadSim1.Failure");
 
-} // namespace cadbus
+}  // namespace cadbus

@@ -10,7 +10,7 @@
 
 namespace {
 
-const QChar RowDiameter(0x00A4);   // the rows' diameter sign
+const QChar RowDiameter(0x00A4);  // the rows' diameter sign
 const QChar ShownDiameter(0x2300);  // "⌀", as it is copied from elsewhere
 
 bool isBlank(QChar c)
@@ -30,7 +30,7 @@ qsizetype blanksFrom(const QString &line, qsizetype at)
 struct LeadingNumber
 {
     int value = 0;
-    qsizetype end = 0;   // after the digits
+    qsizetype end = 0;  // after the digits
     qsizetype start = 0;
 };
 
@@ -60,7 +60,7 @@ std::optional<std::pair<qsizetype, int>> markedNumber(const QString &line)
     const qsizetype text = blanksFrom(line, number->end + 1);
     if (text == number->end + 1)
         return std::nullopt;
-    return std::pair{text, number->value};
+    return std::pair {text, number->value};
 }
 
 // "-", "–", "•" or a letter and ")" ("а)") with at least one blank after:
@@ -94,7 +94,7 @@ bool numbersRun(const QStringList &lines)
     return true;
 }
 
-} // namespace
+}  // namespace
 
 QVector<PastedRow> pastedRows(const QString &clipboard, bool automaticNumbering, bool intoEmptyRow)
 {
@@ -107,7 +107,7 @@ QVector<PastedRow> pastedRows(const QString &clipboard, bool automaticNumbering,
     QVector<PastedRow> rows;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QString &line = lines.at(i);
-        PastedRow row{line, 0};
+        PastedRow row {line, 0};
         if (i > 0 || intoEmptyRow) {
             if (const auto marked = markedNumber(line)) {
                 row.text = line.mid(marked->first);

@@ -19,7 +19,7 @@ public:
 
     const QStringList &entries() const { return entries_; }
     int size() const { return int(entries_.size()); }
-    QString text(int position) const;          // "" for -1 (nothing chosen)
+    QString text(int position) const;  // "" for -1 (nothing chosen)
     static int positionOfNumber(int k) { return k + 1; }
 
     // Position k + 1 of the numbered entry equal to label, 0 when none matches.

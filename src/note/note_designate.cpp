@@ -36,7 +36,7 @@ std::optional<QString> refusalOf(cad::Selection &selection)
     return std::nullopt;
 }
 
-} // namespace
+}  // namespace
 
 std::optional<QString> designationRefusal(cad::Document &document)
 {

@@ -46,7 +46,7 @@ std::optional<QString> attributeValue(const QString &line, const QString &key, b
     return line.mid(start, end - start);
 }
 
-} // namespace
+}  // namespace
 
 QString EncodeSymbols(const QString &rowText)
 {
@@ -97,20 +97,18 @@ QString FormatMarkupNumber(qint16 value)
     return QString::number(value);
 }
 
-QString ParagraphTag(TagForm form, bool numberPoint, float indent, float hangingGap, qint16 k,
-                     const QLocale &locale)
+QString ParagraphTag(TagForm form, bool numberPoint, float indent, float hangingGap, qint16 k, const QLocale &locale)
 {
     QString tag = TagPrefix + FormatMarkupNumber(indent, locale);
     const QString format = numberPoint ? QStringLiteral("$$.") : QStringLiteral("$$");
     switch (form) {
     case TagForm::Numbered:
-        tag += HangingTail + FormatMarkupNumber(hangingGap, locale)
-               + QStringLiteral(" number=on ntype=1 nformat=") + format + u'>';
+        tag += HangingTail + FormatMarkupNumber(hangingGap, locale) + QStringLiteral(" number=on ntype=1 nformat=")
+            + format + u'>';
         break;
     case TagForm::Restart:
-        tag += HangingTail + FormatMarkupNumber(hangingGap, locale)
-               + QStringLiteral(" number=on ntype=1 nformat=") + format
-               + QStringLiteral(" nstartNum=") + FormatMarkupNumber(k) + u'>';
+        tag += HangingTail + FormatMarkupNumber(hangingGap, locale) + QStringLiteral(" number=on ntype=1 nformat=")
+            + format + QStringLiteral(" nstartNum=") + FormatMarkupNumber(k) + u'>';
         break;
     case TagForm::Unnumbered:
         tag += FlatTail + QStringLiteral(" number=off>");
@@ -124,8 +122,7 @@ QString ParagraphTag(TagForm form, bool numberPoint, float indent, float hanging
 
 QString HeadingLine(const NoteMode &mode, float baseIndent, const QLocale &locale)
 {
-    return ParagraphTag(TagForm::Unnumbered, false, baseIndent, 0.0f, 0, locale) + mode.heading()
-           + LineBreak;
+    return ParagraphTag(TagForm::Unnumbered, false, baseIndent, 0.0f, 0, locale) + mode.heading() + LineBreak;
 }
 
 QString manualNumberPrefix(qint16 k, bool numberPoint)
@@ -177,8 +174,7 @@ bool hasAutomaticNumbering(const QString &noteText)
     return noteText.contains(NumberOn);
 }
 
-ParsedLine ParseParagraphTag(const QString &line, float paragraphIndent, ReadState &state,
-                             const QLocale &locale)
+ParsedLine ParseParagraphTag(const QString &line, float paragraphIndent, ReadState &state, const QLocale &locale)
 {
     const QString decoded = DecodeSymbols(line);
     ParsedLine parsed;
@@ -201,8 +197,7 @@ ParsedLine ParseParagraphTag(const QString &line, float paragraphIndent, ReadSta
     if (const auto value = attributeValue(decoded, QStringLiteral("indent="), terminated)) {
         const auto number = terminated ? NumberText::parseInt16Rounded(*value, locale) : std::nullopt;
         if (!number)
-            throw ZarnError(QStringLiteral("Неверное значение отступа (indent=) в строке заметки: «%1»")
-                                .arg(line));
+            throw ZarnError(QStringLiteral("Неверное значение отступа (indent=) в строке заметки: «%1»").arg(line));
         parsed.indent = number;
     }
     // The findent value is never used, and a negative indent setting makes
@@ -223,4 +218,4 @@ ParsedLine ParseParagraphTag(const QString &line, float paragraphIndent, ReadSta
     return parsed;
 }
 
-} // namespace NoteMarkup
+}  // namespace NoteMarkup

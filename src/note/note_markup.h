@@ -26,10 +26,10 @@ QString DecodeSymbols(const QString &noteText);
 // indent matches what the settings hold digit for digit.
 struct Indents
 {
-    float numberedIndent = 0;     // numbered and restart tags
-    float hangingGap = 0;         // after " findent=-" of numbered and restart tags
-    float baseIndent = 0;         // heading, first unnumbered row, plain tags of numbered or blank rows
-    float continuationIndent = 0; // unnumbered tag after a numbered row, plain tags of "->" rows
+    float numberedIndent = 0;  // numbered and restart tags
+    float hangingGap = 0;  // after " findent=-" of numbered and restart tags
+    float baseIndent = 0;  // heading, first unnumbered row, plain tags of numbered or blank rows
+    float continuationIndent = 0;  // unnumbered tag after a numbered row, plain tags of "->" rows
 };
 Indents computeIndents(const Settings &settings);
 
@@ -46,17 +46,16 @@ QString FormatMarkupNumber(float value, const QLocale &locale);
 QString FormatMarkupNumber(qint16 value);
 
 enum class TagForm {
-    Numbered,   // automatic numbering starts or goes on
-    Restart,    // automatic numbering starts again at k
-    Unnumbered, // automatic numbering is switched off
-    Plain,      // manual numbering: indents only
+    Numbered,  // automatic numbering starts or goes on
+    Restart,  // automatic numbering starts again at k
+    Unnumbered,  // automatic numbering is switched off
+    Plain,  // manual numbering: indents only
 };
 
 // The whole tag, "<PARA  indent=" to ">". numberPoint is on when the settings
 // value is exactly 1 (Settings::periodAfterNumber). hangingGap is used by the
 // numbered and restart forms, k by the restart form only.
-QString ParagraphTag(TagForm form, bool numberPoint, float indent, float hangingGap, qint16 k,
-                     const QLocale &locale);
+QString ParagraphTag(TagForm form, bool numberPoint, float indent, float hangingGap, qint16 k, const QLocale &locale);
 
 // The heading line of the first note, with its closing CR.
 QString HeadingLine(const NoteMode &mode, float baseIndent, const QLocale &locale);
@@ -93,16 +92,15 @@ struct ParsedLine
 {
     NumberingState numberingState = NumberingState::Unnumbered;
     std::optional<qint16> indent;  // empty when the line has no "indent="
-    std::optional<qint16> findent; // empty when absent or not a number
+    std::optional<qint16> findent;  // empty when absent or not a number
     bool continuation = false;
-    QString text;                  // after the tag's first ">" (all of a line without one), decoded
+    QString text;  // after the tag's first ">" (all of a line without one), decoded
 };
 
 // Takes one line of a note apart and updates state. paragraphIndent is the
 // settings value, whose sign tells which indent marks a continuation line.
 // Throws ZarnError, quoting the line, when the indent value is not a whole
 // number in the locale's format or runs to the end of the line.
-ParsedLine ParseParagraphTag(const QString &line, float paragraphIndent, ReadState &state,
-                             const QLocale &locale);
+ParsedLine ParseParagraphTag(const QString &line, float paragraphIndent, ReadState &state, const QLocale &locale);
 
-} // namespace NoteMarkup
+}  // namespace NoteMarkup

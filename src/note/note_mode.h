@@ -6,7 +6,7 @@
 // and the phrase library file.
 struct NoteMode
 {
-    qint16 modeFlag = 0;          // 0 requirements, 1 characteristics
+    qint16 modeFlag = 0;  // 0 requirements, 1 characteristics
     QString modeWord = QStringLiteral("Zarn");
 
     static NoteMode requirements() { return {0, QStringLiteral("Zarn")}; }
@@ -17,7 +17,6 @@ struct NoteMode
 
     static QString headingText(qint16 modeFlag)
     {
-        return modeFlag == 0 ? QStringLiteral("Технические требования")
-                             : QStringLiteral("Техническая характеристика");
+        return modeFlag == 0 ? QStringLiteral("Технические требования") : QStringLiteral("Техническая характеристика");
     }
 };

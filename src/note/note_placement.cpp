@@ -4,7 +4,8 @@
 
 #include <cmath>
 
-Placement computePlacement(PlacementCode placementCode, double sheetWidth, double linePitch, const PlacementInput &input)
+Placement computePlacement(PlacementCode placementCode, double sheetWidth, double linePitch,
+                           const PlacementInput &input)
 {
     const double n = input.rowCount;
     const double offsetX = input.settings.insertOffsetX;
@@ -33,7 +34,7 @@ Placement computePlacement(PlacementCode placementCode, double sheetWidth, doubl
         y = n * linePitch + 0.082;
         break;
     }
-    Placement p{float(x), float(y)};
+    Placement p {float(x), float(y)};
     if (input.heading && (placementCode == PlacementCode::Single || placementCode == PlacementCode::FirstOfTwo))
         p.y = float(p.y + linePitch);
     return p;

@@ -8,20 +8,20 @@
 // Where a written note goes on the sheet, measured from the sheet's right and
 // lower edges.
 enum class PlacementCode : qint16 {
-    Single = 0,                 // one requirements note
-    FirstOfTwo = 1,             // the first of two requirements notes
-    SecondOfTwo = 2,            // the second of two requirements notes
-    Characteristics = 3,        // a characteristics note, or its first of two
+    Single = 0,  // one requirements note
+    FirstOfTwo = 1,  // the first of two requirements notes
+    SecondOfTwo = 2,  // the second of two requirements notes
+    Characteristics = 3,  // a characteristics note, or its first of two
     CharacteristicsSecond = 4,  // the second of two characteristics notes
 };
 
 struct PlacementInput
 {
     qint16 modeFlag = 0;
-    bool align = false;     // "Выровнять": a requirements note is moved only when ticked
-    bool heading = false;   // "Заголовок": room for the heading line above codes 0 and 1
-    int rowCount = 0;       // n, all rows of the list
-    int splitRow = 0;       // last row of the first note
+    bool align = false;  // "Выровнять": a requirements note is moved only when ticked
+    bool heading = false;  // "Заголовок": room for the heading line above codes 0 and 1
+    int rowCount = 0;  // n, all rows of the list
+    int splitRow = 0;  // last row of the first note
     Settings settings;
 };
 
@@ -32,7 +32,8 @@ struct Placement
 };
 
 // The position alone, in single precision as it is kept.
-Placement computePlacement(PlacementCode placementCode, double sheetWidth, double linePitch, const PlacementInput &input);
+Placement computePlacement(PlacementCode placementCode, double sheetWidth, double linePitch,
+                           const PlacementInput &input);
 
 // Moves note to its place through the host; does nothing at all for a
 // requirements note when align is off.

@@ -18,7 +18,10 @@ class Reader
     };
 
 public:
-    Reader(cad::Document &document, const NoteReaderInput &input) : document_(document), input_(input) {}
+    Reader(cad::Document &document, const NoteReaderInput &input)
+        : document_(document),
+          input_(input)
+    { }
 
     NoteReading read()
     {
@@ -130,9 +133,9 @@ private:
         if (rawRows_.size() > MaxRows)
             throw ZarnError(QStringLiteral("В заметке «%1» на листе «%2» %3, а Zarn умеет править не больше %4. "
                                            "Чертеж не изменен.")
-                                .arg(found_.noteState == NoteState::TwoNotes ? input_.mode.modeWord + QStringLiteral("1» и «") +
-                                                             input_.mode.modeWord + QLatin1Char('2')
-                                                       : found_.noteBaseName,
+                                .arg(found_.noteState == NoteState::TwoNotes ? input_.mode.modeWord
+                                             + QStringLiteral("1» и «") + input_.mode.modeWord + QLatin1Char('2')
+                                                                             : found_.noteBaseName,
                                      found_.sheetName, russianCount(rawRows_.size(), RussianNouns::Rows))
                                 .arg(MaxRows));
     }
@@ -200,9 +203,8 @@ private:
             const NoteMarkup::ParsedLine line = parse(rawRows_.at(i));
             Row row;
             if (r_.noteAutoNum) {
-                row.marker = line.numberingState == NoteMarkup::NumberingState::Unnumbered
-                                 ? MarkerList::Continuation
-                                 : MarkerList::NoMarker;
+                row.marker = line.numberingState == NoteMarkup::NumberingState::Unnumbered ? MarkerList::Continuation
+                                                                                           : MarkerList::NoMarker;
                 row.text = line.text;
             } else {
                 row = manualRow(line.text, line.continuation);
@@ -261,7 +263,7 @@ private:
     NoteMarkup::ReadState state_;
 };
 
-} // namespace
+}  // namespace
 
 ListLookup lookUpList(cad::Document &document, cad::Selection &selection, const QString &modeWord,
                       const QString &sheetName)

@@ -17,10 +17,10 @@ struct NoteReading
 {
     NoteFound found;
     QString noteText;
-    qint16 splitRow = 1;                 // last row (1-based) of the first part; 1 when there is no second part
-    bool noteAutoNum = false;            // "number=on" somewhere in the text
-    bool headingFound = false;           // a heading line was dropped: the heading option is to be ticked
-    QVector<Row> rows;                   // text and marker of each row, the split mark set; at least one row
+    qint16 splitRow = 1;  // last row (1-based) of the first part; 1 when there is no second part
+    bool noteAutoNum = false;  // "number=on" somewhere in the text
+    bool headingFound = false;  // a heading line was dropped: the heading option is to be ticked
+    QVector<Row> rows;  // text and marker of each row, the split mark set; at least one row
 };
 
 struct NoteReaderInput
@@ -28,7 +28,7 @@ struct NoteReaderInput
     NoteMode mode;
     float paragraphIndent = 0;
     const MarkerList *markers = nullptr;
-    bool numberPoint = false;            // the current setting, for the label form of typed numbers
+    bool numberPoint = false;  // the current setting, for the label form of typed numbers
     QLocale locale;
 };
 
@@ -37,8 +37,8 @@ struct NoteReaderInput
 // there; a second part alone is no list.
 struct ListLookup
 {
-    NoteState state = NoteState::Nothing;       // Nothing, OneNote or TwoNotes
-    QStringList baseNames;                      // of the notes taken, in order
+    NoteState state = NoteState::Nothing;  // Nothing, OneNote or TwoNotes
+    QStringList baseNames;  // of the notes taken, in order
     QVector<std::shared_ptr<cad::Note>> notes;
     QStringList texts;
 };

@@ -9,7 +9,7 @@ namespace {
 
 using NoteMarkup::TagForm;
 
-} // namespace
+}  // namespace
 
 QString ComposeRowParagraph(const ComposeInput &input, int q, qint16 splitRow, bool &restartDone)
 {
@@ -55,9 +55,8 @@ ComposedNotes composeNotes(const ComposeInput &input)
     bool restartDone = false;
     QString text;
     const QString heading = input.heading
-                                ? NoteMarkup::HeadingLine(input.mode, NoteMarkup::computeIndents(input.settings).baseIndent,
-                                                          input.locale)
-                                : QString();
+        ? NoteMarkup::HeadingLine(input.mode, NoteMarkup::computeIndents(input.settings).baseIndent, input.locale)
+        : QString();
     for (int q = 1; q <= n; ++q) {
         if (q < n && input.rows.at(q - 1).splitMark)
             notes.splitRow = qint16(q);
@@ -92,7 +91,9 @@ class Writer
 {
 public:
     Writer(cad::Document &document, const ComposeInput &input, const NoteFound &found, bool align)
-        : document_(document), input_(input), found_(found)
+        : document_(document),
+          input_(input),
+          found_(found)
     {
         outcome_.alignTicked = align;
     }
@@ -100,8 +101,8 @@ public:
     WriteOutcome write()
     {
         const ComposedNotes notes = composeNotes(input_);
-        placement_ = PlacementInput{input_.mode.modeFlag, outcome_.alignTicked, input_.heading,
-                                    int(input_.rows.size()), notes.splitRow, input_.settings};
+        placement_ = PlacementInput {input_.mode.modeFlag,    outcome_.alignTicked, input_.heading,
+                                     int(input_.rows.size()), notes.splitRow,       input_.settings};
         // What a write cut short left under the list's names goes first: no
         // reading takes it, and its names are the ones the new notes need.
         for (const QString &baseName : std::as_const(found_.leftovers))
@@ -113,7 +114,7 @@ public:
         for (const QString &baseName : std::as_const(replaced_))
             DeleteNamedNote(baseName);
         removeLegacyProperties();
-        requireListAsWritten(notes.split ? QStringList{notes.first, notes.second} : QStringList{notes.first});
+        requireListAsWritten(notes.split ? QStringList {notes.first, notes.second} : QStringList {notes.first});
         document_.ResetSelection(true);
         document_.FinishEdit();
         return outcome_;
@@ -179,11 +180,11 @@ private:
         QStringList names;
         for (const QString &name : list.baseNames)
             names << QStringLiteral("«%1»").arg(name);
-        const QString found = names.isEmpty() ? QStringLiteral("на листе нет заметок списка")
-                                              : QStringLiteral("читается %1 %2").arg(
-                                                    names.size() == 1 ? QStringLiteral("заметка")
-                                                                      : QStringLiteral("заметки"),
-                                                    names.join(QStringLiteral(" и ")));
+        const QString found = names.isEmpty()
+            ? QStringLiteral("на листе нет заметок списка")
+            : QStringLiteral("читается %1 %2")
+                  .arg(names.size() == 1 ? QStringLiteral("заметка") : QStringLiteral("заметки"),
+                       names.join(QStringLiteral(" и ")));
         throw HostError(QStringLiteral("Список записан в чертеж не так, как задумано: на листе «%1» %2, и их текст "
                                        "не тот, что был записан. Проверьте чертеж.")
                             .arg(found_.sheetName, found));
@@ -274,8 +275,8 @@ private:
             // updated through the note the host gave for it.
             const std::shared_ptr<cad::Note> firstNote = namedNote(part(1));
             const std::shared_ptr<cad::Note> secondNote = namedNote(part(2));
-            const bool partStays = (firstNote && firstNote->NoteText() == first)
-                                   || (secondNote && secondNote->NoteText() == second);
+            const bool partStays
+                = (firstNote && firstNote->NoteText() == first) || (secondNote && secondNote->NoteText() == second);
             if (!partStays) {
                 CreateNote(word(), wholeList());
                 replaced_ << word();
@@ -339,10 +340,9 @@ private:
     QStringList replaced_;  // base names of the old notes, deleted once the new ones are in
 };
 
-} // namespace
+}  // namespace
 
-WriteOutcome writeNotesToDrawing(cad::Document &document, const ComposeInput &input, const NoteFound &found,
-                                 bool align)
+WriteOutcome writeNotesToDrawing(cad::Document &document, const ComposeInput &input, const NoteFound &found, bool align)
 {
     // Before anything is asked of the host: the note must read again.
     if (const auto indent = NoteMarkup::unreadableIndent(input.settings, input.locale))

@@ -16,7 +16,7 @@ struct ComposeInput
 {
     QVector<Row> rows;
     bool autoNumbering = false;  // "Автонумерация"
-    bool heading = false;        // "Заголовок"
+    bool heading = false;  // "Заголовок"
     NoteMode mode;
     Settings settings;
     const MarkerList *markers = nullptr;
@@ -25,9 +25,9 @@ struct ComposeInput
 
 struct ComposedNotes
 {
-    QString first;          // the single note, or the first of two (with the heading line when ticked)
-    QString second;         // the second note of a split list; never a heading
-    qint16 splitRow = 0;    // last row of the first note; the row count when not split
+    QString first;  // the single note, or the first of two (with the heading line when ticked)
+    QString second;  // the second note of a split list; never a heading
+    qint16 splitRow = 0;  // last row of the first note; the row count when not split
     bool split = false;
 };
 
@@ -39,7 +39,7 @@ ComposedNotes composeNotes(const ComposeInput &input);
 
 struct WriteOutcome
 {
-    bool alignTicked = false;   // the align option after writing (a created split list ticks it)
+    bool alignTicked = false;  // the align option after writing (a created split list ticks it)
 };
 
 // Everything the apply command asks of the drawing after the profiles are

@@ -20,14 +20,14 @@ int firstDifference(const QString &a, const QString &b)
     return int(i);
 }
 
-} // namespace
+}  // namespace
 
 bool operator==(const RowState &a, const RowState &b)
 {
     const QVector<Row> &x = a.table.rows();
     const QVector<Row> &y = b.table.rows();
     return a.heading == b.heading && a.table.autoNumbering() == b.table.autoNumbering()
-           && std::equal(x.cbegin(), x.cend(), y.cbegin(), y.cend(), sameRow);
+        && std::equal(x.cbegin(), x.cend(), y.cbegin(), y.cend(), sameRow);
 }
 
 void RowHistory::reset(const RowState &present)
@@ -81,7 +81,7 @@ std::optional<RowRestore> RowHistory::undo()
         return std::nullopt;
     Step step = undo_.takeLast();
     present_ = step.before;
-    RowRestore restore{step.before, step.undoPlace};
+    RowRestore restore {step.before, step.undoPlace};
     redo_.append(std::move(step));
     return restore;
 }
@@ -93,7 +93,7 @@ std::optional<RowRestore> RowHistory::redo()
         return std::nullopt;
     Step step = redo_.takeLast();
     present_ = step.after;
-    RowRestore restore{step.after, step.redoPlace};
+    RowRestore restore {step.after, step.redoPlace};
     undo_.append(std::move(step));
     return restore;
 }

@@ -85,7 +85,7 @@ void RowSession::applyProfile(RowPlace before, const QStringList &texts)
         [this] {
             // The row the commands acted on may be gone.
             currentRow_ = std::min(currentRow_, table_.count() - 1);
-            return RowPlace{currentRow_, 0};
+            return RowPlace {currentRow_, 0};
         });
     // The profile holds these rows: nothing typed is at stake until they change.
     unchanged_ = state();
@@ -127,12 +127,12 @@ void RowSession::InsertSymbol(QChar symbol)
     // A position recorded in a longer row puts the sign at the end of this one.
     const int at = int(std::min<qsizetype>(lastCaret_, text.size()));
     // The next sign goes where the caret now stands, just after this one.
-    const RowPlace after{row, at + 1};
+    const RowPlace after {row, at + 1};
     edit(
         {row, at},
         [&] {
             table_.setText(row, text.left(at) + symbol + text.mid(at));
-            return RowShown{RowShown::Cause::Edit, true, row, row, at + 1};
+            return RowShown {RowShown::Cause::Edit, true, row, row, at + 1};
         },
         [after] { return after; });
 }
@@ -141,7 +141,7 @@ void RowSession::SetAutoNumbering(bool on)
 {
     edit(place(), [&] {
         table_.SetAutoNumbering(on);
-        return RowShown{};
+        return RowShown {};
     });
 }
 
@@ -152,7 +152,7 @@ void RowSession::setHeading(bool on)
         where,
         [&] {
             heading_ = on;
-            return RowShown{RowShown::Cause::Edit, false};
+            return RowShown {RowShown::Cause::Edit, false};
         },
         [where] { return where; });
 }
@@ -160,7 +160,7 @@ void RowSession::setHeading(bool on)
 void RowSession::type(int row, const QString &text, int caret)
 {
     table_.setText(row, text);
-    RowShown shown{RowShown::Cause::Edit, false};
+    RowShown shown {RowShown::Cause::Edit, false};
     if (table_.row(row).text != text) {
         // A pasted line break became a blank: the field shows what the row
         // holds, the caret where it stood in the text.
@@ -182,9 +182,11 @@ void RowSession::pickPhrase(int row, const QString &text)
         [&] {
             table_.setText(row, text);
             // The list showed the phrase as it was; the row holds it as one line.
-            return RowShown{RowShown::Cause::Edit, table_.row(row).text != text};
+            return RowShown {RowShown::Cause::Edit, table_.row(row).text != text};
         },
-        [&] { return RowPlace{row, int(table_.row(row).text.size())}; });
+        [&] {
+            return RowPlace {row, int(table_.row(row).text.size())};
+        });
     lastCaret_ = insertionPoint;
 }
 
@@ -194,7 +196,7 @@ void RowSession::pickMarker(int row, int position)
         rowPlace(row),
         [&] {
             table_.setMarker(row, position);
-            return RowShown{};
+            return RowShown {};
         },
         [&] { return rowPlace(row); });
 }
@@ -206,7 +208,7 @@ void RowSession::setNumbered(int row, bool numbered)
         [&] {
             table_.setNumbered(row, numbered);
             table_.Renumber();
-            return RowShown{};
+            return RowShown {};
         },
         [&] { return rowPlace(row); });
 }
@@ -217,7 +219,7 @@ void RowSession::setSplitMark(int row)
         rowPlace(row),
         [&] {
             table_.setSplitMark(row);
-            return RowShown{};
+            return RowShown {};
         },
         [&] { return rowPlace(row); });
 }
@@ -228,9 +230,11 @@ void RowSession::replaceText(int row, const QString &text, int caret)
         {row, caret},
         [&] {
             table_.setText(row, text);
-            return RowShown{RowShown::Cause::Edit, true, row, row, caret};
+            return RowShown {RowShown::Cause::Edit, true, row, row, caret};
         },
-        [&] { return RowPlace{row, caret}; });
+        [&] {
+            return RowPlace {row, caret};
+        });
 }
 
 void RowSession::undo()

@@ -15,15 +15,15 @@
 struct RowShown
 {
     enum class Cause {
-        Edit,     // a command or typing
+        Edit,  // a command or typing
         Reading,  // a new list read from the drawing: the view appears with it
         Profile,  // a profile's rows, read from the top
         Restore,  // a state put back by undo or redo: the options show it too
     };
     Cause cause = Cause::Edit;
-    bool rows = true;      // false: the view shows the rows as they are already
-    int focus = -1;        // the row whose text takes the focus; -1: the focus stays
-    int caretRow = -1;     // the row whose caret goes to `caret`; -1: the carets stay
+    bool rows = true;  // false: the view shows the rows as they are already
+    int focus = -1;  // the row whose text takes the focus; -1: the focus stays
+    int caretRow = -1;  // the row whose caret goes to `caret`; -1: the carets stay
     int caret = 0;
 };
 

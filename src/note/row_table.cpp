@@ -6,7 +6,9 @@
 
 #include <utility>
 
-RowTable::RowTable() : rows_(1) {}
+RowTable::RowTable()
+    : rows_(1)
+{ }
 
 void RowTable::setText(int i, const QString &text)
 {
@@ -94,7 +96,7 @@ void RowTable::RemoveLastRow()
 {
     const int n = count();
     if (n < 2)
-        return;   // row 0 is never removed
+        return;  // row 0 is never removed
     if (rows_[n - 1].splitMark)
         rows_[n - 2].splitMark = true;
     rows_.removeLast();

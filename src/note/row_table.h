@@ -7,9 +7,9 @@
 struct Row
 {
     QString text;
-    int marker = -1;        // position in MarkerList; -1 = nothing chosen (reads as "")
+    int marker = -1;  // position in MarkerList; -1 = nothing chosen (reads as "")
     bool numbered = false;  // automatic numbering: takes the next number
-    bool splitMark = false; // last row of the first note when the list is split
+    bool splitMark = false;  // last row of the first note when the list is split
 };
 
 // The rows being edited, 1 to MaxRows of them, with every table rule that needs
@@ -18,7 +18,7 @@ struct Row
 class RowTable
 {
 public:
-    RowTable();                       // one empty row
+    RowTable();  // one empty row
 
     int count() const { return int(rows_.size()); }
     const Row &row(int i) const { return rows_[i]; }
@@ -29,10 +29,10 @@ public:
     void setText(int i, const QString &text);
     static QString singleLine(const QString &text);
     void setMarker(int i, int position);
-    void setNumbered(int i, bool numbered);   // a user's tick: renumbers under automatic numbering
-    void setSplitMark(int i);                 // exclusive: clears it on every other row
+    void setNumbered(int i, bool numbered);  // a user's tick: renumbers under automatic numbering
+    void setSplitMark(int i);  // exclusive: clears it on every other row
     void clearSplitMark();
-    int splitMarkRow() const;                 // -1 when no row carries it
+    int splitMarkRow() const;  // -1 when no row carries it
 
     // All rows at once (1 to MaxRows), as they come; the numbering is left to
     // the next SetAutoNumbering.
@@ -47,10 +47,10 @@ public:
 
     // The grid's end operations.
     void AppendRow();
-    void RemoveLastRow();               // count >= 2; hands the split mark up
-    void ResetRows();                   // back to row 0 alone, its text emptied
+    void RemoveLastRow();  // count >= 2; hands the split mark up
+    void ResetRows();  // back to row 0 alone, its text emptied
 
-    void exchange(int upper);           // upper and upper + 1; renumbers when automatic
+    void exchange(int upper);  // upper and upper + 1; renumbers when automatic
     int MoveRowUp(int current);
     int MoveRowDown(int current);
     int InsertRow(int current);

@@ -20,4 +20,4 @@ enum class Command { Apply, Designate };
 // current sheet and that sheet's name, and nothing else.
 std::optional<QString> turnedAway(cad::Document &document, const NoteFound &found, Command command);
 
-} // namespace SheetCheck
+}  // namespace SheetCheck

@@ -99,4 +99,4 @@ QString formatSingle(float value, const QLocale &locale)
     return result;
 }
 
-} // namespace NumberText
+}  // namespace NumberText

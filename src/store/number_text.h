@@ -29,4 +29,4 @@ std::optional<qint16> parseInt16Rounded(const QString &text, const QLocale &loca
 // locale's own sign (21, -7, 2,5, 0,1).
 QString formatSingle(float value, const QLocale &locale);
 
-} // namespace NumberText
+}  // namespace NumberText

@@ -86,7 +86,7 @@ QVector<ByteLine> byteLines(const QByteArray &bytes, TextCodec::FileEncoding enc
     return lines;
 }
 
-} // namespace
+}  // namespace
 
 std::optional<QString> addPhrase(const QString &path, int category, const QString &phrase)
 {
@@ -137,7 +137,8 @@ std::optional<QString> addPhrase(const QString &path, int category, const QStrin
         QStringList expected = lines;
         expected.insert(after, phrase);
         if (TextCodec::splitFileLines(TextCodec::decodeUtf8Or1251(written, path)) != expected)
-            return QStringLiteral("Фраза не добавлена в базу: с ней файл %1 прочитался бы иначе.").arg(quotedPath(path));
+            return QStringLiteral("Фраза не добавлена в базу: с ней файл %1 прочитался бы иначе.")
+                .arg(quotedPath(path));
         TextFile::writeAtomically(path, written);
     } catch (const ZarnError &error) {
         return QStringLiteral("Фраза не добавлена в базу. %1").arg(error.message());

@@ -12,8 +12,8 @@ constexpr int MaxPhrases = 500;
 // The phrases of one mode's library, grouped in categories in file order.
 struct PhraseLibrary
 {
-    QStringList categoryNames;        // category number c is position c - 1
-    QVector<QStringList> phrases;     // phrases[c - 1], in file order
+    QStringList categoryNames;  // category number c is position c - 1
+    QVector<QStringList> phrases;  // phrases[c - 1], in file order
 
     // The file of a mode's library, named after its mode word: "Zarn.txt", "TX.txt".
     static QString fileName(const QString &modeWord) { return modeWord + QStringLiteral(".txt"); }

@@ -19,9 +19,12 @@ bool hasLineBreak(const QString &text)
     return text.contains(QLatin1Char('\r')) || text.contains(QLatin1Char('\n'));
 }
 
-} // namespace
+}  // namespace
 
-ProfileStore::ProfileStore() : names_{QString()}, rows_(1) {}
+ProfileStore::ProfileStore()
+    : names_ {QString()},
+      rows_(1)
+{ }
 
 QString ProfileStore::fileName()
 {
@@ -39,8 +42,7 @@ ProfileStore ProfileStore::load(const QString &path)
     // nowhere) is told by the reading, with its own reason.
     if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink())
         throw ZarnError(QStringLiteral("Не найден файл профилей %1.").arg(quotedPath(path)));
-    const QStringList lines =
-        TextCodec::splitFileLines(TextCodec::decodeUtf8Or1251(TextFile::readAll(path), path));
+    const QStringList lines = TextCodec::splitFileLines(TextCodec::decodeUtf8Or1251(TextFile::readAll(path), path));
 
     ProfileStore store;
     store.linesInFile_ = lines;
@@ -48,7 +50,8 @@ ProfileStore ProfileStore::load(const QString &path)
     const QVector<SectionLines::Section> sections = SectionLines::split(lines);
     // Text without a single profile is no profiles file Zarn could have
     // written; the next save would leave it empty.
-    const bool hasText = std::any_of(lines.begin(), lines.end(), [](const QString &line) { return !line.trimmed().isEmpty(); });
+    const bool hasText
+        = std::any_of(lines.begin(), lines.end(), [](const QString &line) { return !line.trimmed().isEmpty(); });
     if (sections.isEmpty() && hasText)
         throw ZarnError(QStringLiteral("Файл профилей %1 не прочитан: в нём есть текст, но нет ни одного профиля "
                                        "(строки, начинающейся с «%2»). Если файл сохранён в другой кодировке, "
@@ -58,9 +61,9 @@ ProfileStore ProfileStore::load(const QString &path)
         const SectionLines::Section &profile = sections[i];
         const int p = int(i + 1);
         if (p > MaxProfiles && !profile.lines.isEmpty())
-            throw ZarnError(QStringLiteral("Файл профилей %1, строка %2: профилей со строками больше %3.")
-                                .arg(quotedPath(path), QString::number(profile.lineNumber(0)),
-                                     QString::number(MaxProfiles)));
+            throw ZarnError(
+                QStringLiteral("Файл профилей %1, строка %2: профилей со строками больше %3.")
+                    .arg(quotedPath(path), QString::number(profile.lineNumber(0)), QString::number(MaxProfiles)));
         if (profile.lines.size() > MaxProfileRows)
             throw ZarnError(QStringLiteral("Файл профилей %1, строка %2: в профиле «%3» строк больше %4.")
                                 .arg(quotedPath(path), QString::number(profile.lineNumber(MaxProfileRows)),
@@ -100,7 +103,7 @@ QByteArray fileBytes(const QString &path, const QStringList &lines)
     return TextCodec::encodeLinesMarkedUtf8(lines);
 }
 
-} // namespace
+}  // namespace
 
 void ProfileStore::SaveProfiles(const QString &path)
 {
@@ -116,7 +119,7 @@ void ProfileStore::SaveProfiles(const QString &path)
 
 QStringList ProfileStore::listEntries() const
 {
-    return QStringList{noneName()} + names_.mid(1);
+    return QStringList {noneName()} + names_.mid(1);
 }
 
 std::optional<QString> ProfileStore::StoreProfile(const QString &name, const QStringList &rowTexts)
@@ -124,8 +127,8 @@ std::optional<QString> ProfileStore::StoreProfile(const QString &name, const QSt
     if (name == noneName())
         return std::nullopt;
 
-    const QString what = name.isEmpty() ? QStringLiteral("Профиль без имени")
-                                         : QStringLiteral("Профиль «%1»").arg(name);
+    const QString what
+        = name.isEmpty() ? QStringLiteral("Профиль без имени") : QStringLiteral("Профиль «%1»").arg(name);
     if (rowTexts.size() > MaxProfileRows)
         return QStringLiteral("%1 не сохранён: в нём %2, а в профиле их может быть не больше %3.")
             .arg(what, russianCount(rowTexts.size(), RussianNouns::Rows), QString::number(MaxProfileRows));
@@ -144,7 +147,8 @@ std::optional<QString> ProfileStore::StoreProfile(const QString &name, const QSt
             return QStringLiteral("%1 не сохранён: строка %2 содержит перевод строки.").arg(what, row);
         // In the file such a row would read back as the name of a new profile.
         if (SectionLines::isHeader(text))
-            return QStringLiteral("%1 не сохранён: строка %2 начинается с «%3».").arg(what, row, SectionLines::HeaderPrefix);
+            return QStringLiteral("%1 не сохранён: строка %2 начинается с «%3».")
+                .arg(what, row, SectionLines::HeaderPrefix);
     }
 
     int target = int(names_.lastIndexOf(name));

@@ -14,10 +14,10 @@ constexpr int MaxProfileRows = 50;
 class ProfileStore
 {
 public:
-    ProfileStore();                       // entry 0 alone
+    ProfileStore();  // entry 0 alone
 
-    static QString fileName();            // "Zarn_Prof.txt"
-    static QString noneName();            // "Нет"
+    static QString fileName();  // "Zarn_Prof.txt"
+    static QString noneName();  // "Нет"
 
     // "$$$" lines open profiles (the rest of the line is the name), every other
     // line is the next row of the profile above; lines above the first profile
@@ -35,8 +35,8 @@ public:
     void SaveProfiles(const QString &path);
 
     int count() const { return int(names_.size()) - 1; }
-    const QStringList &names() const { return names_; }   // index 0 is empty
-    QStringList listEntries() const;                      // "Нет", then the names
+    const QStringList &names() const { return names_; }  // index 0 is empty
+    QStringList listEntries() const;  // "Нет", then the names
     QString name(int p) const { return names_.value(p); }
     QStringList rows(int p) const { return rows_.value(p); }
 
@@ -57,5 +57,5 @@ private:
     QStringList names_;
     QVector<QStringList> rows_;
     std::optional<QStringList> linesInFile_;  // none for a store that never met its file
-    QString fileMet_;                         // the file those lines stand in
+    QString fileMet_;  // the file those lines stand in
 };

@@ -25,4 +25,4 @@ QString header(const QString &name)
     return HeaderPrefix + name;
 }
 
-} // namespace SectionLines
+}  // namespace SectionLines

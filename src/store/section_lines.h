@@ -27,4 +27,4 @@ QVector<Section> split(const QStringList &lines);
 bool isHeader(const QString &line);
 QString header(const QString &name);
 
-} // namespace SectionLines
+}  // namespace SectionLines

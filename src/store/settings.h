@@ -4,11 +4,11 @@
 // (see settings_file.h for the file itself).
 struct Settings
 {
-    float insertOffsetX = 0;   // metres
-    float insertOffsetY = 0;   // metres
-    float paragraphIndent = 0; // millimetres, may be negative
-    float textIndent = 0;      // millimetres
-    float numberPoint = 0;     // exactly 1 means a period after each number
+    float insertOffsetX = 0;  // metres
+    float insertOffsetY = 0;  // metres
+    float paragraphIndent = 0;  // millimetres, may be negative
+    float textIndent = 0;  // millimetres
+    float numberPoint = 0;  // exactly 1 means a period after each number
 
     bool periodAfterNumber() const { return numberPoint == 1.0f; }
 };

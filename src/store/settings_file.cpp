@@ -5,7 +5,6 @@
 #include "store/text_file.h"
 #include "core/zarn_error.h"
 
-
 namespace SettingsFile {
 
 namespace {
@@ -30,7 +29,7 @@ ZarnError lineTooLong(const QString &path, qsizetype line)
 struct LinesEnd
 {
     qsizetype end = -1;  // the unit after the last wanted line end; -1 when the units hold fewer
-    int breaks = 0;      // the line ends found
+    int breaks = 0;  // the line ends found
 };
 
 // Where the first count lines end, CR LF counting once.
@@ -59,22 +58,24 @@ QStringList readLines(const QString &path, int count)
 {
     const QByteArray head = TextFile::readStart(path, MaxBytesRead);
     const TextCodec::ByteOrderMark mark = TextCodec::byteOrderMark(head);
-    const bool wide = mark == TextCodec::ByteOrderMark::Utf16LittleEndian
-                      || mark == TextCodec::ByteOrderMark::Utf16BigEndian;
+    const bool wide
+        = mark == TextCodec::ByteOrderMark::Utf16LittleEndian || mark == TextCodec::ByteOrderMark::Utf16BigEndian;
     // Only the wanted lines are decoded: a long or broken tail is no concern.
     LinesEnd found;
     qsizetype end = -1;
     if (wide) {
         const bool big = mark == TextCodec::ByteOrderMark::Utf16BigEndian;
-        found = endOfLines((head.size() - 2) / 2, [&](qsizetype i) {
-            const auto first = static_cast<unsigned char>(head.at(2 + 2 * i));
-            const auto second = static_cast<unsigned char>(head.at(3 + 2 * i));
-            return char16_t(big ? first << 8 | second : second << 8 | first);
-        }, count);
+        found = endOfLines((head.size() - 2) / 2,
+                           [&](qsizetype i) {
+                               const auto first = static_cast<unsigned char>(head.at(2 + 2 * i));
+                               const auto second = static_cast<unsigned char>(head.at(3 + 2 * i));
+                               return char16_t(big ? first << 8 | second : second << 8 | first);
+                           },
+                           count);
         end = found.end < 0 ? -1 : 2 + 2 * found.end;
     } else {
-        found = endOfLines(head.size(), [&](qsizetype i) { return char16_t(static_cast<unsigned char>(head.at(i))); },
-                           count);
+        found = endOfLines(
+            head.size(), [&](qsizetype i) { return char16_t(static_cast<unsigned char>(head.at(i))); }, count);
         end = found.end;
     }
     // The read stopped inside a wanted line: one longer than any value.
@@ -96,7 +97,7 @@ QStringList readLines(const QString &path, int count)
     return lines;
 }
 
-} // namespace
+}  // namespace
 
 QString fileName()
 {
@@ -126,7 +127,7 @@ Settings read(const QString &path, const QLocale &locale)
 SettingsTexts readTexts(const QString &path)
 {
     const QStringList lines = readLines(path, AllLines);
-    SettingsTexts texts{lines.at(0), lines.at(1), lines.at(2), lines.at(3), lines.at(4) == QLatin1String("1"), 2};
+    SettingsTexts texts {lines.at(0), lines.at(1), lines.at(2), lines.at(3), lines.at(4) == QLatin1String("1"), 2};
     const QString &preset = lines.at(5);
     if (preset == QLatin1String("0"))
         texts.preset = 0;
@@ -137,9 +138,10 @@ SettingsTexts readTexts(const QString &path)
 
 void SaveIni(const QString &path, const SettingsTexts &texts)
 {
-    TextFile::writeLines1251(path, {texts.x, texts.y, texts.paragraph, texts.indent,
-                                     texts.numberPoint ? QStringLiteral("1") : QStringLiteral("0"),
-                                     QString::number(texts.preset == 0 || texts.preset == 1 ? texts.preset : 2)});
+    TextFile::writeLines1251(path,
+                             {texts.x, texts.y, texts.paragraph, texts.indent,
+                              texts.numberPoint ? QStringLiteral("1") : QStringLiteral("0"),
+                              QString::number(texts.preset == 0 || texts.preset == 1 ? texts.preset : 2)});
 }
 
-} // namespace SettingsFile
+}  // namespace SettingsFile

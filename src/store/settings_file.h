@@ -32,4 +32,4 @@ SettingsTexts readTexts(const QString &path);
 // Replaces the file whole and atomically: six lines, CR LF, Windows-1251.
 void SaveIni(const QString &path, const SettingsTexts &texts);
 
-} // namespace SettingsFile
+}  // namespace SettingsFile

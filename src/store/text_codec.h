@@ -53,4 +53,4 @@ std::optional<QByteArray> encodeLines1251(const QStringList &lines, LineUnmappab
 // The lines, each ended by CR LF, in UTF-8 after its byte-order mark.
 QByteArray encodeLinesMarkedUtf8(const QStringList &lines);
 
-} // namespace TextCodec
+}  // namespace TextCodec

@@ -35,7 +35,7 @@ QString failure(const QString &path, const QFileDevice &file, qint64 size)
     return kept ? told + QStringLiteral(" Прежний сохранён.") : told;
 }
 
-} // namespace
+}  // namespace
 
 void writeAtomically(const QString &path, const QByteArray &bytes)
 {
@@ -58,10 +58,12 @@ QByteArray readStart(const QString &path, qint64 maxBytes)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw ZarnError(QStringLiteral("Не удалось открыть файл %1: %2.").arg(quotedPath(path), fileProblem(path, file, false)));
+        throw ZarnError(
+            QStringLiteral("Не удалось открыть файл %1: %2.").arg(quotedPath(path), fileProblem(path, file, false)));
     const QByteArray bytes = maxBytes < 0 ? file.readAll() : file.read(maxBytes);
     if (file.error() != QFileDevice::NoError)
-        throw ZarnError(QStringLiteral("Не удалось прочитать файл %1: %2.").arg(quotedPath(path), fileProblem(path, file, false)));
+        throw ZarnError(
+            QStringLiteral("Не удалось прочитать файл %1: %2.").arg(quotedPath(path), fileProblem(path, file, false)));
     return bytes;
 }
 
@@ -70,8 +72,9 @@ void writeLines1251(const QString &path, const QStringList &lines)
     TextCodec::LineUnmappable bad;
     const auto bytes = TextCodec::encodeLines1251(lines, &bad);
     if (!bytes)
-        throw ZarnError(QStringLiteral("Файл %1 не записан: символ «%2» в строке %3 нельзя записать в кодировке Windows-1251.")
-                            .arg(quotedPath(path), bad.character, QString::number(bad.line + 1)));
+        throw ZarnError(
+            QStringLiteral("Файл %1 не записан: символ «%2» в строке %3 нельзя записать в кодировке Windows-1251.")
+                .arg(quotedPath(path), bad.character, QString::number(bad.line + 1)));
     writeAtomically(path, *bytes);
 }
 
@@ -80,4 +83,4 @@ QString quotedPath(const QString &path)
     return QStringLiteral("«%1»").arg(QDir::toNativeSeparators(path));
 }
 
-} // namespace TextFile
+}  // namespace TextFile

@@ -30,4 +30,4 @@ void writeLines1251(const QString &path, const QStringList &lines);
 // A file as the messages name it: «path», with the system's separators.
 QString quotedPath(const QString &path);
 
-} // namespace TextFile
+}  // namespace TextFile

@@ -13,7 +13,7 @@ bool keptBefore(const QString &name)
     return name.startsWith(NamePrefix);
 }
 
-} // namespace
+}  // namespace
 
 QString UnsavedRows::profileName(const QDateTime &when)
 {

@@ -20,4 +20,4 @@ QString profileName(const QDateTime &when);
 // says why, and neither the store nor the file has changed.
 QString keep(ProfileStore &store, const QString &path, const QStringList &texts, const QDateTime &when);
 
-} // namespace UnsavedRows
+}  // namespace UnsavedRows

@@ -16,22 +16,37 @@ constexpr char16_t PlusMinus = u'\u00B1';
 constexpr char16_t Ellipsis = u'\u2026';
 constexpr char16_t EnDash = u'\u2013';
 
-bool isLetter(QChar c) { return c.isLetter(); }
-bool isDigit(QChar c) { return c.unicode() >= u'0' && c.unicode() <= u'9'; }
-bool isBlank(QChar c) { return c == u' ' || c == u'\u00A0' || c == u'\t'; }
-bool isCyrillic(QChar c) { return c.unicode() >= 0x0400 && c.unicode() <= 0x04FF; }
+bool isLetter(QChar c)
+{
+    return c.isLetter();
+}
+bool isDigit(QChar c)
+{
+    return c.unicode() >= u'0' && c.unicode() <= u'9';
+}
+bool isBlank(QChar c)
+{
+    return c == u' ' || c == u'\u00A0' || c == u'\t';
+}
+bool isCyrillic(QChar c)
+{
+    return c.unicode() >= 0x0400 && c.unicode() <= 0x04FF;
+}
 bool isLatin(QChar c)
 {
     const char16_t u = c.unicode();
     return c.isLetter() && (u < 0x0250 || (u >= 0x1E00 && u <= 0x1EFF));
 }
-bool isDiameter(QChar c) { return c == RowDiameter || c == ShownDiameter; }
+bool isDiameter(QChar c)
+{
+    return c == RowDiameter || c == ShownDiameter;
+}
 
 // Longest first, so that "мм" is taken before "м" and "кгс/см²" before "кгс".
-constexpr std::array<std::u16string_view, 31> Units{
-    u"кгс/см\u00B2", u"мкм", u"кгс", u"Н\u00B7м", u"МПа", u"кПа", u"ГПа", u"кВт", u"кГц",
-    u"мин", u"\u00B0\u0421", u"\u00B0C", u"мм", u"см", u"дм", u"км", u"мг", u"кг", u"кН",
-    u"Па", u"Вт", u"Ом", u"Гц", u"мл", u"м", u"г", u"т", u"с", u"ч", u"л", u"%"};
+constexpr std::array<std::u16string_view, 31> Units {
+    u"кгс/см\u00B2", u"мкм", u"кгс", u"Н\u00B7м", u"МПа", u"кПа", u"ГПа", u"кВт", u"кГц", u"мин", u"\u00B0\u0421",
+    u"\u00B0C",      u"мм",  u"см",  u"дм",       u"км",  u"мг",  u"кг",  u"кН",  u"Па",  u"Вт",  u"Ом",
+    u"Гц",           u"мл",  u"м",   u"г",        u"т",   u"с",   u"ч",   u"л",   u"%"};
 
 bool startsWith(QStringView text, qsizetype at, std::u16string_view what)
 {
@@ -57,13 +72,16 @@ int unitAt(QStringView text, qsizetype at)
     return 0;
 }
 
-bool wordStartsAt(QStringView text, qsizetype at) { return at == 0 || !isLetter(text[at - 1]); }
+bool wordStartsAt(QStringView text, qsizetype at)
+{
+    return at == 0 || !isLetter(text[at - 1]);
+}
 
 // The spans of the document designations of a row: the keyword and its number.
 QVector<std::pair<qsizetype, qsizetype>> designationsOf(QStringView text)
 {
-    static constexpr std::array<std::u16string_view, 8> Keywords{
-        u"ГОСТ", u"ОСТ", u"ТУ", u"СТП", u"СТО", u"РД", u"ISO", u"черт."};
+    static constexpr std::array<std::u16string_view, 8> Keywords {u"ГОСТ", u"ОСТ", u"ТУ",  u"СТП",
+                                                                  u"СТО",  u"РД",  u"ISO", u"черт."};
     QVector<std::pair<qsizetype, qsizetype>> spans;
     const qsizetype n = text.size();
     for (qsizetype i = 0; i < n; ++i) {
@@ -118,10 +136,10 @@ struct Number
 {
     qsizetype start;
     qsizetype end;
-    qsizetype period;      // position of a decimal period, -1 when none
-    qsizetype prefix;      // start of the R, Ra, Rz, ⌀ or ± it follows, -1 when none
-    int unit;              // length of the unit right after it, 0 when none
-    qsizetype blankUnit;   // start of the unit after a blank, -1 when none
+    qsizetype period;  // position of a decimal period, -1 when none
+    qsizetype prefix;  // start of the R, Ra, Rz, ⌀ or ± it follows, -1 when none
+    int unit;  // length of the unit right after it, 0 when none
+    qsizetype blankUnit;  // start of the unit after a blank, -1 when none
     int blankUnitLength;
 };
 
@@ -199,8 +217,8 @@ QVector<Number> numbersOf(QStringView text, const QVector<std::pair<qsizetype, q
                     blankUnit = b;
             }
         }
-        numbers.append({start, end, sign >= 0 && text[sign] == u'.' ? sign : -1, prefix, unit, blankUnit,
-                        blankUnitLength});
+        numbers.append(
+            {start, end, sign >= 0 && text[sign] == u'.' ? sign : -1, prefix, unit, blankUnit, blankUnitLength});
     }
     return numbers;
 }
@@ -218,7 +236,10 @@ Finding spanFinding(Rule rule, int row, qsizetype start, qsizetype length, const
     return f;
 }
 
-QString quoted(const QString &text) { return QStringLiteral("«") + text + QStringLiteral("»"); }
+QString quoted(const QString &text)
+{
+    return QStringLiteral("«") + text + QStringLiteral("»");
+}
 
 // Cyrillic letters and the Latin ones that look the same, position by position.
 constexpr std::u16string_view CyrillicTwins = u"АВЕКМНОРСТХаеорсух";
@@ -265,10 +286,9 @@ void checkWords(QStringView text, int row, QVector<Finding> &out)
                 }
                 fix = mended;
             }
-            out.append(spanFinding(Rule::MixedAlphabets, row, i, end - i,
-                                   QStringLiteral("В слове %1 смешаны русские и латинские буквы")
-                                       .arg(quoted(word.toString())),
-                                   fix));
+            out.append(spanFinding(
+                Rule::MixedAlphabets, row, i, end - i,
+                QStringLiteral("В слове %1 смешаны русские и латинские буквы").arg(quoted(word.toString())), fix));
         }
         if (word == u"JT" && end < n && isDigit(text[end])) {
             qsizetype d = end;
@@ -333,8 +353,7 @@ void checkBlanks(QStringView text, int row, QVector<Finding> &out)
             flagged = !(i + 2 < n && isBlank(text[i + 1]) && isDigit(text[i + 2]));
         if (flagged)
             out.append(spanFinding(Rule::SpaceBeforeSign, row, start, i - start,
-                                   QStringLiteral("Лишний пробел перед %1").arg(quoted(QString(sign))),
-                                   QString()));
+                                   QStringLiteral("Лишний пробел перед %1").arg(quoted(QString(sign))), QString()));
     }
 }
 
@@ -374,7 +393,8 @@ void checkNumbering(const CheckInput &input, QVector<Finding> &out)
         else if (previous != 0 && seen.contains(number))
             message = QStringLiteral("Номер %1 повторяется").arg(number);
         else if (previous != 0 && number != previous + 1)
-            message = QStringLiteral("После п. %1 идёт п. %2: нумерация должна быть сквозной").arg(previous).arg(number);
+            message
+                = QStringLiteral("После п. %1 идёт п. %2: нумерация должна быть сквозной").arg(previous).arg(number);
         if (!message.isEmpty())
             out.append(spanFinding(Rule::Numbering, int(r), 0, 0, message));
         seen.insert(number);
@@ -447,9 +467,9 @@ void checkReferences(QStringView text, int row, int ownItem, const QSet<int> &it
         qsizetype end = wholeNumberAt(text, at);
         if (end < 0)
             continue;
-        QVector<std::pair<qsizetype, qsizetype>> named{{at, end}};
-        if (end < n && (text[end] == u'-' || text[end] == EnDash || text[end] == Ellipsis
-                        || startsWith(text, end, u"..."))) {
+        QVector<std::pair<qsizetype, qsizetype>> named {{at, end}};
+        if (end < n
+            && (text[end] == u'-' || text[end] == EnDash || text[end] == Ellipsis || startsWith(text, end, u"..."))) {
             const qsizetype second = end + (startsWith(text, end, u"...") ? 3 : 1);
             const qsizetype secondEnd = wholeNumberAt(text, second);
             if (secondEnd > 0) {
@@ -473,7 +493,7 @@ void checkReferences(QStringView text, int row, int ownItem, const QSet<int> &it
                 while (f < n && isBlank(text[f]))
                     ++f;
                 const bool joined = (startsWith(text, nextEnd, u", ") && wholeNumberAt(text, nextEnd + 2) > 0)
-                                    || (startsWith(text, nextEnd, u" и ") && wholeNumberAt(text, nextEnd + 3) > 0);
+                    || (startsWith(text, nextEnd, u" и ") && wholeNumberAt(text, nextEnd + 3) > 0);
                 if (!joined && f < n && (isLetter(text[f]) || unitAt(text, f) > 0))
                     break;
                 named.append({next, nextEnd});
@@ -524,7 +544,7 @@ void checkHeading(const CheckInput &input, QVector<Finding> &out)
     out.append(f);
 }
 
-} // namespace
+}  // namespace
 
 QVector<Finding> checkList(const CheckInput &input)
 {

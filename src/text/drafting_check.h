@@ -10,7 +10,7 @@
 struct CheckRow
 {
     QString text;
-    int marker = 0;         // 0 none, -1 "->" (continues the item above), k the number k
+    int marker = 0;  // 0 none, -1 "->" (continues the item above), k the number k
     bool numbered = false;  // automatic numbering: the row takes the next number
 };
 
@@ -18,10 +18,10 @@ struct CheckRow
 struct CheckInput
 {
     QVector<CheckRow> rows;
-    bool requirementsMode = true;        // false: the technical characteristics
+    bool requirementsMode = true;  // false: the technical characteristics
     bool automaticNumbering = false;
-    bool heading = false;                // the heading option is ticked
-    bool characteristicsOnSheet = false; // the current sheet holds a characteristics note
+    bool heading = false;  // the heading option is ticked
+    bool characteristicsOnSheet = false;  // the current sheet holds a characteristics note
 };
 
 // A slip against the drafting rules, in a row's text or in the whole list.
@@ -40,14 +40,14 @@ struct Finding
     };
 
     Rule rule = Rule::Heading;
-    int row = -1;    // -1: the whole list
+    int row = -1;  // -1: the whole list
     // The span of the row's text the finding is about; length 0 when it is
     // about the row itself (an empty item, its number).
     int start = 0;
     int length = 0;
     QString message;
     std::optional<QString> replacement;  // what the span becomes when the fix is taken
-    std::optional<bool> heading;         // the heading option's state the fix sets
+    std::optional<bool> heading;  // the heading option's state the fix sets
 
     friend bool operator==(const Finding &, const Finding &) = default;
 };

@@ -27,7 +27,7 @@ struct Unit
 
 Unit lookUp(char16_t unit)
 {
-    Unit result{unit, Kind::Sign};
+    Unit result {unit, Kind::Sign};
     // Unit by unit, so that a folded phrase keeps the length and the word
     // starts of the phrase; a character beyond the first plane stays as it is.
     if (!QChar::isSurrogate(unit))
@@ -91,16 +91,15 @@ std::vector<QStringView> queryWords(const QString &folded)
             begin = -1;
         }
     }
-    std::stable_sort(words.begin(), words.end(),
-                     [](QStringView a, QStringView b) { return a.size() > b.size(); });
+    std::stable_sort(words.begin(), words.end(), [](QStringView a, QStringView b) { return a.size() > b.size(); });
     return words;
 }
 
 struct Ranked
 {
-    int between;     // phrase words standing between the query's words
+    int between;  // phrase words standing between the query's words
     quint32 length;  // the phrase's length
-    int index;       // library order
+    int index;  // library order
 
     bool operator<(const Ranked &other) const
     {
@@ -112,7 +111,7 @@ struct Ranked
     }
 };
 
-} // namespace
+}  // namespace
 
 QString PhraseMatcher::fold(const QString &text)
 {
@@ -125,7 +124,8 @@ QString PhraseMatcher::fold(const QString &text)
     return folded;
 }
 
-PhraseMatcher::PhraseMatcher(const PhraseLibrary &library) : library_(library)
+PhraseMatcher::PhraseMatcher(const PhraseLibrary &library)
+    : library_(library)
 {
     qsizetype units = 0;
     qsizetype count = 0;
@@ -144,7 +144,7 @@ PhraseMatcher::PhraseMatcher(const PhraseLibrary &library) : library_(library)
         const QStringList &phrases = library.phrases[c];
         for (qsizetype k = 0; k < phrases.size(); ++k) {
             const QString &text = phrases[k];
-            Phrase phrase{int(c + 1), int(k + 1), at, quint32(text.size()), quint32(starts_.size()), 0};
+            Phrase phrase {int(c + 1), int(k + 1), at, quint32(text.size()), quint32(starts_.size()), 0};
             const char16_t *from = unitsOf(text);
             Kind before = Kind::Blank;
             for (qsizetype i = 0; i < text.size(); ++i) {

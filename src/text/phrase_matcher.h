@@ -12,7 +12,7 @@
 struct PhraseHit
 {
     int category = 0;  // category number, from 1
-    int phrase = 0;    // phrase number within it, from 1
+    int phrase = 0;  // phrase number within it, from 1
     QString text;
     QString categoryName;
 
@@ -47,10 +47,10 @@ public:
 private:
     struct Phrase
     {
-        int category;      // from 1
-        int number;        // from 1
-        quint32 text;      // offset of the folded phrase in folded_
-        quint32 length;    // its length in UTF-16 units
+        int category;  // from 1
+        int number;  // from 1
+        quint32 text;  // offset of the folded phrase in folded_
+        quint32 length;  // its length in UTF-16 units
         quint32 firstStart;  // its word starts in starts_
         quint32 startCount;
     };

@@ -139,14 +139,14 @@ std::optional<UserDictionaryText> readForRewrite(const QString &path)
     const QByteArray bytes = TextFile::readAll(path);
     const TextCodec::ByteOrderMark mark = TextCodec::byteOrderMark(bytes);
     if (mark != TextCodec::ByteOrderMark::None)
-        return UserDictionaryText{TextCodec::splitFileLines(TextCodec::decodeUtf8Or1251(bytes, path)), mark};
+        return UserDictionaryText {TextCodec::splitFileLines(TextCodec::decodeUtf8Or1251(bytes, path)), mark};
     if (bytes.contains('\0'))
         return std::nullopt;
     QStringDecoder utf8(QStringConverter::Utf8);
     const QString text = utf8(bytes);
     if (utf8.hasError())
         return std::nullopt;
-    return UserDictionaryText{TextCodec::splitFileLines(text), mark};
+    return UserDictionaryText {TextCodec::splitFileLines(text), mark};
 }
 
 QByteArray encodeUserDictionary(const QStringList &lines, TextCodec::ByteOrderMark mark)
@@ -156,15 +156,16 @@ QByteArray encodeUserDictionary(const QStringList &lines, TextCodec::ByteOrderMa
         encoding = QStringConverter::Utf16LE;
     else if (mark == TextCodec::ByteOrderMark::Utf16BigEndian)
         encoding = QStringConverter::Utf16BE;
-    QStringEncoder encoder(encoding, mark == TextCodec::ByteOrderMark::None ? QStringConverter::Flag::Default
-                                                                            : QStringConverter::Flag::WriteBom);
+    QStringEncoder encoder(encoding,
+                           mark == TextCodec::ByteOrderMark::None ? QStringConverter::Flag::Default
+                                                                  : QStringConverter::Flag::WriteBom);
     QByteArray bytes;
     for (const QString &line : lines)
         bytes += encoder(line + QStringLiteral("\r\n"));
     return bytes;
 }
 
-} // namespace
+}  // namespace
 
 struct HunspellDictionary::Converter
 {
@@ -184,12 +185,12 @@ std::optional<DictionaryFiles> HunspellDictionary::locate(const QString &setting
     if (!setting.isEmpty()) {
         bases << pathWithout(pathWithout(setting, QStringLiteral(".dic")), QStringLiteral(".aff"));
     } else {
-        for (const char *dir : {"/usr/share/hunspell", "/usr/local/share/hunspell", "/usr/share/myspell",
-                                "/usr/share/myspell/dicts"})
+        for (const char *dir :
+             {"/usr/share/hunspell", "/usr/local/share/hunspell", "/usr/share/myspell", "/usr/share/myspell/dicts"})
             bases << QLatin1String(dir) + QStringLiteral("/ru_RU");
     }
     for (const QString &base : std::as_const(bases)) {
-        const DictionaryFiles files{base + QStringLiteral(".aff"), base + QStringLiteral(".dic")};
+        const DictionaryFiles files {base + QStringLiteral(".aff"), base + QStringLiteral(".dic")};
         if (QFileInfo(files.aff).isFile() && QFileInfo(files.dic).isFile())
             return files;
     }
@@ -210,8 +211,8 @@ std::unique_ptr<HunspellDictionary> HunspellDictionary::load(const DictionaryFil
     if (!dictionary->utf8_) {
         // Hunspell's own name for the Windows code page is unknown to ICU.
         const QString name = declared.compare(QLatin1String("microsoft-cp1251"), Qt::CaseInsensitive) == 0
-                                 ? QStringLiteral("windows-1251")
-                                 : declared;
+            ? QStringLiteral("windows-1251")
+            : declared;
         UErrorCode status = U_ZERO_ERROR;
         dictionary->converter_ = std::make_unique<Converter>();
         dictionary->converter_->handle.reset(ucnv_open(name.toLatin1().constData(), &status));
@@ -237,9 +238,9 @@ std::optional<std::string> HunspellDictionary::encode(const QString &word) const
     ucnv_resetFromUnicode(conv);
     UErrorCode status = U_ZERO_ERROR;
     std::string bytes(size_t(word.size()) * 4 + 4, '\0');
-    const int32_t length = ucnv_fromUChars(conv, bytes.data(), int32_t(bytes.size()),
-                                           reinterpret_cast<const UChar *>(word.utf16()), int32_t(word.size()),
-                                           &status);
+    const int32_t length
+        = ucnv_fromUChars(conv, bytes.data(), int32_t(bytes.size()), reinterpret_cast<const UChar *>(word.utf16()),
+                          int32_t(word.size()), &status);
     if (U_FAILURE(status))
         return std::nullopt;
     bytes.resize(size_t(length));
@@ -305,7 +306,7 @@ QVector<SpellChecker::Word> SpellChecker::words(const QString &text)
         const int start = i;
         while (i < n && (isWordChar(text.at(i)) || (isHyphen(text.at(i)) && i + 1 < n && isWordChar(text.at(i + 1)))))
             ++i;
-        const TextSpan span{start, i - start};
+        const TextSpan span {start, i - start};
         found.append({span, isProse(QStringView(text).sliced(start, span.length))});
     }
     // A word glued to a number without a blank belongs to a code: Ц9.хр, 3,2мм.
@@ -419,15 +420,14 @@ void SpellChecker::setUserDictionary(const QString &path)
             if (!word.isEmpty())
                 userWords_.insert(folded(word));
         }
-    } catch (const ZarnError &) {
-    }
+    } catch (const ZarnError &) { }
 }
 
 std::optional<QString> SpellChecker::addToUserDictionary(const QString &typed)
 {
     const QString word = dictionaryForm(typed);
     const QString notAdded = QStringLiteral("Слово «%1» не добавлено в словарь. %2");
-    std::optional<UserDictionaryText> file = UserDictionaryText{};
+    std::optional<UserDictionaryText> file = UserDictionaryText {};
     try {
         if (QFileInfo::exists(userPath_))
             file = readForRewrite(userPath_);
@@ -444,7 +444,7 @@ std::optional<QString> SpellChecker::addToUserDictionary(const QString &typed)
     }
     if (!kept.contains(word)) {
         try {
-            TextFile::writeAtomically(userPath_, encodeUserDictionary(kept + QStringList{word}, file->mark));
+            TextFile::writeAtomically(userPath_, encodeUserDictionary(kept + QStringList {word}, file->mark));
         } catch (const ZarnError &error) {
             return notAdded.arg(word, error.message());
         }

@@ -40,7 +40,7 @@ void arrowHead(QPainter &p, int tipY, int baseY)
     p.drawLine(QPoint(12, baseY), QPoint(8, tipY));
 }
 
-} // namespace
+}  // namespace
 
 QPixmap buttonPicture(ButtonPicture picture)
 {

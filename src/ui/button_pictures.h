@@ -6,12 +6,12 @@
 // The pictures of the seven row and symbol buttons, drawn in code so that the
 // program needs no image files beside it.
 enum class ButtonPicture {
-    Plus,       // CmdAdd
-    Minus,      // CmdDel
+    Plus,  // CmdAdd
+    Minus,  // CmdDel
     ArrowDown,  // CmdDown
-    ArrowUp,    // CmdUp
-    Diameter,   // CmdDiam
-    Degree,     // CmdDeg
+    ArrowUp,  // CmdUp
+    Diameter,  // CmdDiam
+    Degree,  // CmdDeg
     PlusMinus,  // CmdPM
 };
 

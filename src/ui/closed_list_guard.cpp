@@ -6,7 +6,10 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 
-ClosedListGuard::ClosedListGuard(QComboBox *box) : QObject(box), box_(box) {}
+ClosedListGuard::ClosedListGuard(QComboBox *box)
+    : QObject(box),
+      box_(box)
+{ }
 
 void ClosedListGuard::guard(QComboBox *box)
 {

@@ -29,17 +29,18 @@ bool registered(const QString &family, const QString &lookAlikeFile)
     return hasFamily(family);
 }
 
-} // namespace
+}  // namespace
 
 QFont tahomaFont()
 {
-    static const bool available = registered(QStringLiteral("Tahoma"), QStringLiteral("/usr/share/wine/fonts/tahoma.ttf"));
+    static const bool available
+        = registered(QStringLiteral("Tahoma"), QStringLiteral("/usr/share/wine/fonts/tahoma.ttf"));
     return designFont(QStringLiteral("Tahoma"), available);
 }
 
 QFont msSansSerifFont()
 {
-    static const bool available =
-        registered(QStringLiteral("MS Sans Serif"), QStringLiteral("/usr/share/wine/fonts/ms_sans_serif.ttf"));
+    static const bool available
+        = registered(QStringLiteral("MS Sans Serif"), QStringLiteral("/usr/share/wine/fonts/ms_sans_serif.ttf"));
     return designFont(QStringLiteral("MS Sans Serif"), available);
 }

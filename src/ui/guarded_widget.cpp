@@ -4,7 +4,7 @@ namespace {
 
 SlotFailure::Handler policy = nullptr;
 
-} // namespace
+}  // namespace
 
 void SlotFailure::setHandler(Handler handler)
 {

@@ -27,25 +27,27 @@ namespace detail {
 
 // A slot may take fewer arguments than its signal sends, as with Qt's own
 // connections: it gets the first ones it can take.
-template <std::size_t N, typename F, typename Tuple>
+template<std::size_t N, typename F, typename Tuple>
 void invokeWithFirst(F &slot, Tuple &arguments)
 {
-    [&]<std::size_t... I>(std::index_sequence<I...>) {
+    [&]<std::size_t... I>(std::index_sequence<I...>)
+    {
         if constexpr (std::is_invocable_v<F &, std::tuple_element_t<I, Tuple>...>)
             std::invoke(slot, std::get<I>(arguments)...);
         else if constexpr (N > 0)
             invokeWithFirst<N - 1>(slot, arguments);
         else
             static_assert(N > 0, "the slot takes none of the signal's arguments");
-    }(std::make_index_sequence<N>{});
+    }
+    (std::make_index_sequence<N> {});
 }
 
-template <typename F>
+template<typename F>
 struct Guarded
 {
     F slot;
 
-    template <typename... Arguments>
+    template<typename... Arguments>
     void operator()(Arguments &&...arguments)
     {
         try {
@@ -57,15 +59,15 @@ struct Guarded
     }
 };
 
-} // namespace detail
+}  // namespace detail
 
-template <typename F>
+template<typename F>
 detail::Guarded<std::decay_t<F>> guarded(F &&slot)
 {
     return {std::forward<F>(slot)};
 }
 
-} // namespace SlotFailure
+}  // namespace SlotFailure
 
 // A window whose connections, made with connect() in its own code, run their
 // slots under SlotFailure. Qt's connect stays reachable as QObject::connect
@@ -76,23 +78,24 @@ public:
     using QWidget::QWidget;
 
 protected:
-    template <typename Sender, typename Signal, typename Receiver, typename Slot>
+    template<typename Sender, typename Signal, typename Receiver, typename Slot>
     QMetaObject::Connection connect(const Sender *sender, Signal signal, Receiver *receiver, Slot slot,
                                     Qt::ConnectionType type = Qt::AutoConnection)
     {
         if constexpr (std::is_member_function_pointer_v<Slot>) {
-            return QObject::connect(sender, signal, receiver,
-                                    SlotFailure::guarded([receiver, slot](auto &&...arguments)
-                                                             -> decltype(std::invoke(slot, receiver, arguments...)) {
-                                        return std::invoke(slot, receiver, arguments...);
-                                    }),
-                                    type);
+            return QObject::connect(
+                sender, signal, receiver,
+                SlotFailure::guarded(
+                    [receiver, slot](auto &&...arguments) -> decltype(std::invoke(slot, receiver, arguments...)) {
+                        return std::invoke(slot, receiver, arguments...);
+                    }),
+                type);
         } else {
             return QObject::connect(sender, signal, receiver, SlotFailure::guarded(std::move(slot)), type);
         }
     }
 
-    template <typename Sender, typename Signal, typename Slot>
+    template<typename Sender, typename Signal, typename Slot>
     QMetaObject::Connection connect(const Sender *sender, Signal signal, Slot slot)
     {
         return connect(sender, signal, this, std::move(slot));

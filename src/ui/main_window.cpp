@@ -85,12 +85,12 @@ public:
     }
 };
 
-} // namespace
+}  // namespace
 
 FrmMain::FrmMain(cad::Attach attach, QString appDir, QLocale locale, QWidget *parent)
-    : GuardedWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                          | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint
-                          | Qt::MSWindowsFixedSizeDialogHint),
+    : GuardedWidget(parent,
+                    Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                        | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
       attach_(std::move(attach)),
       appDir_(std::move(appDir)),
       locale_(std::move(locale)),
@@ -106,12 +106,13 @@ FrmMain::FrmMain(cad::Attach attach, QString appDir, QLocale locale, QWidget *pa
     session_.setView([this](int row) { return caretOf(row); }, [this](const RowShown &shown) { showChange(shown); });
     connectControls();
     // The rows' spelling; a suggestion chosen from it changes the row as typing does.
-    spelling_ = new RowSpelling(filePath(SpellChecker::userDictionaryName()),
-                                [this](QLineEdit *edit, const QString &text, int caret) {
-                                    if (const int row = grid_->rowOf(edit); row >= 0)
-                                        session_.replaceText(row, storedText(text), caret);
-                                },
-                                this);
+    spelling_ = new RowSpelling(
+        filePath(SpellChecker::userDictionaryName()),
+        [this](QLineEdit *edit, const QString &text, int caret) {
+            if (const int row = grid_->rowOf(edit); row >= 0)
+                session_.replaceText(row, storedText(text), caret);
+        },
+        this);
     // The marks on the rows' texts, the spelling's first: underlined, told in the tooltip, acted on from the menu.
     auto *marks = new RowMarks(this);
     marks->addSource(spelling_);
@@ -121,9 +122,8 @@ FrmMain::FrmMain(cad::Attach attach, QString appDir, QLocale locale, QWidget *pa
         offerPhraseSearch(menu);
     });
     rowHints_->setMarks(marks);
-    libraries_.setReadHook([this](const QString &path, const PhraseLibrary &library) {
-        spelling_->setPhraseWords(path, library);
-    });
+    libraries_.setReadHook(
+        [this](const QString &path, const PhraseLibrary &library) { spelling_->setPhraseWords(path, library); });
 }
 
 // The controls outlive this destructor's body: while Qt takes them apart they
@@ -153,7 +153,8 @@ void FrmMain::buildControls()
     OptTX->setStyle(tight);
 
     CmdPref = WrappingButton::command(this, "CmdPref", QStringLiteral("Настройки"), {1800, 120, 975, 615});
-    CmdEdit = WrappingButton::command(this, "CmdEdit", QStringLiteral("Редактировать базу Zarn"), {2880, 120, 1335, 615});
+    CmdEdit
+        = WrappingButton::command(this, "CmdEdit", QStringLiteral("Редактировать базу Zarn"), {2880, 120, 1335, 615});
     CmdSet = WrappingButton::command(this, "CmdSet", QStringLiteral("Назначить"), {4320, 120, 975, 615});
     CmdCancel = WrappingButton::command(this, "CmdCancel", QStringLiteral("Отмена"), {5880, 120, 975, 615});
     CmdOk = WrappingButton::command(this, "CmdOk", QStringLiteral("Внести изменения"), {6960, 120, 1575, 615});
@@ -177,10 +178,10 @@ void FrmMain::buildControls()
     CmdDeg = pictureButton(this, "CmdDeg", ButtonPicture::Degree, 7200);
     CmdPM = pictureButton(this, "CmdPM", ButtonPicture::PlusMinus, 7920);
 
-    const QList<QWidget *> tabOrder = {CmdOk, CmdCancel, CmdAdd, CmdDel, CmdUp, CmdSet, CmdDown,
-                                       ChkAlign, CboZarnType, ChkAutoN, CmdEdit, CmdDiam, CmdDeg, CmdPM,
-                                       CmdPref, ChkHead, OptZarn, OptTX, CmdAddProfile, CmdDelProfile,
-                                       CboProfile};
+    const QList<QWidget *> tabOrder
+        = {CmdOk,    CmdCancel,   CmdAdd,   CmdDel,  CmdUp,         CmdSet,        CmdDown,
+           ChkAlign, CboZarnType, ChkAutoN, CmdEdit, CmdDiam,       CmdDeg,        CmdPM,
+           CmdPref,  ChkHead,     OptZarn,  OptTX,   CmdAddProfile, CmdDelProfile, CboProfile};
     for (qsizetype i = 1; i < tabOrder.size(); ++i)
         QWidget::setTabOrder(tabOrder.at(i - 1), tabOrder.at(i));
 
@@ -189,8 +190,8 @@ void FrmMain::buildControls()
     grid_->move(twipsToPixels(RowFrameLeft), twipsToPixels(RowFrameTop));
     fitToRows(grid_->size());
 
-    buttonDisablers_ = {CmdOk, CmdCancel, CmdSet, ChkAlign, CboZarnType, ChkAutoN, ChkHead,
-                        CmdEdit, CboProfile, CmdAddProfile, CmdDelProfile, OptZarn, OptTX};
+    buttonDisablers_ = {CmdOk,   CmdCancel,  CmdSet,        ChkAlign,      CboZarnType, ChkAutoN, ChkHead,
+                        CmdEdit, CboProfile, CmdAddProfile, CmdDelProfile, OptZarn,     OptTX};
     for (QWidget *widget : std::as_const(buttonDisablers_))
         widget->installEventFilter(this);
 }
@@ -218,10 +219,13 @@ void FrmMain::connectControls()
     connect(CmdPref, &QPushButton::clicked, this, [this] {
         // Once the main window is gone there is no note left to write with new
         // settings: the dialog's OK then only saves the file.
-        FrmPref::open(pref_, filePath(SettingsFile::fileName()), locale_, [this] {
-            if (activeDoc_)
-                Ini();
-        }, this);
+        FrmPref::open(
+            pref_, filePath(SettingsFile::fileName()), locale_,
+            [this] {
+                if (activeDoc_)
+                    Ini();
+            },
+            this);
     });
     connect(Frame2, &ProfilesPanel::profileApplied, this, &FrmMain::applyProfileRows);
     connect(CboZarnType, &QComboBox::currentIndexChanged, this, &FrmMain::RefillPhraseLists);
@@ -248,8 +252,7 @@ void FrmMain::connectControls()
     }
     connect(grid_, &RowGrid::markerPicked, this, [this](int row, int position) { session_.pickMarker(row, position); });
     // Only the user's click renumbers: the program's own settings of the boxes raise no click.
-    connect(grid_, &RowGrid::checkClicked, this,
-            [this](int row, bool checked) { session_.setNumbered(row, checked); });
+    connect(grid_, &RowGrid::checkClicked, this, [this](int row, bool checked) { session_.setNumbered(row, checked); });
     connect(grid_, &RowGrid::splitMarkClicked, this, [this](int row) { session_.setSplitMark(row); });
     connect(grid_, &RowGrid::textFocused, this, &FrmMain::enableRowButtonsFor);
     connect(grid_, &RowGrid::textLeft, this, [this](int row) { session_.leaveRow(row); });
@@ -348,13 +351,13 @@ void FrmMain::selectMode(const NoteMode &mode)
 void FrmMain::ReadNote()
 {
     LoadPhraseLibrary();
-    const NoteReading reading = start_ ? start_->reading()
-                                       : readNoteFromDrawing(*activeDoc_, {mode_, settings_.paragraphIndent, &markers_,
-                                                                           settings_.periodAfterNumber(), locale_});
+    const NoteReading reading = start_
+        ? start_->reading()
+        : readNoteFromDrawing(*activeDoc_,
+                              {mode_, settings_.paragraphIndent, &markers_, settings_.periodAfterNumber(), locale_});
     found_ = reading.found;
     // The reading ticks the options it finds reason for and never clears them.
-    session_.read(reading.rows, reading.headingFound,
-                  reading.noteAutoNum || found_.noteState == NoteState::Nothing);
+    session_.read(reading.rows, reading.headingFound, reading.noteAutoNum || found_.noteState == NoteState::Nothing);
     if (const auto leftovers = leftoversMessage(found_))
         MessageBox::show(this, *leftovers);
 }
@@ -398,8 +401,8 @@ void FrmMain::ApplyChanges()
             MessageBox::show(this, failure.message() + QStringLiteral(" Чертеж не изменен."));
             return;
         }
-        const ComposeInput input{session_.rows().rows(), ChkAutoN->isChecked(), session_.heading(), mode_, settings_,
-                                 &markers_, locale_};
+        const ComposeInput input {
+            session_.rows().rows(), ChkAutoN->isChecked(), session_.heading(), mode_, settings_, &markers_, locale_};
         const WriteOutcome outcome = writeNotesToDrawing(*activeDoc_, input, found_, ChkAlign->isChecked());
         ChkAlign->setChecked(outcome.alignTicked);
         applied_ = true;
@@ -461,8 +464,9 @@ void FrmMain::editPhraseLibrary()
     const QString path = filePath(PhraseLibrary::fileName(mode_.modeWord));
     // Zarn goes on without the editor: nothing is lost by telling the user.
     if (!textEditor_(path))
-        MessageBox::show(this, QStringLiteral("Не удалось открыть файл «%1» в текстовом редакторе.")
-                                   .arg(QDir::toNativeSeparators(path)));
+        MessageBox::show(
+            this,
+            QStringLiteral("Не удалось открыть файл «%1» в текстовом редакторе.").arg(QDir::toNativeSeparators(path)));
 }
 
 void FrmMain::showPhraseLibrary()
@@ -493,8 +497,7 @@ void FrmMain::findPhrase()
         // A phrase found in the whole library is picked as one from the row's list.
         connect(search_, &PhraseSearchPopup::phraseChosen, grid_, &RowGrid::pickPhrase);
     }
-    search_->open(grid_->textField(row), row,
-                  libraries_.matcher(filePath(PhraseLibrary::fileName(mode_.modeWord))));
+    search_->open(grid_->textField(row), row, libraries_.matcher(filePath(PhraseLibrary::fileName(mode_.modeWord))));
 }
 
 void FrmMain::showChange(const RowShown &shown)
@@ -612,8 +615,9 @@ void FrmMain::offerPhraseSearch(QMenu *menu)
 {
     const QPointer<QLineEdit> edit(qobject_cast<QLineEdit *>(menu->parentWidget()));
     menu->addSeparator();
-    QAction *find = menu->addAction(QStringLiteral("Найти фразу…\t%1")
-                                        .arg(PhraseSearchPopup::shortcuts().constFirst().toString(QKeySequence::NativeText)));
+    QAction *find
+        = menu->addAction(QStringLiteral("Найти фразу…\t%1")
+                              .arg(PhraseSearchPopup::shortcuts().constFirst().toString(QKeySequence::NativeText)));
     find->setObjectName(QStringLiteral("find-phrase"));
     connect(find, &QAction::triggered, this, [this, edit] {
         if (const int row = edit ? grid_->rowOf(edit) : -1; row >= 0) {

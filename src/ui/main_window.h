@@ -62,7 +62,6 @@ public:
     using TextEditor = std::function<bool(const QString &path)>;
     void setTextEditor(TextEditor editor) { textEditor_ = std::move(editor); }
 
-
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
@@ -126,7 +125,7 @@ private:
     RowSession session_;
     TextEditor textEditor_;
     bool rowsGivenUp_ = false;  // the user chose to go on without the changed rows
-    bool applied_ = false;      // the apply is done and closes the window
+    bool applied_ = false;  // the apply is done and closes the window
     // The start's reading while Load runs; the routines that read take what it read.
     StartReading *start_ = nullptr;
 

@@ -24,7 +24,7 @@ QWidget *shownOrNone(QWidget *parent)
 {
     return parent && parent->isVisible() ? parent : nullptr;
 }
-}
+}  // namespace
 
 void MessageBox::show(QWidget *parent, const QString &text)
 {
@@ -44,8 +44,7 @@ bool MessageBox::ask(QWidget *parent, const QString &question)
         return !answers.isEmpty() && answers.takeFirst();
     }
     sayOnStandardError(question);
-    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Zarn"), question, QMessageBox::NoButton,
-                    shownOrNone(parent));
+    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Zarn"), question, QMessageBox::NoButton, shownOrNone(parent));
     QPushButton *yes = box.addButton(QStringLiteral("Да"), QMessageBox::YesRole);
     QPushButton *no = box.addButton(QStringLiteral("Нет"), QMessageBox::NoRole);
     box.setDefaultButton(no);

@@ -6,7 +6,8 @@ PhraseLibrary PhraseLibraryCache::library(const QString &path)
 {
     const QFileInfo file(path);
     const auto kept = entries_.constFind(path);
-    if (file.isFile() && kept != entries_.constEnd() && kept->size == file.size() && kept->modified == file.lastModified())
+    if (file.isFile() && kept != entries_.constEnd() && kept->size == file.size()
+        && kept->modified == file.lastModified())
         return kept->library;
     entries_.remove(path);
     return adopt(read(path));
@@ -16,14 +17,14 @@ PhraseLibraryCache::Read PhraseLibraryCache::read(const QString &path)
 {
     // Looked at before the read: a change made during the read shows at the next look.
     const QFileInfo file(path);
-    Read read{path, file.size(), file.lastModified(), {}};
+    Read read {path, file.size(), file.lastModified(), {}};
     read.library = readPhraseLibrary(path);
     return read;
 }
 
 PhraseLibrary PhraseLibraryCache::adopt(Read read)
 {
-    Entry entry{read.size, std::move(read.modified), std::move(read.library), nullptr};
+    Entry entry {read.size, std::move(read.modified), std::move(read.library), nullptr};
     const PhraseLibrary &kept = entries_.insert(read.path, std::move(entry)).value().library;
     if (readHook_)
         readHook_(read.path, kept);

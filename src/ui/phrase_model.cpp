@@ -2,7 +2,9 @@
 
 #include "ui/shown_text.h"
 
-PhraseModel::PhraseModel(QObject *parent) : QAbstractItemModel(parent) {}
+PhraseModel::PhraseModel(QObject *parent)
+    : QAbstractItemModel(parent)
+{ }
 
 void PhraseModel::setLibrary(const PhraseLibrary &library)
 {

@@ -21,8 +21,8 @@ namespace {
 constexpr int CategoryRole = Qt::UserRole + 1;
 constexpr int PhraseRole = Qt::UserRole + 2;  // the phrase as the library holds it
 constexpr int MinimumWidth = 560;  // pixels: a phrase and its category side by side
-constexpr int ShownMatches = 12;   // lines of the list in sight
-constexpr int LineSpacing = 6;     // pixels of a match's line beyond its font's height
+constexpr int ShownMatches = 12;  // lines of the list in sight
+constexpr int LineSpacing = 6;  // pixels of a match's line beyond its font's height
 
 // A match as one line: the phrase, cut short where it has to be, and its
 // category in grey at the right end.
@@ -59,9 +59,9 @@ public:
         painter->save();
         painter->setFont(option.font);
         painter->setPen(option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
-        painter->drawText(phraseArea, Qt::AlignLeft | Qt::AlignVCenter,
-                          metrics.elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight,
-                                             phraseArea.width()));
+        painter->drawText(
+            phraseArea, Qt::AlignLeft | Qt::AlignVCenter,
+            metrics.elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight, phraseArea.width()));
         painter->setPen(selected ? QColor(220, 220, 220) : QColor(128, 128, 128));
         painter->drawText(categoryArea, Qt::AlignRight | Qt::AlignVCenter,
                           metrics.elidedText(category, Qt::ElideRight, categoryWidth));
@@ -69,7 +69,7 @@ public:
     }
 };
 
-} // namespace
+}  // namespace
 
 PhraseSearchPopup::PhraseSearchPopup(QWidget *parent)
     : QFrame(parent, Qt::Popup),
@@ -147,8 +147,8 @@ void PhraseSearchPopup::placeUnder(const QWidget *field)
 void PhraseSearchPopup::search(const QString &query)
 {
     // One more than is shown tells whether there were more.
-    const QVector<PhraseHit> hits =
-        matcher_ ? matcher_->find(storedText(query), PhraseMatcher::DefaultLimit + 1) : QVector<PhraseHit>();
+    const QVector<PhraseHit> hits
+        = matcher_ ? matcher_->find(storedText(query), PhraseMatcher::DefaultLimit + 1) : QVector<PhraseHit>();
     const qsizetype shown = std::min<qsizetype>(hits.size(), PhraseMatcher::DefaultLimit);
     matches_->setUpdatesEnabled(false);
     matches_->clear();

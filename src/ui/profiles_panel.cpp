@@ -15,7 +15,7 @@ namespace {
 
 constexpr int ProfileTimerInterval = 100;  // milliseconds
 
-} // namespace
+}  // namespace
 
 ProfilesPanel::ProfilesPanel(QWidget *parent, std::function<QStringList()> rowTexts)
     : QGroupBox(QStringLiteral("Профили Zarn"), parent),

@@ -61,7 +61,7 @@ QString indexed(const char *name, int row)
     return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(row);
 }
 
-} // namespace
+}  // namespace
 
 RowGrid::RowGrid(QWidget *parent, QWidget *tabBefore)
     : QFrame(parent),
@@ -504,7 +504,7 @@ std::optional<RowGrid::Place> RowGrid::nextStop(Place from, bool next) const
     constexpr int Stops = 4;
     const int end = count() * Stops;
     for (int at = from.row * Stops + int(from.stop) + (next ? 1 : -1); at >= 0 && at < end; at += next ? 1 : -1) {
-        const Place place{at / Stops, Stop(at % Stops)};
+        const Place place {at / Stops, Stop(at % Stops)};
         if (isStop(place))
             return place;
     }
@@ -514,7 +514,7 @@ std::optional<RowGrid::Place> RowGrid::nextStop(Place from, bool next) const
 RowGrid::Place RowGrid::firstStop() const
 {
     // A row's text is always a stop.
-    const Place first{0, Stop::Split};
+    const Place first {0, Stop::Split};
     return isStop(first) ? first : *nextStop(first, true);
 }
 
@@ -555,7 +555,7 @@ bool RowGrid::tabFocus(bool next)
         const QWidget *into = chainNeighbour(focus, next, false);
         if (!into || !isAncestorOf(into) || into == scroll_)
             return false;
-        focusStop(next ? firstStop() : Place{last, Stop::Text}, reason);
+        focusStop(next ? firstStop() : Place {last, Stop::Text}, reason);
         return true;
     }
     std::optional<Place> to;

@@ -32,11 +32,11 @@ constexpr qint16 VisibleRows = 10;
 constexpr int ControlHeight = 315;
 constexpr qint16 RowGap = 240;
 constexpr int RowPitch = ControlHeight + RowGap;
-constexpr int NarrowFrameWidth = 8415;   // up to VisibleRows rows
-constexpr int WideFrameWidth = 8895;     // with the scroll bar
+constexpr int NarrowFrameWidth = 8415;  // up to VisibleRows rows
+constexpr int WideFrameWidth = 8895;  // with the scroll bar
 constexpr int OneRowFrameHeight = 735;
 constexpr int OneRowScrollHeight = 345;
-}
+}  // namespace RowGeometry
 
 // The frame FrmZarn and the rows' controls in it: per row i the check box ChkN(i),
 // the marker list CboN(i), the text field CboZarn(i) and the split mark OptSep(i).
@@ -123,8 +123,8 @@ public:
 signals:
     void sizeChanged(QSize size);  // pixels, after a row came or went
     void textEdited(int row, const QString &text, int caret);  // typing
-    void textSet(int row, int caret);                          // the program set the text
-    void phrasePicked(int row, const QString &text);           // chosen from the list
+    void textSet(int row, int caret);  // the program set the text
+    void phrasePicked(int row, const QString &text);  // chosen from the list
     void markerPicked(int row, int position);
     void checkClicked(int row, bool checked);
     void splitMarkClicked(int row);

@@ -26,9 +26,10 @@ int itemMargins(const QWidget *view)
     return 2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1) + 8;
 }
 
-} // namespace
+}  // namespace
 
-RowHints::RowHints(RowGrid *grid) : QObject(grid)
+RowHints::RowHints(RowGrid *grid)
+    : QObject(grid)
 {
     grid->addControlsHook([this](const RowGrid::ControlSet &controls) {
         controls.check->setToolTip(checkTip());
@@ -117,8 +118,8 @@ void RowHints::fit(QComboBox *field)
 {
     QAbstractItemView *view = field->view();
     const int scrollBar = field->count() > field->maxVisibleItems()
-                              ? view->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view)
-                              : 0;
+        ? view->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view)
+        : 0;
     int width = phraseWidth(field) + itemMargins(view) + 2 * view->frameWidth() + scrollBar + 4;
     if (const QScreen *screen = field->screen())
         width = std::min(width, screen->availableGeometry().width());
@@ -135,7 +136,8 @@ int RowHints::phraseWidth(const QComboBox *field)
     const QFontMetrics metrics(field->view()->font());
     int widest = 0;
     for (int i = 0, n = model->rowCount(root); i < n; ++i)
-        widest = std::max(widest, metrics.horizontalAdvance(model->index(i, field->modelColumn(), root).data().toString()));
+        widest = std::max(widest,
+                          metrics.horizontalAdvance(model->index(i, field->modelColumn(), root).data().toString()));
     measuredModel_ = model;
     measuredRoot_ = root;
     measuredWidth_ = widest;

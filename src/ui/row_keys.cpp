@@ -26,10 +26,12 @@ QAction *editAction(const QMenu *menu, const char *name, const QString &caption)
     return nullptr;
 }
 
-} // namespace
+}  // namespace
 
 RowKeys::RowKeys(QWidget *window, RowGrid *grid, History history)
-    : QObject(window), window_(window), history_(std::move(history))
+    : QObject(window),
+      window_(window),
+      history_(std::move(history))
 {
     grid->addControlsHook([this](const RowGrid::ControlSet &controls) { watchField(controls.text); });
 }

@@ -29,7 +29,9 @@ QList<MarkAction> MarkSource::actionsAt(const QVector<TextMark> &marks, int posi
     return actions;
 }
 
-RowMarks::RowMarks(QObject *parent) : QObject(parent) {}
+RowMarks::RowMarks(QObject *parent)
+    : QObject(parent)
+{ }
 
 RowMarks::~RowMarks() = default;
 

@@ -17,7 +17,7 @@
 namespace {
 
 // `work` on a thread of the pool; its result comes as a future.
-template <typename Work>
+template<typename Work>
 QFuture<std::invoke_result_t<Work>> inBackground(Work work)
 {
     auto promise = std::make_shared<QPromise<std::invoke_result_t<Work>>>();
@@ -32,7 +32,7 @@ QFuture<std::invoke_result_t<Work>> inBackground(Work work)
 
 // `arrived` on `receiver`'s thread once `future` is finished, at once
 // (through the event loop) when it already is.
-template <typename T>
+template<typename T>
 void whenFinished(const QFuture<T> &future, QObject *receiver, const std::function<void()> &arrived)
 {
     auto *watcher = new QFutureWatcher<T>(receiver);
@@ -58,14 +58,13 @@ QFuture<std::shared_ptr<HunspellDictionary>> dictionaryFor(const DictionaryFiles
     return *reading;
 }
 
-} // namespace
+}  // namespace
 
 RowSpelling::RowSpelling(QString userDictionaryPath, Replace replace, QObject *parent)
     : MarkSource(parent),
       userDictionaryPath_(std::move(userDictionaryPath)),
       replace_(std::move(replace))
-{
-}
+{ }
 
 RowSpelling::~RowSpelling() = default;
 
@@ -135,7 +134,7 @@ void RowSpelling::takeArrivals()
 
 void RowSpelling::watch(QLineEdit *edit)
 {
-    fields_.insert(edit, Field{});
+    fields_.insert(edit, Field {});
     edit->installEventFilter(this);
     // A combo box's line edit has the box as its focus proxy: the box is told
     // when the focus leaves, and hands that on past any filter of the edit.
@@ -214,8 +213,8 @@ TextMark RowSpelling::markOf(QLineEdit *edit, const QString &text, const TextSpa
     TextMark mark;
     mark.span = span;
     mark.colour = colour();
-    mark.message =
-        QStringLiteral("Слово «%1» не найдено в словаре; варианты — в контекстном меню (правая кнопка мыши)").arg(word);
+    mark.message = QStringLiteral("Слово «%1» не найдено в словаре; варианты — в контекстном меню (правая кнопка мыши)")
+                       .arg(word);
     mark.actions = [self, field, text, span, word] {
         const auto replace = [self, field, text, span](const QString &suggestion) {
             // The menu is modal, but the text is looked at again all the same.

@@ -29,8 +29,8 @@ struct Preset
     const char *indent;
     bool numberPoint;
 };
-constexpr Preset NewStyle{"15", "6", false};
-constexpr Preset OldStyle{"-7", "7", true};
+constexpr Preset NewStyle {"15", "6", false};
+constexpr Preset OldStyle {"-7", "7", true};
 
 template<typename Control>
 Control *placed(Control *control, const char *name, const QFont &font, QRect twips)
@@ -57,12 +57,12 @@ QPushButton *commandButton(QWidget *parent, const char *name, const QString &cap
     return button;
 }
 
-} // namespace
+}  // namespace
 
-FrmPref::FrmPref(QString settingsPath, QLocale locale, std::function<void()> reloadSettings,
-                 const QWidget *mainWindow)
-    : GuardedWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                           | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
+FrmPref::FrmPref(QString settingsPath, QLocale locale, std::function<void()> reloadSettings, const QWidget *mainWindow)
+    : GuardedWidget(nullptr,
+                    Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                        | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
       settingsPath_(std::move(settingsPath)),
       locale_(std::move(locale)),
       reloadSettings_(std::move(reloadSettings))
@@ -112,15 +112,15 @@ void FrmPref::buildControls()
     ChkPoint = placed(new QCheckBox(QStringLiteral("Точка после номера"), Frame2), "ChkPoint", windowFont,
                       {240, 1320, 2175, 495});
     // Siblings in one frame: the three options exclude one another.
-    Option1 = placed(new QRadioButton(QStringLiteral("По-новому"), Frame2), "Option1", windowFont,
-                     {2280, 360, 1215, 495});
-    Option2 = placed(new QRadioButton(QStringLiteral("По-старому"), Frame2), "Option2", windowFont,
-                     {2280, 840, 1215, 495});
-    Option3 = placed(new QRadioButton(QStringLiteral("По-своему"), Frame2), "Option3", windowFont,
-                     {2280, 1320, 1215, 495});
+    Option1
+        = placed(new QRadioButton(QStringLiteral("По-новому"), Frame2), "Option1", windowFont, {2280, 360, 1215, 495});
+    Option2
+        = placed(new QRadioButton(QStringLiteral("По-старому"), Frame2), "Option2", windowFont, {2280, 840, 1215, 495});
+    Option3
+        = placed(new QRadioButton(QStringLiteral("По-своему"), Frame2), "Option3", windowFont, {2280, 1320, 1215, 495});
 
-    const QList<QWidget *> tabOrder = {TxtX, TxtY, CmdOk, CmdCancel, TxtFin, TxtRed,
-                                       ChkPoint, Option1, Option2, Option3};
+    const QList<QWidget *> tabOrder
+        = {TxtX, TxtY, CmdOk, CmdCancel, TxtFin, TxtRed, ChkPoint, Option1, Option2, Option3};
     for (qsizetype i = 1; i < tabOrder.size(); ++i)
         QWidget::setTabOrder(tabOrder.at(i - 1), tabOrder.at(i));
     TxtX->setFocus();
@@ -243,13 +243,14 @@ int FrmPref::selectedPreset() const
 // at every later start, so nothing is written until all four are numbers.
 bool FrmPref::numbersValid()
 {
-    const std::pair<QLineEdit *, QLabel *> boxes[] = {{TxtX, Label1}, {TxtY, Label2}, {TxtRed, Label3},
-                                                      {TxtFin, Label4}};
+    const std::pair<QLineEdit *, QLabel *> boxes[]
+        = {{TxtX, Label1}, {TxtY, Label2}, {TxtRed, Label3}, {TxtFin, Label4}};
     for (const auto &[box, caption] : boxes) {
         if (NumberText::parseSingle(box->text(), locale_))
             continue;
-        MessageBox::show(this, QStringLiteral("Поле «%1»: введите число, например %2")
-                                   .arg(caption->text(), NumberText::formatSingle(2.5f, locale_)));
+        MessageBox::show(this,
+                         QStringLiteral("Поле «%1»: введите число, например %2")
+                             .arg(caption->text(), NumberText::formatSingle(2.5f, locale_)));
         box->setFocus(Qt::OtherFocusReason);
         box->selectAll();
         return false;
@@ -259,9 +260,10 @@ bool FrmPref::numbersValid()
     list.paragraphIndent = *NumberText::parseSingle(TxtRed->text(), locale_);
     list.textIndent = *NumberText::parseSingle(TxtFin->text(), locale_);
     if (const auto indent = NoteMarkup::unreadableIndent(list, locale_)) {
-        MessageBox::show(this, QStringLiteral("Поля «%1» и «%2»: с этими значениями отступ в заметке получается %3 мм, "
-                                              "а допустимы отступы от -32768 до 32767 мм.")
-                                   .arg(Label3->text(), Label4->text(), *indent));
+        MessageBox::show(this,
+                         QStringLiteral("Поля «%1» и «%2»: с этими значениями отступ в заметке получается %3 мм, "
+                                        "а допустимы отступы от -32768 до 32767 мм.")
+                             .arg(Label3->text(), Label4->text(), *indent));
         TxtRed->setFocus(Qt::OtherFocusReason);
         TxtRed->selectAll();
         return false;
@@ -276,8 +278,9 @@ void FrmPref::saveAndReload()
     // A file that could not be written (a full disk) keeps its old values, and
     // the dialog stays open with the user's, to be saved once there is room.
     try {
-        SettingsFile::SaveIni(settingsPath_, {TxtX->text(), TxtY->text(), TxtRed->text(), TxtFin->text(),
-                                           ChkPoint->isChecked(), selectedPreset()});
+        SettingsFile::SaveIni(
+            settingsPath_,
+            {TxtX->text(), TxtY->text(), TxtRed->text(), TxtFin->text(), ChkPoint->isChecked(), selectedPreset()});
     } catch (const ZarnError &failure) {
         MessageBox::show(this, failure.message());
         return;

@@ -41,8 +41,7 @@ public:
     // ZarnError. The number boxes are checked in the locale's format.
     // reloadSettings is the main window's Ini: OK runs it after the file is
     // written and the dialog closed.
-    FrmPref(QString settingsPath, QLocale locale, std::function<void()> reloadSettings,
-            const QWidget *mainWindow);
+    FrmPref(QString settingsPath, QLocale locale, std::function<void()> reloadSettings, const QWidget *mainWindow);
 
     // The CmdPref command: shows a new dialog and keeps it in current, or brings
     // the one in current forward. Returns the dialog shown.

@@ -11,7 +11,7 @@ QString swapped(const QString &text, QChar from, QChar to)
     return copy.replace(from, to);
 }
 
-} // namespace
+}  // namespace
 
 QString shownText(const QString &stored)
 {

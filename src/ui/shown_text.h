@@ -12,7 +12,7 @@
 namespace ShownText {
 inline constexpr QChar StoredDiameter(0x00A4);
 inline constexpr QChar ShownDiameter(0x2300);
-}
+}  // namespace ShownText
 
 QString shownText(const QString &stored);
 QString storedText(const QString &shown);

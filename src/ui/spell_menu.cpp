@@ -1,14 +1,26 @@
 #include "ui/spell_menu.h"
 
 namespace SpellMenu {
-QString unavailableText() { return QStringLiteral("Проверка орфографии недоступна"); }
-QString addText() { return QStringLiteral("Добавить в словарь"); }
-QString ignoreText() { return QStringLiteral("Пропустить"); }
-QString noSuggestionText() { return QStringLiteral("Нет вариантов"); }
+QString unavailableText()
+{
+    return QStringLiteral("Проверка орфографии недоступна");
+}
+QString addText()
+{
+    return QStringLiteral("Добавить в словарь");
+}
+QString ignoreText()
+{
+    return QStringLiteral("Пропустить");
+}
+QString noSuggestionText()
+{
+    return QStringLiteral("Нет вариантов");
+}
 
 QList<MarkAction> unavailable()
 {
-    return {MarkAction{unavailableText(), nullptr}};
+    return {MarkAction {unavailableText(), nullptr}};
 }
 
 QList<MarkAction> misspelt(const QStringList &suggestions,
@@ -17,12 +29,12 @@ QList<MarkAction> misspelt(const QStringList &suggestions,
 {
     QList<MarkAction> actions;
     for (const QString &suggestion : suggestions)
-        actions.append(MarkAction{suggestion, [replace, suggestion] { replace(suggestion); }, true});
+        actions.append(MarkAction {suggestion, [replace, suggestion] { replace(suggestion); }, true});
     if (suggestions.isEmpty())
-        actions.append(MarkAction{noSuggestionText(), nullptr});
+        actions.append(MarkAction {noSuggestionText(), nullptr});
     actions.append(MarkAction::separator());
-    actions.append(MarkAction{addText(), add});
-    actions.append(MarkAction{ignoreText(), ignore});
+    actions.append(MarkAction {addText(), add});
+    actions.append(MarkAction {ignoreText(), ignore});
     return actions;
 }
-}
+}  // namespace SpellMenu

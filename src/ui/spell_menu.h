@@ -22,4 +22,4 @@ QList<MarkAction> unavailable();
 QList<MarkAction> misspelt(const QStringList &suggestions,
                            const std::function<void(const QString &suggestion)> &replace,
                            const std::function<void()> &add, const std::function<void()> &ignore);
-}
+}  // namespace SpellMenu

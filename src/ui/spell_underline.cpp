@@ -28,7 +28,7 @@ QRect textArea(const QLineEdit &edit)
     return edit.rect().marginsRemoved(edit.textMargins());
 }
 
-} // namespace
+}  // namespace
 
 QVector<UnderlineSpan> underlineSpans(const QLineEdit &edit, const QVector<TextSpan> &spans)
 {
@@ -50,12 +50,12 @@ QVector<UnderlineSpan> underlineSpans(const QLineEdit &edit, const QVector<TextS
     const QRect area = textArea(edit);
     for (const TextSpan &span : spans) {
         if (span.start < 0 || span.end() > text.size() || span.length <= 0) {
-            placed.append(UnderlineSpan{});
+            placed.append(UnderlineSpan {});
             continue;
         }
         const int left = std::max(area.left(), origin + qRound(line.cursorToX(span.start)));
         const int right = std::min(area.right() + 1, origin + qRound(line.cursorToX(span.end())));
-        placed.append(left < right ? UnderlineSpan{left, right} : UnderlineSpan{});
+        placed.append(left < right ? UnderlineSpan {left, right} : UnderlineSpan {});
     }
     return placed;
 }
@@ -65,7 +65,9 @@ int underlineBaseline(const QLineEdit &edit)
     return caretRect(edit).y() + QFontMetrics(edit.font()).ascent();
 }
 
-SpellUnderline::SpellUnderline(QLineEdit *edit) : QWidget(edit), edit_(edit)
+SpellUnderline::SpellUnderline(QLineEdit *edit)
+    : QWidget(edit),
+      edit_(edit)
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_NoSystemBackground);
@@ -80,11 +82,10 @@ SpellUnderline::SpellUnderline(QLineEdit *edit) : QWidget(edit), edit_(edit)
 
 void SpellUnderline::setMarks(const QString &text, const QVector<TextMark> &marks)
 {
-    const auto drawnAlike = [](const TextMark &a, const TextMark &b) {
-        return a.span == b.span && a.colour == b.colour;
-    };
-    const bool sameLine =
-        text == text_ && std::equal(marks.begin(), marks.end(), marks_.begin(), marks_.end(), drawnAlike);
+    const auto drawnAlike
+        = [](const TextMark &a, const TextMark &b) { return a.span == b.span && a.colour == b.colour; };
+    const bool sameLine
+        = text == text_ && std::equal(marks.begin(), marks.end(), marks_.begin(), marks_.end(), drawnAlike);
     text_ = text;
     marks_ = marks;
     if (!sameLine)

@@ -4,7 +4,9 @@
 #include "core/zarn_error.h"
 
 StartReading::StartReading(cad::Attach attach, QString appDir, QLocale locale, Where where)
-    : attach_(std::move(attach)), appDir_(std::move(appDir)), locale_(std::move(locale))
+    : attach_(std::move(attach)),
+      appDir_(std::move(appDir)),
+      locale_(std::move(locale))
 {
     done_ = std::async(where == Where::Aside ? std::launch::async : std::launch::deferred, [this] { run(); });
 }
@@ -28,8 +30,8 @@ void StartReading::run()
         library_ = PhraseLibraryCache::read(appDir_ + QLatin1Char('/') + PhraseLibrary::fileName(mode().modeWord));
         step = ReadingStep;
         const MarkerList markers(settings_.periodAfterNumber());
-        reading_ = readNoteFromDrawing(*host_.document, {mode(), settings_.paragraphIndent, &markers,
-                                                         settings_.periodAfterNumber(), locale_});
+        reading_ = readNoteFromDrawing(
+            *host_.document, {mode(), settings_.paragraphIndent, &markers, settings_.periodAfterNumber(), locale_});
     } catch (...) {
         failedAt_ = step;
         failure_ = std::current_exception();

@@ -25,8 +25,8 @@ const QStringList Profiles = {"$$$Корпус", "Сталь 45", "Размер�
 
 // Legacy rows stand beside the note; the apply removes them in the order
 // RowQuantity, then N k and Zarn k for k = 1 … 100.
-const Properties Legacy = {{"RowQuantity", "2"}, {"N1", "1. "}, {"Zarn1", "a"}, {"N50", "50. "}, {"Zarn50", "b"},
-                           {"Zarn100", "c"}};
+const Properties Legacy
+    = {{"RowQuantity", "2"}, {"N1", "1. "}, {"Zarn1", "a"}, {"N50", "50. "}, {"Zarn50", "b"}, {"Zarn100", "c"}};
 
 QJsonObject readJson(const QString &path)
 {
@@ -36,7 +36,7 @@ QJsonObject readJson(const QString &path)
     return QJsonDocument::fromJson(file.readAll()).object();
 }
 
-} // namespace
+}  // namespace
 
 // A host call that fails in the middle of the apply command ends the program
 // with that one message; the profiles file, written first, is whole, and what
@@ -88,7 +88,7 @@ private Q_SLOTS:
     void init()
     {
         // The line above the first profile is not part of the store: only a rewrite drops it.
-        TextFile::writeLines1251(dir_.filePath("Zarn_Prof.txt"), QStringList{"вне профилей"} + Profiles);
+        TextFile::writeLines1251(dir_.filePath("Zarn_Prof.txt"), QStringList {"вне профилей"} + Profiles);
     }
 
     void cleanup()
@@ -126,7 +126,7 @@ private Q_SLOTS:
         // (after "RowQuantity" come "N1", "Zarn1", "N2", ...). The removals are
         // not waited for, so the host goes on with the rest and the next call
         // reports the failure: only "Zarn50" is left.
-        QTest::newRow("legacy removal") << "RemoveDocProperty" << 101 << QStringList{"Zarn50"} << composed << true;
+        QTest::newRow("legacy removal") << "RemoveDocProperty" << 101 << QStringList {"Zarn50"} << composed << true;
         QTest::newRow("replacing the text") << "ReplaceNoteText" << 1 << Legacy.keys() << "Первый\rВторой" << false;
         QTest::newRow("placing the written note") << "MoveAnnotation" << 1 << Legacy.keys() << composed << false;
     }
@@ -151,10 +151,10 @@ private Q_SLOTS:
         const int code = QCoreApplication::exec();
 
         QCOMPARE(code, ZarnApplication::FailureExitCode);
-        QCOMPARE(MessageBox::takeRecorded(), QStringList{QStringLiteral("SOLIDWORKS не выполнил операцию %1.").arg(operation)});
+        QCOMPARE(MessageBox::takeRecorded(),
+                 QStringList {QStringLiteral("SOLIDWORKS не выполнил операцию %1.").arg(operation)});
         QVERIFY(!window_->isVisible());
-        QCOMPARE(TextFile::readAll(dir_.filePath("Zarn_Prof.txt")),
-                 TextFile::readAll(dir_.filePath("profiles.txt")));
+        QCOMPARE(TextFile::readAll(dir_.filePath("Zarn_Prof.txt")), TextFile::readAll(dir_.filePath("profiles.txt")));
         QCOMPARE(drawnProperties(), propertiesLeft);
         const QJsonObject note = drawnNote();
         QCOMPARE(note["name"].toString(), "Zarn");

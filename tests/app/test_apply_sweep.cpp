@@ -42,8 +42,7 @@ qsizetype splitMarkRow(const ListRows &rows)
     return -1;
 }
 
-
-} // namespace
+}  // namespace
 
 // Every host call of an apply fails in turn. Whichever it is, the program ends
 // through its failure path with that one message, the profiles file (written
@@ -64,9 +63,9 @@ class TestApplySweep : public QObject
             auto host = InProcessHost::fromJson(drawing);
             const Settings settings = SettingsFile::read(dir_.filePath("Zarn.ini"), QLocale::c());
             const MarkerList markers(settings.periodAfterNumber());
-            const NoteReading reading =
-                readNoteFromDrawing(*host->CurrentDocument(), {NoteMode::requirements(), settings.paragraphIndent,
-                                                               &markers, settings.periodAfterNumber(), QLocale::c()});
+            const NoteReading reading = readNoteFromDrawing(*host->CurrentDocument(),
+                                                            {NoteMode::requirements(), settings.paragraphIndent,
+                                                             &markers, settings.periodAfterNumber(), QLocale::c()});
             ListRows rows;
             for (const Row &row : reading.rows)
                 rows << QStringLiteral("%1|%2%3").arg(row.text).arg(row.marker).arg(row.splitMark ? "*" : "");
@@ -154,32 +153,35 @@ private Q_SLOTS:
         // The rows edited, -1 for the last; the first and the last row change
         // each part of a split list.
         QTest::addColumn<QList<int>>("changed");
-        const QList<int> bothEnds{0, -1};
+        const QList<int> bothEnds {0, -1};
         // The drawing as an apply without an edit left it: notes in Zarn's own
         // markup, which a part that stays as it was matches to the letter.
         QTest::addColumn<bool>("rewritten");
 
-        const Properties legacy = {{"RowQuantity", "2"}, {"N1", "1. "}, {"Zarn1", "Первый"},
-                                   {"N2", "2. "},        {"Zarn2", "Второй"}};
-        QTest::newRow("one note") << Notes{{"Zarn", "Первый\rВторой"}} << Properties() << -1 << false << bothEnds << false;
+        const Properties legacy
+            = {{"RowQuantity", "2"}, {"N1", "1. "}, {"Zarn1", "Первый"}, {"N2", "2. "}, {"Zarn2", "Второй"}};
+        QTest::newRow("one note") << Notes {{"Zarn", "Первый\rВторой"}} << Properties() << -1 << false << bothEnds
+                                  << false;
         QTest::newRow("one note split in two")
-            << Notes{{"Zarn", "Первый\rВторой\rТретий"}} << Properties() << 0 << false << bothEnds << false;
-        QTest::newRow("two notes merged into one")
-            << Notes{{"Zarn1", "Первый"}, {"Zarn2", "Второй\rТретий"}} << Properties() << 2 << false << bothEnds << false;
-        QTest::newRow("rows from document properties to a note") << Notes() << legacy << -1 << false << bothEnds << false;
-        QTest::newRow("rows from document properties to two notes") << Notes() << legacy << 0 << false << bothEnds << false;
+            << Notes {{"Zarn", "Первый\rВторой\rТретий"}} << Properties() << 0 << false << bothEnds << false;
+        QTest::newRow("two notes merged into one") << Notes {{"Zarn1", "Первый"}, {"Zarn2", "Второй\rТретий"}}
+                                                   << Properties() << 2 << false << bothEnds << false;
+        QTest::newRow("rows from document properties to a note")
+            << Notes() << legacy << -1 << false << bothEnds << false;
+        QTest::newRow("rows from document properties to two notes")
+            << Notes() << legacy << 0 << false << bothEnds << false;
         QTest::newRow("a first part alone split in two")
-            << Notes{{"Zarn1", "Первый\rВторой\rТретий"}} << Properties() << 0 << false << bothEnds << false;
+            << Notes {{"Zarn1", "Первый\rВторой\rТретий"}} << Properties() << 0 << false << bothEnds << false;
         QTest::newRow("one note beside document properties, split in two")
-            << Notes{{"Zarn", "Первый\rВторой\rТретий"}} << legacy << 1 << false << bothEnds << false;
-        const Notes twoParts{{"Zarn1", "Первый"}, {"Zarn2", "Второй\rТретий"}};
+            << Notes {{"Zarn", "Первый\rВторой\rТретий"}} << legacy << 1 << false << bothEnds << false;
+        const Notes twoParts {{"Zarn1", "Первый"}, {"Zarn2", "Второй\rТретий"}};
         QTest::newRow("two notes stay two") << twoParts << Properties() << -1 << true << bothEnds << false;
         QTest::newRow("two notes of Zarn stay two") << twoParts << Properties() << -1 << true << bothEnds << true;
         // One part as it was: the other is updated alone.
         QTest::newRow("two notes of Zarn stay two, the first part edited")
-            << twoParts << Properties() << -1 << true << QList<int>{0} << true;
+            << twoParts << Properties() << -1 << true << QList<int> {0} << true;
         QTest::newRow("two notes of Zarn stay two, the second part edited")
-            << twoParts << Properties() << -1 << true << QList<int>{-1} << true;
+            << twoParts << Properties() << -1 << true << QList<int> {-1} << true;
     }
 
     void everyFailingCallLeavesAWholeList()

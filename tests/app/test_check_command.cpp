@@ -38,7 +38,7 @@ CheckRun runCheck(const ZarnFolder &folder)
 
 const QString HeadingTag = QStringLiteral("<PARA  indent=15 findent=0 number=off>");
 
-} // namespace
+}  // namespace
 
 class TestCheckCommand : public QObject
 {
@@ -65,8 +65,8 @@ private Q_SLOTS:
                             {"TX", HeadingTag + "Техническая характеристика\rМасса 5 кг"}})
             << 0 << "";
         QTest::newRow("rows of both lists, the list's own findings first, then by row and place")
-            << drawingJson({{"Zarn", "Длина 20мм, ширина 0.5 мм\rШероховатость Ra 3.2\r\rСм. п. 9"},
-                            {"TX", "Масса 5кг"}})
+            << drawingJson(
+                   {{"Zarn", "Длина 20мм, ширина 0.5 мм\rШероховатость Ra 3.2\r\rСм. п. 9"}, {"TX", "Масса 5кг"}})
             << 1
             << "Zarn: На листе есть техническая характеристика: над требованиями нужен заголовок «Технические "
                "требования»\n"
@@ -109,8 +109,8 @@ private Q_SLOTS:
         QCOMPARE(run.err, QStringLiteral("Не удалось подключиться к SOLIDWORKS: программа не запущена.\n"));
 
         {
-            CadsimProcess host(writeFixture(fixtures_, QStringLiteral("part.json"),
-                                            R"({"documentKind": 1, "sheets": []})"));
+            CadsimProcess host(
+                writeFixture(fixtures_, QStringLiteral("part.json"), R"({"documentKind": 1, "sheets": []})"));
             QVERIFY2(host.ready(), qPrintable(host.failure()));
             run = runCheck(folder);
             QCOMPARE(run.exitCode, 2);

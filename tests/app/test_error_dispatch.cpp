@@ -30,14 +30,14 @@ public:
 
     void toggled(bool on) { seen << on; }
 
-    QPushButton button{this};
-    QCheckBox check{this};
+    QPushButton button {this};
+    QCheckBox check {this};
     QList<bool> seen;
     QList<int> states;
     int bare = 0;
 };
 
-} // namespace
+}  // namespace
 
 // A failure anywhere in an event handler must become one message and the end of
 // the program, never an exception through the event loop, never a limping window.
@@ -91,7 +91,7 @@ private Q_SLOTS:
 
         const int code = QCoreApplication::exec();
         QCOMPARE(code, ZarnApplication::FailureExitCode);
-        QCOMPARE(MessageBox::takeRecorded(), QStringList{expected});
+        QCOMPARE(MessageBox::takeRecorded(), QStringList {expected});
         QVERIFY(!window.isVisible());
         QVERIFY(!ranAfterFailure);
     }
@@ -111,7 +111,7 @@ private Q_SLOTS:
             fail(kind);
         });
         QCOMPARE(code, ZarnApplication::FailureExitCode);
-        QCOMPARE(MessageBox::takeRecorded(), QStringList{expected});
+        QCOMPARE(MessageBox::takeRecorded(), QStringList {expected});
         QVERIFY(!window.isVisible());
     }
 
@@ -134,7 +134,7 @@ private Q_SLOTS:
             escaped = true;
         }
         QVERIFY(!escaped);
-        QCOMPARE(MessageBox::takeRecorded(), QStringList{expected});
+        QCOMPARE(MessageBox::takeRecorded(), QStringList {expected});
         QVERIFY(!window.isVisible());
     }
 
@@ -145,9 +145,9 @@ private Q_SLOTS:
         SlotWindow window([] {});
         window.check.click();
         window.check.click();
-        QCOMPARE(window.seen, (QList<bool>{true, false}));
+        QCOMPARE(window.seen, (QList<bool> {true, false}));
         QCOMPARE(window.bare, 2);
-        QCOMPARE(window.states, (QList<int>{Qt::Checked, Qt::Unchecked}));
+        QCOMPARE(window.states, (QList<int> {Qt::Checked, Qt::Unchecked}));
     }
 
     void aStartThatSucceedsGivesItsCode()
@@ -184,7 +184,7 @@ private Q_SLOTS:
         watchdog.start(5000);
 
         QCOMPARE(QCoreApplication::exec(), ZarnApplication::FailureExitCode);
-        QCOMPARE(boxesSeen, QStringList{QStringLiteral("первая")});
+        QCOMPARE(boxesSeen, QStringList {QStringLiteral("первая")});
         QVERIFY(!window.isVisible());
     }
 };

@@ -42,10 +42,19 @@ bool writeBytes(const QString &path, const QByteArray &bytes)
 
 QString firstNoteText(const QJsonObject &drawing)
 {
-    return drawing.value("sheets").toArray().at(0).toObject().value("notes").toArray().at(0).toObject().value("text").toString();
+    return drawing.value("sheets")
+        .toArray()
+        .at(0)
+        .toObject()
+        .value("notes")
+        .toArray()
+        .at(0)
+        .toObject()
+        .value("text")
+        .toString();
 }
 
-} // namespace
+}  // namespace
 
 class TestFullDisk : public QObject
 {
@@ -148,8 +157,8 @@ private Q_SLOTS:
     void settingsOnAFullDiskWaitForRoom()
     {
         if (!mountFailure.isEmpty()) {
-            QVERIFY2(!SmallDisk::asRoot(), qPrintable(QStringLiteral("no mount namespace of the test's own as root: ")
-                                                      + mountFailure));
+            QVERIFY2(!SmallDisk::asRoot(),
+                     qPrintable(QStringLiteral("no mount namespace of the test's own as root: ") + mountFailure));
             QSKIP(qPrintable(QStringLiteral("a full file system needs root: ") + mountFailure));
         }
         installOnASmallDisk();
@@ -187,8 +196,8 @@ private Q_SLOTS:
     void applyOnAFullDiskWaitsForRoom()
     {
         if (!mountFailure.isEmpty()) {
-            QVERIFY2(!SmallDisk::asRoot(), qPrintable(QStringLiteral("no mount namespace of the test's own as root: ")
-                                                      + mountFailure));
+            QVERIFY2(!SmallDisk::asRoot(),
+                     qPrintable(QStringLiteral("no mount namespace of the test's own as root: ") + mountFailure));
             QSKIP(qPrintable(QStringLiteral("a full file system needs root: ") + mountFailure));
         }
         installOnASmallDisk();
@@ -229,8 +238,8 @@ private Q_SLOTS:
     void filesOfTheUserSurviveAStart()
     {
         installInAPlainFolder();
-        const QStringList names = {"Zarn_Prof.txt.backup", "Zarn.ini.backup", "Zarn_Prof.txt.241224",
-                                   "Zarn.ini.AbC123"};
+        const QStringList names
+            = {"Zarn_Prof.txt.backup", "Zarn.ini.backup", "Zarn_Prof.txt.241224", "Zarn.ini.AbC123"};
         for (const QString &name : names)
             QVERIFY(writeBytes(path(name), name.toUtf8()));
         const qulonglong window = start();

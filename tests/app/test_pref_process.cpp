@@ -26,7 +26,7 @@ QString rectText(const QRect &rect)
     return QStringLiteral("%1,%2 %3x%4").arg(rect.x()).arg(rect.y()).arg(rect.width()).arg(rect.height());
 }
 
-} // namespace
+}  // namespace
 
 class TestPrefProcess : public QObject
 {
@@ -55,10 +55,10 @@ class TestPrefProcess : public QObject
     // The window a person sees at the point of the screen: the topmost there.
     qulonglong windowAt(QPoint at) const
     {
-        const QStringList lines = xdotool({QStringLiteral("mousemove"), QString::number(at.x()),
-                                           QString::number(at.y()), QStringLiteral("getmouselocation"),
-                                           QStringLiteral("--shell")})
-                                      .split(QLatin1Char('\n'));
+        const QStringList lines
+            = xdotool({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()),
+                       QStringLiteral("getmouselocation"), QStringLiteral("--shell")})
+                  .split(QLatin1Char('\n'));
         for (const QString &line : lines)
             if (line.startsWith(QLatin1String("WINDOW=")))
                 return line.mid(7).toULongLong();
@@ -67,8 +67,8 @@ class TestPrefProcess : public QObject
 
     void moveWindow(qulonglong window, QPoint to) const
     {
-        xdotool({QStringLiteral("windowmove"), QString::number(window), QString::number(to.x()),
-                 QString::number(to.y())});
+        xdotool(
+            {QStringLiteral("windowmove"), QString::number(window), QString::number(to.x()), QString::number(to.y())});
     }
 
     void startZarn(const QProcessEnvironment &env)
@@ -101,7 +101,7 @@ class TestPrefProcess : public QObject
     bool endedByItself()
     {
         return zarn_->waitForFinished(EndTimeoutMs) && zarn_->exitStatus() == QProcess::NormalExit
-               && zarn_->exitCode() == 0;
+            && zarn_->exitCode() == 0;
     }
 
     QString said() { return QString::fromUtf8(zarn_->readAllStandardError()); }
@@ -182,9 +182,9 @@ private Q_SLOTS:
         QTemporaryDir locales;
         QVERIFY(locales.isValid());
         QProcess localedef;
-        localedef.start(QStringLiteral("localedef"), {QStringLiteral("-i"), QStringLiteral("ru_RU"),
-                                                      QStringLiteral("-f"), QStringLiteral("UTF-8"),
-                                                      locales.filePath(QStringLiteral("ru_RU.UTF-8"))});
+        localedef.start(QStringLiteral("localedef"),
+                        {QStringLiteral("-i"), QStringLiteral("ru_RU"), QStringLiteral("-f"), QStringLiteral("UTF-8"),
+                         locales.filePath(QStringLiteral("ru_RU.UTF-8"))});
         QVERIFY2(localedef.waitForFinished(60000), "localedef did not end");
         QVERIFY2(QFile::exists(locales.filePath(QStringLiteral("ru_RU.UTF-8/LC_NUMERIC"))),
                  qPrintable(QString::fromLocal8Bit(localedef.readAllStandardError())));
@@ -206,9 +206,16 @@ private Q_SLOTS:
         display_->click(window, MainOk);
         QVERIFY2(endedByItself(), qPrintable(said()));
         const QString text = host_->readDrawing()
-                                 .value("sheets").toArray().at(0).toObject()
-                                 .value("notes").toArray().at(0).toObject()
-                                 .value("text").toString();
+                                 .value("sheets")
+                                 .toArray()
+                                 .at(0)
+                                 .toObject()
+                                 .value("notes")
+                                 .toArray()
+                                 .at(0)
+                                 .toObject()
+                                 .value("text")
+                                 .toString();
         // The numbered rows stand at paragraph plus indent, in the regional format.
         QVERIFY2(text.contains(QStringLiteral("<PARA  indent=8,5 findent=-6 number=on")), qPrintable(text));
     }

@@ -37,24 +37,29 @@ const QStringList Profiles = {"$$$Корпус", "Сталь 45"};
 QByteArray twoSheets()
 {
     auto sheet = [](const char *name, double width, const QJsonArray &notes) {
-        return QJsonObject{{"name", QString::fromUtf8(name)}, {"width", width}, {"height", 0.297}, {"notes", notes},
-                           {"objects", QJsonArray{}}};
+        return QJsonObject {{"name", QString::fromUtf8(name)},
+                            {"width", width},
+                            {"height", 0.297},
+                            {"notes", notes},
+                            {"objects", QJsonArray {}}};
     };
     auto note = [](const char *name, const char *text) {
-        return QJsonObject{{"name", QString::fromUtf8(name)}, {"text", QString::fromUtf8(text)}, {"x", 0.05}, {"y", 0.2}};
+        return QJsonObject {
+            {"name", QString::fromUtf8(name)}, {"text", QString::fromUtf8(text)}, {"x", 0.05}, {"y", 0.2}};
     };
-    const QJsonObject drawing{
+    const QJsonObject drawing {
         {"documentKind", 3},
         {"currentSheet", QStringLiteral("Лист1")},
-        {"noteFormat", QJsonObject{{"charHeight", 0.0035}, {"lineSpacing", 0.0015}}},
-        {"properties", QJsonObject{}},
-        {"sheets", QJsonArray{sheet("Лист1", 0.42, {note("Zarn", "первая\rвторая"), note("Другая", "иная")}),
-                              sheet("Лист2", 0.297, {note("Zarn", "на втором листе")})}},
-        {"selection", QJsonArray{}}};
+        {"noteFormat", QJsonObject {{"charHeight", 0.0035}, {"lineSpacing", 0.0015}}},
+        {"properties", QJsonObject {}},
+        {"sheets",
+         QJsonArray {sheet("Лист1", 0.42, {note("Zarn", "первая\rвторая"), note("Другая", "иная")}),
+                     sheet("Лист2", 0.297, {note("Zarn", "на втором листе")})}},
+        {"selection", QJsonArray {}}};
     return QJsonDocument(drawing).toJson();
 }
 
-} // namespace
+}  // namespace
 
 // Work a designer would lose without being told: rows written to another
 // sheet than their own, rows thrown away by a command unasked, rows lost with
@@ -135,15 +140,15 @@ private Q_SLOTS:
         QFETCH(QString, said);
         start();
         typeAtEnd(1, " X");
-        host_->model().selection = QStringList{"Другая@Лист1"};
+        host_->model().selection = QStringList {"Другая@Лист1"};
         host_->model().setCurrentSheet("Лист2");
         const QByteArray drawing = drawingJson(host_->model());
         const QByteArray profiles = TextFile::readAll(profilesPath());
 
         QTest::mouseClick(find(command), Qt::LeftButton);
-        QCOMPARE(MessageBox::takeRecorded(), QStringList{said});
+        QCOMPARE(MessageBox::takeRecorded(), QStringList {said});
         QVERIFY(window_->isVisible());
-        QCOMPARE(rowTexts(), (QStringList{"первая", "вторая X"}));
+        QCOMPARE(rowTexts(), (QStringList {"первая", "вторая X"}));
         QCOMPARE(drawingJson(host_->model()), drawing);
         QCOMPARE(TextFile::readAll(profilesPath()), profiles);
 
@@ -180,7 +185,7 @@ private Q_SLOTS:
         start();
         if (edited)
             typeAtEnd(0, " X");
-        host_->model().selection = QStringList{"Другая@Лист1"};
+        host_->model().selection = QStringList {"Другая@Лист1"};
         const QStringList before = rowTexts();
         MessageBox::setNextAnswers({answer});
 
@@ -189,24 +194,25 @@ private Q_SLOTS:
         else
             QTest::mouseClick(find(command), Qt::LeftButton);
 
-        QCOMPARE(MessageBox::takeRecorded(), edited ? QStringList{Question} : QStringList());
+        QCOMPARE(MessageBox::takeRecorded(), edited ? QStringList {Question} : QStringList());
         const bool goesOn = !edited || answer;
         if (!goesOn) {
             QVERIFY(window_->isVisible());
             QCOMPARE(rowTexts(), before);
             QVERIFY(find<QRadioButton>("OptZarn")->isChecked());
             QVERIFY(!find<QRadioButton>("OptTX")->isChecked());
-            QCOMPARE(noteNames(0), (QStringList{"Zarn", "Другая"}));
+            QCOMPARE(noteNames(0), (QStringList {"Zarn", "Другая"}));
             // The rows are still the window's: the apply writes them.
             click("CmdOk");
             QVERIFY(!window_->isVisible());
-            QVERIFY(host_->model().sheets.at(0).notes.at(0).text.endsWith(QStringLiteral(">первая X\r"
-                                                                                         "<PARA  indent=15 findent=0>вторая")));
+            QVERIFY(host_->model().sheets.at(0).notes.at(0).text.endsWith(
+                QStringLiteral(">первая X\r"
+                               "<PARA  indent=15 findent=0>вторая")));
         } else if (command == QLatin1String("OptTX")) {
             QVERIFY(find<QRadioButton>("OptTX")->isChecked());
-            QCOMPARE(rowTexts(), QStringList{""});
+            QCOMPARE(rowTexts(), QStringList {""});
         } else if (command == QLatin1String("CmdSet")) {
-            QCOMPARE(rowTexts(), QStringList{"иная"});
+            QCOMPARE(rowTexts(), QStringList {"иная"});
             QCOMPARE(noteNames(0).at(1), QStringLiteral("Zarn"));
         } else {
             QVERIFY(!window_->isVisible());
@@ -220,13 +226,13 @@ private Q_SLOTS:
         start();
         typeAtEnd(0, " X");
         QTest::keyClick(text(0)->lineEdit(), Qt::Key_Z, Qt::ControlModifier);
-        QCOMPARE(rowTexts(), (QStringList{"первая", "вторая"}));
+        QCOMPARE(rowTexts(), (QStringList {"первая", "вторая"}));
         click("OptTX");
         QCOMPARE(MessageBox::takeRecorded(), QStringList());
         QVERIFY(find<QRadioButton>("OptTX")->isChecked());
 
         chooseFromList(find<QComboBox>("CboProfile"), 1);
-        QTRY_COMPARE(rowTexts(), QStringList{"Сталь 45"});
+        QTRY_COMPARE(rowTexts(), QStringList {"Сталь 45"});
         window_->close();
         QCOMPARE(MessageBox::takeRecorded(), QStringList());
         QVERIFY(!window_->isVisible());
@@ -279,7 +285,7 @@ private Q_SLOTS:
         QCOMPARE(store.count(), 2);
         QCOMPARE(store.name(1), QStringLiteral("Корпус"));
         QVERIFY2(store.name(2).startsWith(QStringLiteral("Несохранённый список ")), qPrintable(store.name(2)));
-        QCOMPARE(store.rows(2), (QStringList{"первая", "вторая X"}));
+        QCOMPARE(store.rows(2), (QStringList {"первая", "вторая X"}));
         QCOMPARE(said.first(), failure + QStringLiteral(" Строки сохранены в профиль «%1».").arg(store.name(2)));
     }
 };

@@ -61,7 +61,8 @@ bool activateSheet(const QString &sheet)
 // The sample drawing, its sheets changed by edit (the list's sheet first).
 QByteArray sampleDrawing(const std::function<void(QJsonArray &sheets)> &edit)
 {
-    QJsonObject drawing = QJsonDocument::fromJson(readBytes(QStringLiteral(ZARN_SOURCE_DATA "/sample_drawing.json"))).object();
+    QJsonObject drawing
+        = QJsonDocument::fromJson(readBytes(QStringLiteral(ZARN_SOURCE_DATA "/sample_drawing.json"))).object();
     QJsonArray sheets = drawing.value("sheets").toArray();
     edit(sheets);
     drawing.insert("sheets", sheets);
@@ -80,7 +81,7 @@ QByteArray sampleNotes(const std::function<void(QJsonArray &notes)> &edit)
     });
 }
 
-} // namespace
+}  // namespace
 
 class TestZarnProcess : public QObject
 {
@@ -133,10 +134,7 @@ class TestZarnProcess : public QObject
         QVERIFY(window_);
     }
 
-    bool endedByItself()
-    {
-        return zarn_->waitForFinished(EndTimeoutMs) && zarn_->exitStatus() == QProcess::NormalExit;
-    }
+    bool endedByItself() { return zarn_->waitForFinished(EndTimeoutMs) && zarn_->exitStatus() == QProcess::NormalExit; }
 
 private Q_SLOTS:
     void initTestCase()
@@ -201,7 +199,7 @@ private Q_SLOTS:
         QVERIFY2(endedByItself(), "zarn was still running after the apply that split the list");
         QCOMPARE(zarn_->exitCode(), 0);
         const QMap<QString, QJsonObject> split = notesByName(host_->readDrawing());
-        QCOMPARE(split.keys(), (QStringList{QStringLiteral("Zarn1"), QStringLiteral("Zarn2")}));
+        QCOMPARE(split.keys(), (QStringList {QStringLiteral("Zarn1"), QStringLiteral("Zarn2")}));
 
         startZarn();
         const qulonglong window = mainWindow();
@@ -285,8 +283,9 @@ private Q_SLOTS:
             rows << QStringLiteral("Row %1").arg(i, 2, 10, QLatin1Char('0'));
         startOnDrawing(sampleNotes([&rows](QJsonArray &notes) {
             QJsonObject note = notes.at(0).toObject();
-            note.insert("text", QStringLiteral("<PARA  indent=21 findent=-6 number=on ntype=1 nformat=$$>")
-                                    + rows.join(QLatin1Char('\r')));
+            note.insert("text",
+                        QStringLiteral("<PARA  indent=21 findent=-6 number=on ntype=1 nformat=$$>")
+                            + rows.join(QLatin1Char('\r')));
             notes.replace(0, note);
         }));
         QVERIFY(window_);  // also when the start failed before the window was looked for
@@ -474,11 +473,14 @@ private Q_SLOTS:
     {
         // A note of the list's name on a second, narrower sheet.
         startOnDrawing(sampleDrawing([](QJsonArray &sheets) {
-            sheets.append(QJsonObject{
-                {"name", QStringLiteral("Лист2")}, {"width", 0.297}, {"height", 0.21},
-                {"notes", QJsonArray{QJsonObject{{"name", "Zarn"}, {"text", QStringLiteral("на втором листе")},
-                                                 {"x", 0.1}, {"y", 0.1}}}},
-                {"objects", QJsonArray{}}});
+            sheets.append(QJsonObject {
+                {"name", QStringLiteral("Лист2")},
+                {"width", 0.297},
+                {"height", 0.21},
+                {"notes",
+                 QJsonArray {QJsonObject {
+                     {"name", "Zarn"}, {"text", QStringLiteral("на втором листе")}, {"x", 0.1}, {"y", 0.1}}}},
+                {"objects", QJsonArray {}}});
         }));
         QVERIFY(window_);  // also when the start failed before the window was looked for
         const CadsimProcess &host = *host_;
@@ -524,8 +526,8 @@ private Q_SLOTS:
     void aLeftoverPartIsReplacedByTheSplitList()
     {
         startOnDrawing(sampleNotes([](QJsonArray &notes) {
-            notes.append(QJsonObject{{"name", "Zarn2"}, {"text", QStringLiteral("прежняя вторая часть")},
-                                     {"x", 0.05}, {"y", 0.1}});
+            notes.append(QJsonObject {
+                {"name", "Zarn2"}, {"text", QStringLiteral("прежняя вторая часть")}, {"x", 0.05}, {"y", 0.1}});
         }));
         QVERIFY(window_);  // also when the start failed before the window was looked for
         const qulonglong box = display_->waitForWindow(MessageTitle);
@@ -545,7 +547,7 @@ private Q_SLOTS:
         QVERIFY2(endedByItself(), "zarn was still running after the apply");
         QCOMPARE(zarn_->exitCode(), 0);
         const QMap<QString, QJsonObject> split = notesByName(host_->readDrawing());
-        QCOMPARE(split.keys(), (QStringList{QStringLiteral("Zarn1"), QStringLiteral("Zarn2")}));
+        QCOMPARE(split.keys(), (QStringList {QStringLiteral("Zarn1"), QStringLiteral("Zarn2")}));
         QVERIFY2(split.value("Zarn2").value("text").toString().endsWith(QStringLiteral("R0,3...0,5. X5")),
                  qPrintable(split.value("Zarn2").value("text").toString()));
 
@@ -583,9 +585,9 @@ private Q_SLOTS:
         const QString kept = profiles.name(profiles.count());
         QVERIFY2(kept.startsWith(QStringLiteral("Несохранённый список ")), qPrintable(kept));
         QCOMPARE(profiles.rows(profiles.count()),
-                 (QStringList{QStringLiteral("* Размеры для справок."),
-                              QStringLiteral("Неуказанные предельные отклонения размеров: H14, h14, ±IT14/2."),
-                              QStringLiteral("Острые кромки притупить R0,3...0,5. X4")}));
+                 (QStringList {QStringLiteral("* Размеры для справок."),
+                               QStringLiteral("Неуказанные предельные отклонения размеров: H14, h14, ±IT14/2."),
+                               QStringLiteral("Острые кромки притупить R0,3...0,5. X4")}));
         const QString said = QString::fromUtf8(zarn_->readAllStandardError());
         QVERIFY2(said.contains(QStringLiteral("Zarn: Связь с SOLIDWORKS потеряна: вызов «GetCurrentSheet» не выполнен. "
                                               "Строки сохранены в профиль «%1».\n")

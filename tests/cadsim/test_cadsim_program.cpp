@@ -39,7 +39,8 @@ struct Run
     QString errors;
 };
 
-Run runCadsim(const QStringList &arguments, const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment())
+Run runCadsim(const QStringList &arguments,
+              const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment())
 {
     QProcess cadsim;
     cadsim.setProcessEnvironment(environment);
@@ -54,22 +55,23 @@ Run runCadsim(const QStringList &arguments, const QProcessEnvironment &environme
 // sheet whose first line's accents reach over its capitals.
 QByteArray notesBesideTheSheet()
 {
-    const QJsonArray notes{
-        QJsonObject{{"name", "TX"},
-                    {"text", QStringLiteral("<PARA  indent=15 findent=0 number=off>Техническая характеристика\r"
-                                            "<PARA  indent=21 findent=-6 number=on nformat=$$.>Давление 10 МПа.")},
-                    {"x", 0.43},
-                    {"y", 0.2}},
-        QJsonObject{{"name", "Long"},
-                    {"text", QStringLiteral("Строка, которая уходит за рамку чертежа и за край листа")},
-                    {"x", 0.33},
-                    {"y", 0.25}},
-        QJsonObject{{"name", "Above"}, {"text", QStringLiteral("ЁЙ Ёлка")}, {"x", 0.1}, {"y", 0.305}}};
-    const QJsonObject sheet{{"name", QStringLiteral("Лист1")}, {"width", 0.42}, {"height", 0.297}, {"notes", notes}};
-    return QJsonDocument(QJsonObject{{"documentKind", 3},
-                                     {"currentSheet", QStringLiteral("Лист1")},
-                                     {"noteFormat", QJsonObject{{"charHeight", 0.0035}, {"lineSpacing", 0.0015}}},
-                                     {"sheets", QJsonArray{sheet}}})
+    const QJsonArray notes {
+        QJsonObject {{"name", "TX"},
+                     {"text",
+                      QStringLiteral("<PARA  indent=15 findent=0 number=off>Техническая характеристика\r"
+                                     "<PARA  indent=21 findent=-6 number=on nformat=$$.>Давление 10 МПа.")},
+                     {"x", 0.43},
+                     {"y", 0.2}},
+        QJsonObject {{"name", "Long"},
+                     {"text", QStringLiteral("Строка, которая уходит за рамку чертежа и за край листа")},
+                     {"x", 0.33},
+                     {"y", 0.25}},
+        QJsonObject {{"name", "Above"}, {"text", QStringLiteral("ЁЙ Ёлка")}, {"x", 0.1}, {"y", 0.305}}};
+    const QJsonObject sheet {{"name", QStringLiteral("Лист1")}, {"width", 0.42}, {"height", 0.297}, {"notes", notes}};
+    return QJsonDocument(QJsonObject {{"documentKind", 3},
+                                      {"currentSheet", QStringLiteral("Лист1")},
+                                      {"noteFormat", QJsonObject {{"charHeight", 0.0035}, {"lineSpacing", 0.0015}}},
+                                      {"sheets", QJsonArray {sheet}}})
         .toJson();
 }
 
@@ -80,7 +82,8 @@ QByteArray notesBesideTheSheet()
 bool saidInRussian(const QString &message, const QString &file)
 {
     static const QRegularExpression cyrillic(QStringLiteral("[А-Яа-яЁё]"));
-    static const QRegularExpression known(QStringLiteral("--?[a-z-]+|SldWorks\\.Application|D-Bus|Zarn|cadsim|JSON|X,Y"));
+    static const QRegularExpression known(
+        QStringLiteral("--?[a-z-]+|SldWorks\\.Application|D-Bus|Zarn|cadsim|JSON|X,Y"));
     static const QRegularExpression latinWord(QStringLiteral("[A-Za-z]{2,}"));
     if (!message.contains(cyrillic) || (!file.isEmpty() && !message.contains(QStringLiteral("«%1»").arg(file))))
         return false;
@@ -104,7 +107,7 @@ int darkPixels(const QImage &image, const QRect &area)
     return count;
 }
 
-} // namespace
+}  // namespace
 
 class TestCadsimProgram : public QObject
 {
@@ -115,9 +118,9 @@ private Q_SLOTS:
     {
         QTest::addColumn<QStringList>("widthOption");
         QTest::addColumn<int>("width");
-        QTest::newRow("default width") << QStringList{} << 1600;
-        QTest::newRow("--width 800") << QStringList{"--width", "800"} << 800;
-        QTest::newRow("--width=333") << QStringList{"--width=333"} << 333;
+        QTest::newRow("default width") << QStringList {} << 1600;
+        QTest::newRow("--width 800") << QStringList {"--width", "800"} << 800;
+        QTest::newRow("--width=333") << QStringList {"--width=333"} << 333;
     }
     void renderSample()
     {
@@ -125,7 +128,7 @@ private Q_SLOTS:
         QFETCH(int, width);
         QTemporaryDir dir;
         const QString out = dir.filePath(QStringLiteral("лист.png"));
-        const Run run = runCadsim(QStringList{"--render", out} + widthOption + QStringList{Sample});
+        const Run run = runCadsim(QStringList {"--render", out} + widthOption + QStringList {Sample});
         QVERIFY2(run.exitCode == 0, qPrintable(run.errors));
 
         const QImage image(out, "PNG");
@@ -212,24 +215,39 @@ private Q_SLOTS:
         QTest::addColumn<QString>("reason");
         const QString noDocument = QStringLiteral(ZARN_TEST_DATA "/no_document.json");
         const QString missing = QStringLiteral("/nonexistent/d.json");
-        QTest::newRow("no drawing") << QStringList{} << QString() << 1 << QString() << "Не указан файл чертежа";
-        QTest::newRow("two drawings") << QStringList{Sample} << Sample << 1 << Sample << "несколько файлов";
-        QTest::newRow("unknown option") << QStringList{"--bogus"} << Sample << 1 << Sample << "Неизвестный параметр «--bogus»";
-        QTest::newRow("value missing") << QStringList{Sample, "--width"} << QString() << 1 << Sample << "не указано значение";
-        QTest::newRow("width without render") << QStringList{"--width", "800"} << Sample << 1 << Sample << "--render";
-        QTest::newRow("width zero") << QStringList{"--render", "@out", "--width", "0"} << Sample << 1 << Sample << "«0»";
-        QTest::newRow("width not a number") << QStringList{"--render", "@out", "--width", "8x"} << Sample << 1 << Sample << "«8x»";
-        QTest::newRow("render without window") << QStringList{"--no-window", "--render", "@out"} << Sample << 1 << Sample << "вместе";
-        QTest::newRow("place not X,Y") << QStringList{"--place", "600"} << Sample << 1 << Sample << "«600»";
-        QTest::newRow("place negative") << QStringList{"--place", "-1,0"} << Sample << 1 << Sample << "«-1,0»";
-        QTest::newRow("place with render") << QStringList{"--render", "@out", "--place", "1,1"} << Sample << 1 << Sample << "--place";
-        QTest::newRow("drawing's folder missing") << QStringList{"--render", "@out"} << missing << 2 << missing << "нет папки";
-        QTest::newRow("drawing missing") << QStringList{"--render", "@out"} << "@dir/нет.json" << 2 << "@dir/нет.json" << "файл не найден";
-        QTest::newRow("drawing is a folder") << QStringList{"--render", "@out"} << "@dir" << 2 << "@dir" << "это папка";
-        QTest::newRow("drawing malformed") << QStringList{"--render", "@out"} << "@dir/bad.json" << 2 << "@dir/bad.json" << "это не JSON: массив не закрыт";
-        QTest::newRow("no document to draw") << QStringList{"--render", "@out"} << noDocument << 5 << noDocument << "нет текущего листа";
-        QTest::newRow("picture folder missing") << QStringList{"--render", "/nonexistent/out.png"} << Sample << 5 << "/nonexistent/out.png" << "нет папки";
-        QTest::newRow("picture over a folder") << QStringList{"--render", "@dir"} << Sample << 5 << "@dir" << "это папка";
+        QTest::newRow("no drawing") << QStringList {} << QString() << 1 << QString() << "Не указан файл чертежа";
+        QTest::newRow("two drawings") << QStringList {Sample} << Sample << 1 << Sample << "несколько файлов";
+        QTest::newRow("unknown option") << QStringList {"--bogus"} << Sample << 1 << Sample
+                                        << "Неизвестный параметр «--bogus»";
+        QTest::newRow("value missing") << QStringList {Sample, "--width"} << QString() << 1 << Sample
+                                       << "не указано значение";
+        QTest::newRow("width without render") << QStringList {"--width", "800"} << Sample << 1 << Sample << "--render";
+        QTest::newRow("width zero") << QStringList {"--render", "@out", "--width", "0"} << Sample << 1 << Sample
+                                    << "«0»";
+        QTest::newRow("width not a number")
+            << QStringList {"--render", "@out", "--width", "8x"} << Sample << 1 << Sample << "«8x»";
+        QTest::newRow("render without window")
+            << QStringList {"--no-window", "--render", "@out"} << Sample << 1 << Sample << "вместе";
+        QTest::newRow("place not X,Y") << QStringList {"--place", "600"} << Sample << 1 << Sample << "«600»";
+        QTest::newRow("place negative") << QStringList {"--place", "-1,0"} << Sample << 1 << Sample << "«-1,0»";
+        QTest::newRow("place with render")
+            << QStringList {"--render", "@out", "--place", "1,1"} << Sample << 1 << Sample << "--place";
+        QTest::newRow("drawing's folder missing")
+            << QStringList {"--render", "@out"} << missing << 2 << missing << "нет папки";
+        QTest::newRow("drawing missing") << QStringList {"--render", "@out"} << "@dir/нет.json" << 2 << "@dir/нет.json"
+                                         << "файл не найден";
+        QTest::newRow("drawing is a folder") << QStringList {"--render", "@out"} << "@dir" << 2 << "@dir"
+                                             << "это папка";
+        QTest::newRow("drawing malformed")
+            << QStringList {"--render", "@out"} << "@dir/bad.json" << 2 << "@dir/bad.json"
+            << "это не JSON: массив не закрыт";
+        QTest::newRow("no document to draw")
+            << QStringList {"--render", "@out"} << noDocument << 5 << noDocument << "нет текущего листа";
+        QTest::newRow("picture folder missing")
+            << QStringList {"--render", "/nonexistent/out.png"} << Sample << 5 << "/nonexistent/out.png"
+            << "нет папки";
+        QTest::newRow("picture over a folder") << QStringList {"--render", "@dir"} << Sample << 5 << "@dir"
+                                               << "это папка";
     }
     void refusals()
     {
@@ -265,17 +283,21 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("setup");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("drawing not readable") << "unreadable" << "нет права на чтение";
-        QTest::newRow("disk full") << "full" << "не хватает места";
-        QTest::newRow("read-only file system") << "read-only" << "только для чтения";
+        QTest::newRow("drawing not readable") << "unreadable"
+                                              << "нет права на чтение";
+        QTest::newRow("disk full") << "full"
+                                   << "не хватает места";
+        QTest::newRow("read-only file system") << "read-only"
+                                               << "только для чтения";
     }
     void fileSystemRefusals()
     {
         QFETCH(QString, setup);
         QFETCH(QString, reason);
         QTemporaryDir dir;
-        QVERIFY(QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
-                                                      | QFileDevice::ReadOther | QFileDevice::ExeOther));
+        QVERIFY(QFile::setPermissions(dir.path(),
+                                      QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                                          | QFileDevice::ReadOther | QFileDevice::ExeOther));
         const QString mount = dir.filePath(QStringLiteral("диск"));
         QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("диск")));
         QString drawing = Sample;
@@ -295,10 +317,10 @@ private Q_SLOTS:
         } else {
             script = QStringLiteral("mount -t tmpfs -o ro tmpfs \"$0\" || exit 99; exec \"$@\"");
         }
-        QStringList command{QStringLiteral("sh"), QStringLiteral("-c"), script, mount, QStringLiteral(CADSIM_PATH),
-                            QStringLiteral("--render"), out, drawing};
+        QStringList command {QStringLiteral("sh"),        QStringLiteral("-c"),       script, mount,
+                             QStringLiteral(CADSIM_PATH), QStringLiteral("--render"), out,    drawing};
         if (setup != QLatin1String("unreadable"))
-            command = QStringList{QStringLiteral("unshare"), QStringLiteral("-rm")} + command;
+            command = QStringList {QStringLiteral("unshare"), QStringLiteral("-rm")} + command;
         QProcess cadsim;
         cadsim.start(command.first(), command.mid(1));
         QVERIFY(cadsim.waitForFinished(RunTimeoutMs));
@@ -349,8 +371,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<QStringList>("options");
         QTest::addColumn<QPoint>("topLeft");
-        QTest::newRow("beside Zarn") << QStringList{} << QPoint(600, 0);
-        QTest::newRow("--place 700,40") << QStringList{"--place", "700,40"} << QPoint(700, 40);
+        QTest::newRow("beside Zarn") << QStringList {} << QPoint(600, 0);
+        QTest::newRow("--place 700,40") << QStringList {"--place", "700,40"} << QPoint(700, 40);
     }
     void windowStandsBesideZarn()
     {
@@ -362,13 +384,14 @@ private Q_SLOTS:
         const QString drawing = dir.filePath(QStringLiteral("drawing.json"));
         QVERIFY(QFile::copy(Sample, drawing));
         for (const char *name : {"Zarn.ini", "Zarn.txt", "TX.txt", "Zarn_Prof.txt"})
-            QVERIFY(QFile::copy(QStringLiteral(ZARN_SOURCE_DATA "/") + QLatin1String(name), dir.filePath(QLatin1String(name))));
+            QVERIFY(QFile::copy(QStringLiteral(ZARN_SOURCE_DATA "/") + QLatin1String(name),
+                                dir.filePath(QLatin1String(name))));
         QVERIFY(QFile::copy(QStringLiteral(ZARN_PATH), dir.filePath(QStringLiteral("zarn"))));
 
         QProcess cadsim;
         cadsim.setProcessEnvironment(display.environment());
         cadsim.setProcessChannelMode(QProcess::ForwardedChannels);
-        cadsim.start(QStringLiteral(CADSIM_PATH), options + QStringList{drawing});
+        cadsim.start(QStringLiteral(CADSIM_PATH), options + QStringList {drawing});
         const qulonglong sheetWindow = display.waitForWindow(QStringLiteral("^cadsim"));
         QVERIFY2(sheetWindow, "cadsim showed no window");
         QProcess zarn;
@@ -380,16 +403,22 @@ private Q_SLOTS:
         const QRect sheet = display.geometry(sheetWindow);
         const QRect main = display.geometry(zarnWindow);
         QCOMPARE(sheet.topLeft(), topLeft);
-        QVERIFY2(!sheet.intersects(main), qPrintable(QStringLiteral("cadsim %1,%2 %3x%4 over zarn %5x%6")
-                                                          .arg(sheet.x()).arg(sheet.y()).arg(sheet.width())
-                                                          .arg(sheet.height()).arg(main.width()).arg(main.height())));
+        QVERIFY2(!sheet.intersects(main),
+                 qPrintable(QStringLiteral("cadsim %1,%2 %3x%4 over zarn %5x%6")
+                                .arg(sheet.x())
+                                .arg(sheet.y())
+                                .arg(sheet.width())
+                                .arg(sheet.height())
+                                .arg(main.width())
+                                .arg(main.height())));
         // The display is 1280 × 1024: the view fits it.
         QVERIFY(sheet.right() < 1280 && sheet.bottom() < 1024 && sheet.width() >= 320);
 
         // Отмена, at the top of Zarn's window.
         QTest::qWait(300);
         display.click(zarnWindow, QPoint(424, 28));
-        QVERIFY2(zarn.waitForFinished(10000) && zarn.exitStatus() == QProcess::NormalExit, "zarn did not end by itself");
+        QVERIFY2(zarn.waitForFinished(10000) && zarn.exitStatus() == QProcess::NormalExit,
+                 "zarn did not end by itself");
         cadsim.terminate();
         QVERIFY(cadsim.waitForFinished(10000));
         QCOMPARE(cadsim.exitCode(), 0);
@@ -417,15 +446,15 @@ private Q_SLOTS:
         const QString drawing = dir.filePath(QStringLiteral("drawing.json"));
         QVERIFY(QFile::copy(Sample, drawing));
         QVERIFY(QFile::setPermissions(drawing, QFile::ReadOwner | QFile::WriteOwner));
-        const QStringList leftovers{".drawing.json.cadsim-save-AbC123", ".drawing.json.cadsim-save-000zZ9"};
-        const QStringList theUsers{"drawing.json.backup",
-                                   "drawing.json.123456",
-                                   "drawing.json.AbC123",
-                                   ".drawing.json.cadsim-save-AbC12",
-                                   ".drawing.json.cadsim-save-AbC1234",
-                                   ".drawing.json.cadsim-save-AbC-12",
-                                   ".other.json.cadsim-save-AbC123",
-                                   "drawing.json.cadsim-save-AbC123"};
+        const QStringList leftovers {".drawing.json.cadsim-save-AbC123", ".drawing.json.cadsim-save-000zZ9"};
+        const QStringList theUsers {"drawing.json.backup",
+                                    "drawing.json.123456",
+                                    "drawing.json.AbC123",
+                                    ".drawing.json.cadsim-save-AbC12",
+                                    ".drawing.json.cadsim-save-AbC1234",
+                                    ".drawing.json.cadsim-save-AbC-12",
+                                    ".other.json.cadsim-save-AbC123",
+                                    "drawing.json.cadsim-save-AbC123"};
         for (const QString &name : leftovers + theUsers) {
             QFile file(dir.filePath(name));
             QVERIFY(file.open(QIODevice::WriteOnly) && file.write("{\"documentKind\": 3") > 0);

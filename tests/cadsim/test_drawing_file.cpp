@@ -22,23 +22,23 @@ private Q_SLOTS:
         QTest::newRow("not JSON") << QByteArray(R"({"documentKind": 3,, })") << QStringLiteral("байт 20");
         QTest::newRow("not an object") << QByteArray("[3]") << QStringLiteral("начало файла");
         QTest::newRow("kind not a number") << QByteArray(R"({"documentKind": "3"})") << QStringLiteral("documentKind");
-        QTest::newRow("note position text")
-            << QByteArray(R"({"documentKind": 3, "sheets": [{"name": "Л", "notes": [{"name": "a"}, {"name": "b", "x": "0,1"}]}]})")
-            << QStringLiteral("sheets[0].notes[1].x");
+        QTest::newRow("note position text") << QByteArray(
+            R"({"documentKind": 3, "sheets": [{"name": "Л", "notes": [{"name": "a"}, {"name": "b", "x": "0,1"}]}]})")
+                                            << QStringLiteral("sheets[0].notes[1].x");
         QTest::newRow("note without name")
             << QByteArray(R"({"documentKind": 3, "sheets": [{"name": "Л", "notes": [{"text": "t"}]}]})")
             << QStringLiteral("sheets[0].notes[0].name");
-        QTest::newRow("two notes of one name")
-            << QByteArray(R"({"documentKind": 3, "sheets": [{"name": "Л", "notes": [{"name": "Zarn"}, {"name": "Zarn"}]}]})")
-            << QStringLiteral("sheets[0].notes[1].name");
+        QTest::newRow("two notes of one name") << QByteArray(
+            R"({"documentKind": 3, "sheets": [{"name": "Л", "notes": [{"name": "Zarn"}, {"name": "Zarn"}]}]})")
+                                               << QStringLiteral("sheets[0].notes[1].name");
         QTest::newRow("object kind fraction")
             << QByteArray(R"({"documentKind": 3, "sheets": [{"name": "Л", "objects": [{"name": "o", "kind": 1.5}]}]})")
             << QStringLiteral("sheets[0].objects[0].kind");
-        QTest::newRow("object position text")
-            << QByteArray(R"({"documentKind": 3, "sheets": [{"name": "Л", "objects": [{"name": "o", "kind": 1, "y": "0,1"}]}]})")
-            << QStringLiteral("sheets[0].objects[0].y");
-        QTest::newRow("property not text")
-            << QByteArray(R"({"documentKind": 3, "properties": {"RowQuantity": 2}})") << QStringLiteral("properties.RowQuantity");
+        QTest::newRow("object position text") << QByteArray(
+            R"({"documentKind": 3, "sheets": [{"name": "Л", "objects": [{"name": "o", "kind": 1, "y": "0,1"}]}]})")
+                                              << QStringLiteral("sheets[0].objects[0].y");
+        QTest::newRow("property not text") << QByteArray(R"({"documentKind": 3, "properties": {"RowQuantity": 2}})")
+                                           << QStringLiteral("properties.RowQuantity");
         QTest::newRow("current sheet unknown")
             << QByteArray(R"({"documentKind": 3, "currentSheet": "Лист2", "sheets": [{"name": "Лист1"}]})")
             << QStringLiteral("currentSheet");
@@ -50,12 +50,13 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("json");
         QTest::addColumn<QString>("place");
-        QTest::newRow("document kind 1e300") << QByteArray(R"({"documentKind": 1e300})") << QStringLiteral("documentKind");
+        QTest::newRow("document kind 1e300")
+            << QByteArray(R"({"documentKind": 1e300})") << QStringLiteral("documentKind");
         QTest::newRow("document kind below int")
             << QByteArray(R"({"documentKind": -2147483649})") << QStringLiteral("documentKind");
-        QTest::newRow("object kind just beyond int")
-            << QByteArray(R"({"documentKind": 3, "sheets": [{"name": "Л", "objects": [{"name": "o", "kind": 2147483648}]}]})")
-            << QStringLiteral("sheets[0].objects[0].kind");
+        QTest::newRow("object kind just beyond int") << QByteArray(
+            R"({"documentKind": 3, "sheets": [{"name": "Л", "objects": [{"name": "o", "kind": 2147483648}]}]})")
+                                                     << QStringLiteral("sheets[0].objects[0].kind");
     }
     void integerBeyondRange()
     {
@@ -65,8 +66,10 @@ private Q_SLOTS:
             readDrawing(json, QStringLiteral("Чертеж.json"));
             QFAIL("a number beyond int was read");
         } catch (const ZarnError &error) {
-            QCOMPARE(error.message(), QStringLiteral("Файл чертежа «Чертеж.json» испорчен: %1 — целое число вне "
-                                                     "допустимого диапазона.").arg(place));
+            QCOMPARE(error.message(),
+                     QStringLiteral("Файл чертежа «Чертеж.json» испорчен: %1 — целое число вне "
+                                    "допустимого диапазона.")
+                         .arg(place));
         }
     }
 
@@ -119,8 +122,8 @@ private Q_SLOTS:
         QVERIFY(old.open(QIODevice::WriteOnly));
         old.write("{}");
         old.close();
-        const QFile::Permissions ownerAndGroupRead = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser
-                                                     | QFile::WriteUser | QFile::ReadGroup;
+        const QFile::Permissions ownerAndGroupRead
+            = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser | QFile::ReadGroup;
         QVERIFY(QFile::setPermissions(kept, ownerAndGroupRead));
         saveDrawing(model, kept);
         QCOMPARE(drawingJson(loadDrawing(kept)), drawingJson(model));
@@ -131,12 +134,14 @@ private Q_SLOTS:
         QCOMPARE(drawingJson(loadDrawing(made)), drawingJson(model));
         const mode_t mask = umask(0);
         umask(mask);
-        struct stat status {};
+        struct stat status
+        {
+        };
         QCOMPARE(stat(QFile::encodeName(made).constData(), &status), 0);
         QCOMPARE(status.st_mode & 0777u, 0666u & ~mask);
 
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
-                 (QStringList{QStringLiteral("kept.json"), QStringLiteral("made.json")}));
+                 (QStringList {QStringLiteral("kept.json"), QStringLiteral("made.json")}));
     }
 
     void cadsimRefusesMalformedFile()
@@ -161,8 +166,9 @@ private Q_SLOTS:
         CadsimProcess first(QStringLiteral(ZARN_TEST_DATA "/contract_drawing.json"));
         QVERIFY2(first.ready(), qPrintable(first.failure()));
         QProcess second;
-        second.start(QStringLiteral(CADSIM_PATH), {QStringLiteral("--no-window"), first.drawingPath(),
-                                                   QStringLiteral("-platform"), QStringLiteral("offscreen")});
+        second.start(QStringLiteral(CADSIM_PATH),
+                     {QStringLiteral("--no-window"), first.drawingPath(), QStringLiteral("-platform"),
+                      QStringLiteral("offscreen")});
         QVERIFY(second.waitForFinished());
         QCOMPARE(second.exitCode(), 3);
         QVERIFY(!second.readAllStandardError().isEmpty());
@@ -175,7 +181,8 @@ private Q_SLOTS:
         sim.stop();
         QCOMPARE(sim.exitStatus(), QProcess::NormalExit);
         QCOMPARE(sim.exitCode(), 0);
-        QVERIFY(!QDBusConnection::sessionBus().interface()->isServiceRegistered(QStringLiteral("SldWorks.Application")));
+        QVERIFY(
+            !QDBusConnection::sessionBus().interface()->isServiceRegistered(QStringLiteral("SldWorks.Application")));
     }
 };
 

@@ -20,19 +20,19 @@ constexpr double LineSpacing = 0.0015;
 // One A3 sheet with the given notes and objects, 3.5 mm text on a 5 mm pitch.
 DrawingModel drawing(const QJsonArray &notes, const QJsonArray &objects = {}, const QJsonArray &selection = {})
 {
-    const QJsonObject sheet{{"name", QStringLiteral("Лист1")}, {"width", 0.42}, {"height", 0.297},
-                            {"notes", notes},                  {"objects", objects}};
-    const QJsonObject root{{"documentKind", 3},
-                           {"currentSheet", QStringLiteral("Лист1")},
-                           {"noteFormat", QJsonObject{{"charHeight", CharHeight}, {"lineSpacing", LineSpacing}}},
-                           {"sheets", QJsonArray{sheet}},
-                           {"selection", selection}};
+    const QJsonObject sheet {
+        {"name", QStringLiteral("Лист1")}, {"width", 0.42}, {"height", 0.297}, {"notes", notes}, {"objects", objects}};
+    const QJsonObject root {{"documentKind", 3},
+                            {"currentSheet", QStringLiteral("Лист1")},
+                            {"noteFormat", QJsonObject {{"charHeight", CharHeight}, {"lineSpacing", LineSpacing}}},
+                            {"sheets", QJsonArray {sheet}},
+                            {"selection", selection}};
     return readDrawing(QJsonDocument(root).toJson(), QStringLiteral("fixture.json"));
 }
 
 QJsonObject note(const QString &name, const QString &text, double x, double y)
 {
-    return QJsonObject{{"name", name}, {"text", text}, {"x", x}, {"y", y}};
+    return QJsonObject {{"name", name}, {"text", text}, {"x", x}, {"y", y}};
 }
 
 bool near(double a, double b)
@@ -40,7 +40,7 @@ bool near(double a, double b)
     return std::abs(a - b) < Tolerance;
 }
 
-} // namespace
+}  // namespace
 
 class TestSheetLayout : public QObject
 {
@@ -78,10 +78,11 @@ private Q_SLOTS:
     void noteLinesHangFromThePositionPoint()
     {
         const Lettering lettering;
-        const DrawingModel model = drawing({note(QStringLiteral("Zarn"),
-                                                 QStringLiteral("<PARA  indent=15 findent=0 number=off>Заголовок\r"
-                                                                "<PARA  indent=21 findent=-6 number=on nformat=$$.>a\rb"),
-                                                 0.1, 0.2)});
+        const DrawingModel model
+            = drawing({note(QStringLiteral("Zarn"),
+                            QStringLiteral("<PARA  indent=15 findent=0 number=off>Заголовок\r"
+                                           "<PARA  indent=21 findent=-6 number=on nformat=$$.>a\rb"),
+                            0.1, 0.2)});
         const SheetLayout layout = layOutSheet(model, lettering);
         const PlacedNote *placed = layout.note(QStringLiteral("Zarn"));
         QVERIFY(placed);
@@ -89,10 +90,11 @@ private Q_SLOTS:
         QCOMPARE(placed->texts.size(), 3);
         QCOMPARE(placed->numbers.size(), 2);
         const double pitch = CharHeight + LineSpacing;
-        const QList<QPointF> texts{{0.115, 0.2 - CharHeight}, {0.121, 0.2 - CharHeight - pitch},
-                                   {0.121, 0.2 - CharHeight - 2 * pitch}};
+        const QList<QPointF> texts {
+            {0.115, 0.2 - CharHeight}, {0.121, 0.2 - CharHeight - pitch}, {0.121, 0.2 - CharHeight - 2 * pitch}};
         for (qsizetype i = 0; i < texts.size(); ++i) {
-            QVERIFY2(near(placed->texts.at(i).at.x(), texts.at(i).x()) && near(placed->texts.at(i).at.y(), texts.at(i).y()),
+            QVERIFY2(near(placed->texts.at(i).at.x(), texts.at(i).x())
+                         && near(placed->texts.at(i).at.y(), texts.at(i).y()),
                      qPrintable(QStringLiteral("line %1").arg(i)));
         }
         QCOMPARE(placed->numbers.at(0).text, QStringLiteral("1."));
@@ -110,8 +112,8 @@ private Q_SLOTS:
     void numberWithoutHangingIndentPushesTheText()
     {
         const Lettering lettering;
-        const DrawingModel model = drawing(
-            {note(QStringLiteral("N"), QStringLiteral("<PARA  indent=10 findent=0 number=on nformat=$$.>text"), 0.1, 0.2)});
+        const DrawingModel model = drawing({note(
+            QStringLiteral("N"), QStringLiteral("<PARA  indent=10 findent=0 number=on nformat=$$.>text"), 0.1, 0.2)});
         const SheetLayout layout = layOutSheet(model, lettering);
         const PlacedNote *placed = layout.note(QStringLiteral("N"));
         QVERIFY(placed);
@@ -124,8 +126,8 @@ private Q_SLOTS:
     void sampleNoteSitsAboveTheTitleBlock()
     {
         const Lettering lettering;
-        const SheetLayout layout =
-            layOutSheet(loadDrawing(QStringLiteral(ZARN_SOURCE_DATA "/sample_drawing.json")), lettering);
+        const SheetLayout layout
+            = layOutSheet(loadDrawing(QStringLiteral(ZARN_SOURCE_DATA "/sample_drawing.json")), lettering);
         const PlacedNote *placed = layout.note(QStringLiteral("Zarn"));
         QVERIFY(placed);
         QCOMPARE(placed->texts.size(), 4);
@@ -140,9 +142,11 @@ private Q_SLOTS:
     void objectsStandWhereTheFileSaysOrInAColumn()
     {
         const Lettering lettering;
-        const DrawingModel model = drawing({}, {QJsonObject{{"name", QStringLiteral("Линия1")}, {"kind", 1}},
-                                                QJsonObject{{"name", QStringLiteral("Вид1")}, {"kind", 7}, {"x", 0.1}, {"y", 0.15}},
-                                                QJsonObject{{"name", QStringLiteral("Линия2")}, {"kind", 1}}});
+        const DrawingModel model
+            = drawing({},
+                      {QJsonObject {{"name", QStringLiteral("Линия1")}, {"kind", 1}},
+                       QJsonObject {{"name", QStringLiteral("Вид1")}, {"kind", 7}, {"x", 0.1}, {"y", 0.15}},
+                       QJsonObject {{"name", QStringLiteral("Линия2")}, {"kind", 1}}});
         const SheetLayout layout = layOutSheet(model, lettering);
         QCOMPARE(layout.objects.size(), 3);
         const PlacedObject *placed = layout.object(QStringLiteral("Вид1"));
@@ -174,9 +178,10 @@ private Q_SLOTS:
         QFETCH(QPointF, point);
         QFETCH(QString, picked);
         const Lettering lettering;
-        const DrawingModel model = drawing({note(QStringLiteral("A"), QStringLiteral("Первая строка\rВторая"), 0.1, 0.2),
-                                            note(QStringLiteral("B"), QStringLiteral("Другая"), 0.25, 0.1)},
-                                           {QJsonObject{{"name", QStringLiteral("Знак")}, {"kind", 1}, {"x", 0.3}, {"y", 0.25}}});
+        const DrawingModel model
+            = drawing({note(QStringLiteral("A"), QStringLiteral("Первая строка\rВторая"), 0.1, 0.2),
+                       note(QStringLiteral("B"), QStringLiteral("Другая"), 0.25, 0.1)},
+                      {QJsonObject {{"name", QStringLiteral("Знак")}, {"kind", 1}, {"x", 0.3}, {"y", 0.25}}});
         QCOMPARE(layOutSheet(model, lettering).itemAt(point), picked);
     }
 
@@ -185,7 +190,7 @@ private Q_SLOTS:
         const Lettering lettering;
         const DrawingModel model = drawing({note(QStringLiteral("A"), QStringLiteral("a"), 0.1, 0.2),
                                             note(QStringLiteral("B"), QStringLiteral("b"), 0.1, 0.1)},
-                                           {QJsonObject{{"name", QStringLiteral("Линия1")}, {"kind", 1}}},
+                                           {QJsonObject {{"name", QStringLiteral("Линия1")}, {"kind", 1}}},
                                            {QStringLiteral("B@Лист1"), QStringLiteral("Линия1@Лист1")});
         const SheetLayout layout = layOutSheet(model, lettering);
         QVERIFY(!layout.note(QStringLiteral("A"))->selected);

@@ -29,24 +29,26 @@ const QString TextD = QStringLiteral("<PARA  indent=15 findent=0 number=off>Те
 // and the object "Линия1" (kind 1, no position); "Лист2" holds the note "C".
 QByteArray drawingJson(int sheetCount)
 {
-    QJsonArray sheets{QJsonObject{
-        {"name", QStringLiteral("Лист1")},
-        {"width", 0.42},
-        {"height", 0.297},
-        {"notes", QJsonArray{QJsonObject{{"name", "A"}, {"text", TextA}, {"x", 0.235}, {"y", 0.1}},
-                             QJsonObject{{"name", "B"}, {"text", TextB}, {"x", 0.05}, {"y", 0.25}},
-                             QJsonObject{{"name", "D"}, {"text", TextD}, {"x", 0.43}, {"y", 0.2}}}},
-        {"objects", QJsonArray{QJsonObject{{"name", QStringLiteral("Линия1")}, {"kind", 1}}}}}};
+    QJsonArray sheets {
+        QJsonObject {{"name", QStringLiteral("Лист1")},
+                     {"width", 0.42},
+                     {"height", 0.297},
+                     {"notes",
+                      QJsonArray {QJsonObject {{"name", "A"}, {"text", TextA}, {"x", 0.235}, {"y", 0.1}},
+                                  QJsonObject {{"name", "B"}, {"text", TextB}, {"x", 0.05}, {"y", 0.25}},
+                                  QJsonObject {{"name", "D"}, {"text", TextD}, {"x", 0.43}, {"y", 0.2}}}},
+                     {"objects", QJsonArray {QJsonObject {{"name", QStringLiteral("Линия1")}, {"kind", 1}}}}}};
     if (sheetCount > 1)
-        sheets.append(QJsonObject{{"name", QStringLiteral("Лист2")},
-                                  {"width", 0.297},
-                                  {"height", 0.21},
-                                  {"notes", QJsonArray{QJsonObject{{"name", "C"}, {"text", "c"}, {"x", 0.1}, {"y", 0.1}}}}});
-    const QJsonObject root{{"documentKind", 3},
-                           {"currentSheet", QStringLiteral("Лист1")},
-                           {"noteFormat", QJsonObject{{"charHeight", 0.0035}, {"lineSpacing", 0.0015}}},
-                           {"sheets", sheets},
-                           {"selection", QJsonArray{}}};
+        sheets.append(
+            QJsonObject {{"name", QStringLiteral("Лист2")},
+                         {"width", 0.297},
+                         {"height", 0.21},
+                         {"notes", QJsonArray {QJsonObject {{"name", "C"}, {"text", "c"}, {"x", 0.1}, {"y", 0.1}}}}});
+    const QJsonObject root {{"documentKind", 3},
+                            {"currentSheet", QStringLiteral("Лист1")},
+                            {"noteFormat", QJsonObject {{"charHeight", 0.0035}, {"lineSpacing", 0.0015}}},
+                            {"sheets", sheets},
+                            {"selection", QJsonArray {}}};
     return QJsonDocument(root).toJson();
 }
 
@@ -111,7 +113,7 @@ private:
     SheetWindow window_;
 };
 
-} // namespace
+}  // namespace
 
 class TestSheetWindow : public QObject
 {
@@ -122,17 +124,17 @@ private Q_SLOTS:
     {
         QTest::addColumn<QStringList>("clicks");
         QTest::addColumn<QStringList>("selected");
-        QTest::newRow("click a note") << QStringList{"A"} << QStringList{"A@Лист1"};
-        QTest::newRow("a second click replaces") << QStringList{"A", "B"} << QStringList{"B@Лист1"};
-        QTest::newRow("Ctrl+click adds") << QStringList{"A", "+B"} << QStringList{"A@Лист1", "B@Лист1"};
-        QTest::newRow("Ctrl+click takes out") << QStringList{"A", "+B", "+A"} << QStringList{"B@Лист1"};
-        QTest::newRow("Ctrl+click from nothing") << QStringList{"+B"} << QStringList{"B@Лист1"};
-        QTest::newRow("empty sheet clears") << QStringList{"A", "+B", ""} << QStringList{};
-        QTest::newRow("Ctrl on empty sheet keeps") << QStringList{"A", "+"} << QStringList{"A@Лист1"};
-        QTest::newRow("an object") << QStringList{"Линия1"} << QStringList{"Линия1@Лист1"};
-        QTest::newRow("an object and a note") << QStringList{"Линия1", "+A"}
-                                              << QStringList{"Линия1@Лист1", "A@Лист1"};
-        QTest::newRow("a note beside the sheet") << QStringList{"A", "D"} << QStringList{"D@Лист1"};
+        QTest::newRow("click a note") << QStringList {"A"} << QStringList {"A@Лист1"};
+        QTest::newRow("a second click replaces") << QStringList {"A", "B"} << QStringList {"B@Лист1"};
+        QTest::newRow("Ctrl+click adds") << QStringList {"A", "+B"} << QStringList {"A@Лист1", "B@Лист1"};
+        QTest::newRow("Ctrl+click takes out") << QStringList {"A", "+B", "+A"} << QStringList {"B@Лист1"};
+        QTest::newRow("Ctrl+click from nothing") << QStringList {"+B"} << QStringList {"B@Лист1"};
+        QTest::newRow("empty sheet clears") << QStringList {"A", "+B", ""} << QStringList {};
+        QTest::newRow("Ctrl on empty sheet keeps") << QStringList {"A", "+"} << QStringList {"A@Лист1"};
+        QTest::newRow("an object") << QStringList {"Линия1"} << QStringList {"Линия1@Лист1"};
+        QTest::newRow("an object and a note")
+            << QStringList {"Линия1", "+A"} << QStringList {"Линия1@Лист1", "A@Лист1"};
+        QTest::newRow("a note beside the sheet") << QStringList {"A", "D"} << QStringList {"D@Лист1"};
     }
     void clicksSelect()
     {
@@ -152,7 +154,9 @@ private Q_SLOTS:
                 QVERIFY_THROWS_EXCEPTION(ZarnError, selection->SelectedItem(i));
             } else {
                 QCOMPARE(selection->SelectedKind(i), cad::NoteObjectKind);
-                const QString text = name.startsWith(QLatin1Char('A')) ? TextA : name.startsWith(QLatin1Char('D')) ? TextD : TextB;
+                const QString text = name.startsWith(QLatin1Char('A')) ? TextA
+                    : name.startsWith(QLatin1Char('D'))                ? TextD
+                                                                       : TextB;
                 QCOMPARE(selection->SelectedItem(i)->NoteText(), text);
             }
         }

@@ -64,7 +64,7 @@ struct FormLine
     bool main;
 };
 
-} // namespace
+}  // namespace
 
 Q_DECLARE_METATYPE(FormLine)
 
@@ -79,7 +79,10 @@ private Q_SLOTS:
         QVERIFY(!titleblock::Lines().isEmpty());
         for (const TitleBlockLine &line : titleblock::Lines()) {
             const QString what = QStringLiteral("(%1, %2)–(%3, %4)")
-                                     .arg(line.mm.x1()).arg(line.mm.y1()).arg(line.mm.x2()).arg(line.mm.y2());
+                                     .arg(line.mm.x1())
+                                     .arg(line.mm.y1())
+                                     .arg(line.mm.x2())
+                                     .arg(line.mm.y2());
             QVERIFY2(horizontal(line.mm) || vertical(line.mm), qPrintable(what));
             for (const QPointF &end : {line.mm.p1(), line.mm.p2()})
                 QVERIFY2(end.x() > -Tolerance && end.x() < box.width() + Tolerance && end.y() > -Tolerance
@@ -93,32 +96,32 @@ private Q_SLOTS:
         QTest::addColumn<FormLine>("line");
         const double w = titleblock::WidthMm;
         const double h = titleblock::HeightMm;
-        QTest::newRow("outer box: lower edge") << FormLine{true, 0, 0, w, true};
-        QTest::newRow("outer box: upper edge") << FormLine{true, h, 0, w, true};
-        QTest::newRow("outer box: left edge") << FormLine{false, 0, 0, h, true};
-        QTest::newRow("outer box: right edge") << FormLine{false, w, 0, h, true};
+        QTest::newRow("outer box: lower edge") << FormLine {true, 0, 0, w, true};
+        QTest::newRow("outer box: upper edge") << FormLine {true, h, 0, w, true};
+        QTest::newRow("outer box: left edge") << FormLine {false, 0, 0, h, true};
+        QTest::newRow("outer box: right edge") << FormLine {false, w, 0, h, true};
         // The left part's columns 7, 10, 23, 15 and 10 mm wide; the signers'
         // rows join the first two.
-        QTest::newRow("left part: after 7") << FormLine{false, 7, 30, h, true};
-        QTest::newRow("left part: after 17") << FormLine{false, 17, 0, h, true};
-        QTest::newRow("left part: after 40") << FormLine{false, 40, 0, h, true};
-        QTest::newRow("left part: after 55") << FormLine{false, 55, 0, h, true};
-        QTest::newRow("left part: its right edge") << FormLine{false, 65, 0, h, true};
-        QTest::newRow("left part: captions' row, lower") << FormLine{true, 30, 0, 65, true};
-        QTest::newRow("left part: captions' row, upper") << FormLine{true, 35, 0, 65, true};
+        QTest::newRow("left part: after 7") << FormLine {false, 7, 30, h, true};
+        QTest::newRow("left part: after 17") << FormLine {false, 17, 0, h, true};
+        QTest::newRow("left part: after 40") << FormLine {false, 40, 0, h, true};
+        QTest::newRow("left part: after 55") << FormLine {false, 55, 0, h, true};
+        QTest::newRow("left part: its right edge") << FormLine {false, 65, 0, h, true};
+        QTest::newRow("left part: captions' row, lower") << FormLine {true, 30, 0, 65, true};
+        QTest::newRow("left part: captions' row, upper") << FormLine {true, 35, 0, 65, true};
         for (int y = 5; y < 55; y += 5)
             if (y != 30 && y != 35)
-                QTest::addRow("left part: thin row at %d", y) << FormLine{true, double(y), 0, 65, false};
-        QTest::newRow("designation box 120 × 15") << FormLine{true, 40, 65, w, true};
-        QTest::newRow("name box 70 wide") << FormLine{false, 135, 0, 40, true};
-        QTest::newRow("organisation box 50 × 15") << FormLine{true, 15, 135, w, true};
-        QTest::newRow("captions over letter, mass, scale") << FormLine{true, 35, 135, w, true};
-        QTest::newRow("sheet row") << FormLine{true, 20, 135, w, true};
-        QTest::newRow("letter column 15 wide") << FormLine{false, 150, 20, 40, true};
-        QTest::newRow("mass column 17 wide") << FormLine{false, 167, 20, 40, true};
-        QTest::newRow("letter cell 1 of 3") << FormLine{false, 140, 20, 35, false};
-        QTest::newRow("letter cell 2 of 3") << FormLine{false, 145, 20, 35, false};
-        QTest::newRow("sheet and sheets") << FormLine{false, 155, 15, 20, true};
+                QTest::addRow("left part: thin row at %d", y) << FormLine {true, double(y), 0, 65, false};
+        QTest::newRow("designation box 120 × 15") << FormLine {true, 40, 65, w, true};
+        QTest::newRow("name box 70 wide") << FormLine {false, 135, 0, 40, true};
+        QTest::newRow("organisation box 50 × 15") << FormLine {true, 15, 135, w, true};
+        QTest::newRow("captions over letter, mass, scale") << FormLine {true, 35, 135, w, true};
+        QTest::newRow("sheet row") << FormLine {true, 20, 135, w, true};
+        QTest::newRow("letter column 15 wide") << FormLine {false, 150, 20, 40, true};
+        QTest::newRow("mass column 17 wide") << FormLine {false, 167, 20, 40, true};
+        QTest::newRow("letter cell 1 of 3") << FormLine {false, 140, 20, 35, false};
+        QTest::newRow("letter cell 2 of 3") << FormLine {false, 145, 20, 35, false};
+        QTest::newRow("sheet and sheets") << FormLine {false, 155, 15, 20, true};
     }
     void formLines()
     {

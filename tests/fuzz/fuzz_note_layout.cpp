@@ -97,12 +97,12 @@ void checkRawMarkup(const QString &markup)
     FUZZ_CHECK(drawn.size() == (markup.isEmpty() ? 0 : NoteMarkup::splitLines(markup).size()));
 }
 
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    const QStringList lines = QString::fromUtf8(reinterpret_cast<const char *>(data), qsizetype(size))
-                                  .split(QLatin1Char('\n'));
+    const QStringList lines
+        = QString::fromUtf8(reinterpret_cast<const char *>(data), qsizetype(size)).split(QLatin1Char('\n'));
     const QString options = lines.first();
     if (options == QLatin1String("=")) {
         checkRawMarkup(lines.mid(1).join(QLatin1Char('\n')));
@@ -116,8 +116,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     settings.textIndent = preset.indent;
     settings.numberPoint = options.contains(QLatin1Char('p')) ? 1.0f : 0.0f;
     const bool point = settings.periodAfterNumber();
-    const QLocale locale =
-        options.contains(QLatin1Char('r')) ? QLocale(QLocale::Russian, QLocale::Russia) : QLocale::c();
+    const QLocale locale
+        = options.contains(QLatin1Char('r')) ? QLocale(QLocale::Russian, QLocale::Russia) : QLocale::c();
     const MarkerList markers(point);
     const bool automatic = options.contains(QLatin1Char('a'));
     const bool heading = options.contains(QLatin1Char('h'));
@@ -149,9 +149,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     auto host = InProcessHost::fromJson(fuzz::oneSheetDrawing());
     const auto document = host->CurrentDocument();
-    const NoteReaderInput readerInput{mode, settings.paragraphIndent, &markers, point, locale};
+    const NoteReaderInput readerInput {mode, settings.paragraphIndent, &markers, point, locale};
     const NoteReading before = readNoteFromDrawing(*document, readerInput);
-    const ComposeInput compose{rows, automatic, heading, mode, settings, &markers, locale};
+    const ComposeInput compose {rows, automatic, heading, mode, settings, &markers, locale};
     try {
         writeNotesToDrawing(*document, compose, before.found, true);
     } catch (const ZarnError &error) {
@@ -167,9 +167,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                 return note.text;
         return std::nullopt;
     };
-    const auto laidOut = [](const QString &text) {
-        return text.isEmpty() ? QVector<NoteLine>{NoteLine()} : layOutNoteText(text);
-    };
+    const auto laidOut
+        = [](const QString &text) { return text.isEmpty() ? QVector<NoteLine> {NoteLine()} : layOutNoteText(text); };
     QVector<NoteLine> drawn;
     if (const auto single = noteText(mode.modeWord)) {
         FUZZ_CHECK(sheet->notes.size() == 1);

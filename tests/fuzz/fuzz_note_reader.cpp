@@ -21,7 +21,7 @@ QByteArray drawing(FuzzedDataProvider &input, const NoteMode &mode)
     QJsonObject properties;
     const QString word = mode.modeWord;
     auto note = [&notes](const QString &name, const QString &text) {
-        notes.append(QJsonObject{{"name", name}, {"text", text}, {"x", 0.1}, {"y", 0.1}});
+        notes.append(QJsonObject {{"name", name}, {"text", text}, {"x", 0.1}, {"y", 0.1}});
     };
     switch (input.ConsumeIntegralInRange(0, 3)) {
     case 0:
@@ -47,7 +47,7 @@ QByteArray drawing(FuzzedDataProvider &input, const NoteMode &mode)
     return fuzz::oneSheetDrawing(notes, properties);
 }
 
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
@@ -62,7 +62,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     auto host = InProcessHost::fromJson(json);
     const auto document = host->CurrentDocument();
     try {
-        const NoteReading reading = readNoteFromDrawing(*document, {mode, paragraphIndent, &markers, numberPoint, locale});
+        const NoteReading reading
+            = readNoteFromDrawing(*document, {mode, paragraphIndent, &markers, numberPoint, locale});
         FUZZ_CHECK(!reading.rows.isEmpty() && reading.rows.size() <= MaxRows);
         int marks = 0;
         for (const Row &row : reading.rows) {

@@ -7,7 +7,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    const QString path = fuzz::writeScratch("Zarn.txt", QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)));
+    const QString path
+        = fuzz::writeScratch("Zarn.txt", QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)));
     try {
         const PhraseLibrary library = readPhraseLibrary(path);
         FUZZ_CHECK(library.categoryCount() >= 1);

@@ -91,9 +91,8 @@ QVector<PhraseHit> referenceFind(const PhraseLibrary &library, const QString &qu
             const QString &phrase = library.phrases[c][k];
             const QString folded = referenceFold(phrase);
             const std::vector<qsizetype> starts = wordStarts(folded);
-            const auto at = [&](size_t s, const QString &word) {
-                return QStringView(folded).sliced(starts[s]).startsWith(word);
-            };
+            const auto at
+                = [&](size_t s, const QString &word) { return QStringView(folded).sliced(starts[s]).startsWith(word); };
             int narrowest = std::numeric_limits<int>::max();
             for (size_t first = 0; first < starts.size(); ++first) {
                 std::vector<bool> covered(size_t(words.size()), false);
@@ -110,7 +109,7 @@ QVector<PhraseHit> referenceFind(const PhraseLibrary &library, const QString &qu
             if (narrowest == std::numeric_limits<int>::max())
                 continue;
             found.push_back({std::max(0, narrowest - int(words.size())), phrase.size(),
-                             PhraseHit{int(c + 1), int(k + 1), phrase, library.categoryNames.value(c)}});
+                             PhraseHit {int(c + 1), int(k + 1), phrase, library.categoryNames.value(c)}});
         }
     }
     if (words.isEmpty() || limit <= 0)
@@ -127,12 +126,12 @@ QVector<PhraseHit> referenceFind(const PhraseLibrary &library, const QString &qu
     return hits;
 }
 
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    const QStringList lines = QString::fromUtf8(reinterpret_cast<const char *>(data), qsizetype(size))
-                                  .split(QLatin1Char('\n'));
+    const QStringList lines
+        = QString::fromUtf8(reinterpret_cast<const char *>(data), qsizetype(size)).split(QLatin1Char('\n'));
     const QString query = lines.value(0);
     bool given = false;
     const int asked = lines.value(1).toInt(&given);

@@ -7,8 +7,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    const QString path =
-        fuzz::writeScratch("Zarn_Prof.txt", QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)));
+    const QString path
+        = fuzz::writeScratch("Zarn_Prof.txt", QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)));
     ProfileStore store;
     try {
         store = ProfileStore::load(path);

@@ -29,7 +29,6 @@
 #include "note/row_table.h"
 #include "core/zarn_error.h"
 
-
 namespace {
 
 struct Preset
@@ -72,10 +71,10 @@ bool manualRowCarried(const Row &row, const MarkerList &markers)
         return false;
     const qsizetype prefix = row.text.at(1) == QLatin1Char(' ') || row.text.at(1) == QLatin1Char('.') ? 1 : 2;
     return markers.FindMarker(row.text.left(prefix) + markers.text(MarkerList::positionOfNumber(1)).mid(1))
-           == MarkerList::NoMarker;
+        == MarkerList::NoMarker;
 }
 
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
@@ -118,9 +117,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     auto host = InProcessHost::fromJson(fuzz::oneSheetDrawing());
     const auto document = host->CurrentDocument();
-    const NoteReaderInput readerInput{mode, settings.paragraphIndent, &markers, settings.periodAfterNumber(), locale};
+    const NoteReaderInput readerInput {mode, settings.paragraphIndent, &markers, settings.periodAfterNumber(), locale};
     const NoteReading before = readNoteFromDrawing(*document, readerInput);
-    const ComposeInput compose{written, automatic, heading, mode, settings, &markers, locale};
+    const ComposeInput compose {written, automatic, heading, mode, settings, &markers, locale};
     const int revision = host->model().revision();
     try {
         writeNotesToDrawing(*document, compose, before.found, true);

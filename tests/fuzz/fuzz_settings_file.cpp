@@ -24,8 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const auto values = [&locale](const QString &file) -> std::optional<std::array<float, 5>> {
         try {
             const Settings settings = SettingsFile::read(file, locale);
-            return std::array<float, 5>{settings.insertOffsetX, settings.insertOffsetY, settings.paragraphIndent,
-                                        settings.textIndent, settings.numberPoint};
+            return std::array<float, 5> {settings.insertOffsetX, settings.insertOffsetY, settings.paragraphIndent,
+                                         settings.textIndent, settings.numberPoint};
         } catch (const ZarnError &error) {
             FUZZ_CHECK(error.message().contains(QFileInfo(file).fileName()));
             return std::nullopt;

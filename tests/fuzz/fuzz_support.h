@@ -22,12 +22,12 @@ namespace fuzz {
 
 // A property that does not hold is a finding: abort, so that libFuzzer keeps
 // the input that broke it.
-#define FUZZ_CHECK(condition)                                                                      \
-    do {                                                                                           \
-        if (!(condition)) {                                                                        \
-            std::fprintf(stderr, "property broken: %s (%s:%d)\n", #condition, __FILE__, __LINE__); \
-            std::abort();                                                                          \
-        }                                                                                          \
+#define FUZZ_CHECK(condition)                                                                                          \
+    do {                                                                                                               \
+        if (!(condition)) {                                                                                            \
+            std::fprintf(stderr, "property broken: %s (%s:%d)\n", #condition, __FILE__, __LINE__);                     \
+            std::abort();                                                                                              \
+        }                                                                                                              \
     } while (false)
 
 inline QString text(FuzzedDataProvider &input, size_t maxBytes = 4096)
@@ -46,12 +46,12 @@ inline QLocale locale(FuzzedDataProvider &input)
 // properties and the sample drawing's note format.
 inline QByteArray oneSheetDrawing(const QJsonArray &notes = {}, const QJsonObject &properties = {})
 {
-    const QJsonObject sheet{{"name", QStringLiteral("Лист1")}, {"width", 0.42}, {"height", 0.297}, {"notes", notes}};
-    const QJsonObject root{{"documentKind", 3},
-                           {"currentSheet", QStringLiteral("Лист1")},
-                           {"noteFormat", QJsonObject{{"charHeight", 0.0035}, {"lineSpacing", 0.0015}}},
-                           {"properties", properties},
-                           {"sheets", QJsonArray{sheet}}};
+    const QJsonObject sheet {{"name", QStringLiteral("Лист1")}, {"width", 0.42}, {"height", 0.297}, {"notes", notes}};
+    const QJsonObject root {{"documentKind", 3},
+                            {"currentSheet", QStringLiteral("Лист1")},
+                            {"noteFormat", QJsonObject {{"charHeight", 0.0035}, {"lineSpacing", 0.0015}}},
+                            {"properties", properties},
+                            {"sheets", QJsonArray {sheet}}};
     return QJsonDocument(root).toJson(QJsonDocument::Compact);
 }
 
@@ -75,4 +75,4 @@ inline QString writeScratch(const char *name, const QByteArray &bytes)
     return path;
 }
 
-} // namespace fuzz
+}  // namespace fuzz

@@ -51,8 +51,7 @@ QVector<SpellChecker::Word> referenceWords(const QString &text)
     std::vector<bool> inWord(size_t(n), false);
     for (qsizetype i = 0; i < n; ++i)
         inWord[size_t(i)] = wordChar(text.at(i))
-                            || (hyphen(text.at(i)) && i > 0 && i + 1 < n && wordChar(text.at(i - 1))
-                                && wordChar(text.at(i + 1)));
+            || (hyphen(text.at(i)) && i > 0 && i + 1 < n && wordChar(text.at(i - 1)) && wordChar(text.at(i + 1)));
 
     QVector<SpellChecker::Word> words;
     qsizetype part = 0;
@@ -71,7 +70,7 @@ QVector<SpellChecker::Word> referenceWords(const QString &text)
             while (end < partEnd && inWord[size_t(end)])
                 ++end;
             const QStringView word = QStringView(text).sliced(i, end - i);
-            words.append({TextSpan{int(i), int(end - i)}, !digit && referenceProse(word)});
+            words.append({TextSpan {int(i), int(end - i)}, !digit && referenceProse(word)});
             i = end;
         }
         part = partEnd + 1;
@@ -79,7 +78,7 @@ QVector<SpellChecker::Word> referenceWords(const QString &text)
     return words;
 }
 
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

@@ -34,7 +34,8 @@ QString fixture(const char *name)
 class HostUnderTest
 {
 public:
-    HostUnderTest(Backend backend, const QString &fixturePath) : backend_(backend)
+    HostUnderTest(Backend backend, const QString &fixturePath)
+        : backend_(backend)
     {
         try {
             if (backend == Backend::Cadsim) {
@@ -120,7 +121,7 @@ bool stopHost(pid_t pid)
 void addRows(const QString &name, const std::function<void(QTestData &)> &fill = {})
 {
     for (const auto &[backend, label] :
-         {std::pair{Backend::InProcess, "in-process"}, std::pair{Backend::Cadsim, "cadsim"}}) {
+         {std::pair {Backend::InProcess, "in-process"}, std::pair {Backend::Cadsim, "cadsim"}}) {
         QTestData &row = QTest::newRow(qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(label), name)));
         row << int(backend);
         if (fill)
@@ -128,14 +129,14 @@ void addRows(const QString &name, const std::function<void(QTestData &)> &fill =
     }
 }
 
-#define OPEN_BACKEND(host, backendKind, fixtureName)                                                     \
-    HostUnderTest host(backendKind, fixture(fixtureName));                                              \
-    QVERIFY2(host.ready(), qPrintable(host.failure()));                                                 \
-    const std::shared_ptr<cad::Document> doc = host.app().CurrentDocument();                            \
+#define OPEN_BACKEND(host, backendKind, fixtureName)                                                                   \
+    HostUnderTest host(backendKind, fixture(fixtureName));                                                             \
+    QVERIFY2(host.ready(), qPrintable(host.failure()));                                                                \
+    const std::shared_ptr<cad::Document> doc = host.app().CurrentDocument();                                           \
     QVERIFY(doc)
 
-#define OPEN_HOST(host, fixtureName)                                                                    \
-    QFETCH(int, backend);                                                                               \
+#define OPEN_HOST(host, fixtureName)                                                                                   \
+    QFETCH(int, backend);                                                                                              \
     OPEN_BACKEND(host, Backend(backend), fixtureName)
 
 const QString NoteKind = QStringLiteral("NOTE");
@@ -145,7 +146,7 @@ bool nameRegistered()
     return QDBusConnection::sessionBus().interface()->isServiceRegistered(QStringLiteral("SldWorks.Application"));
 }
 
-} // namespace
+}  // namespace
 
 class TestHostContract : public QObject
 {
@@ -182,11 +183,12 @@ private Q_SLOTS:
         QTest::addColumn<int>("backend");
         QTest::addColumn<QString>("fullName");
         QTest::addColumn<QString>("kind");
-        QTest::addColumn<QString>("text");   // null: not found
+        QTest::addColumn<QString>("text");  // null: not found
         const auto add = [](const char *name, const char *fullName, const QString &kind, const QString &text) {
             addRows(QLatin1String(name), [=](QTestData &row) { row << QString::fromUtf8(fullName) << kind << text; });
         };
-        add("note on current sheet", "Zarn@Лист1", NoteKind, QStringLiteral("<PARA  indent=15 findent=0>Строка 1\rСтрока 2"));
+        add("note on current sheet", "Zarn@Лист1", NoteKind,
+            QStringLiteral("<PARA  indent=15 findent=0>Строка 1\rСтрока 2"));
         add("note on other sheet", "Zarn2@Лист2", NoteKind, QStringLiteral("Второй лист"));
         add("note asked on wrong sheet", "Zarn2@Лист1", NoteKind, QString());
         add("missing note", "Zarn1@Лист1", NoteKind, QString());
@@ -389,7 +391,8 @@ private Q_SLOTS:
             annotation->MoveAnnotation(x, y, z);
             QFAIL("a place that is no number was taken");
         } catch (const ZarnError &error) {
-            QVERIFY2(error.message().contains(QStringLiteral("не является конечным числом")), qPrintable(error.message()));
+            QVERIFY2(error.message().contains(QStringLiteral("не является конечным числом")),
+                     qPrintable(error.message()));
         }
         QCOMPARE(host.fileBytes(), before);
         QCOMPARE(doc->DocumentKind(), cad::DrawingKind);
@@ -466,7 +469,8 @@ private Q_SLOTS:
             QFAIL("a removal sent into a dead host went unnoticed");
         } catch (const ZarnError &error) {
             QVERIFY2(error.message().contains(QStringLiteral("RemoveDocProperty")), qPrintable(error.message()));
-            QVERIFY2(error.message().startsWith(QStringLiteral("Связь с SOLIDWORKS потеряна")), qPrintable(error.message()));
+            QVERIFY2(error.message().startsWith(QStringLiteral("Связь с SOLIDWORKS потеряна")),
+                     qPrintable(error.message()));
         }
     }
 
@@ -474,8 +478,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<bool>("changing");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("a call of the reading") << false
-                                               << QStringLiteral("CAD-система не ответила на вызов «DocumentKind» за 5 с.");
+        QTest::newRow("a call of the reading")
+            << false << QStringLiteral("CAD-система не ответила на вызов «DocumentKind» за 5 с.");
         // The call is still queued for the host: what it does when it wakes may be in the drawing.
         QTest::newRow("a call that changes the drawing")
             << true
@@ -512,8 +516,9 @@ private Q_SLOTS:
             << false << QStringLiteral("Связь с SOLIDWORKS потеряна: вызов «DocumentKind» не выполнен.");
         // The host may have made the change before it went.
         QTest::newRow("a call that changes the drawing")
-            << true << QStringLiteral("Связь с SOLIDWORKS потеряна: на вызов «EditSheet» ответа нет; изменение может "
-                                      "уже быть в чертеже — проверьте его.");
+            << true
+            << QStringLiteral("Связь с SOLIDWORKS потеряна: на вызов «EditSheet» ответа нет; изменение может "
+                              "уже быть в чертеже — проверьте его.");
     }
 
     void hostDyingDuringACall()
@@ -555,8 +560,9 @@ private Q_SLOTS:
         } catch (const ZarnError &error) {
             message = error.message();
         }
-        QCOMPARE(message, QStringLiteral("Текст заметки слишком велик для передачи в SOLIDWORKS: 140 МБ, а за один "
-                                         "вызов можно передать не больше 127 МБ. Вызов AddNote не выполнен."));
+        QCOMPARE(message,
+                 QStringLiteral("Текст заметки слишком велик для передачи в SOLIDWORKS: 140 МБ, а за один "
+                                "вызов можно передать не больше 127 МБ. Вызов AddNote не выполнен."));
         QCOMPARE(doc->DocumentKind(), 3);
     }
 
@@ -654,7 +660,7 @@ private Q_SLOTS:
                 QCOMPARE(error.message(), QStringLiteral("SOLIDWORKS не выполнил операцию %1.").arg(operation));
             }
         }
-        QCOMPARE(failed, failingCall > 0 ? QList<int>{failingCall} : QList<int>());
+        QCOMPARE(failed, failingCall > 0 ? QList<int> {failingCall} : QList<int>());
     }
 };
 

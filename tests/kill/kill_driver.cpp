@@ -64,14 +64,15 @@ const QString InitialNote = QStringLiteral("исходный текст");
 
 int drawingMake(const QString &path)
 {
-    const QJsonObject sheet{{"name", QStringLiteral("Лист1")},
-                            {"width", 0.42},
-                            {"height", 0.297},
-                            {"notes", QJsonArray{QJsonObject{{"name", "Zarn"}, {"text", InitialNote}, {"x", 0.1}, {"y", 0.1}}}}};
-    const QJsonObject drawing{{"documentKind", 3},
-                              {"currentSheet", QStringLiteral("Лист1")},
-                              {"noteFormat", QJsonObject{{"charHeight", 0.0035}, {"lineSpacing", 0.0015}}},
-                              {"sheets", QJsonArray{sheet}}};
+    const QJsonObject sheet {
+        {"name", QStringLiteral("Лист1")},
+        {"width", 0.42},
+        {"height", 0.297},
+        {"notes", QJsonArray {QJsonObject {{"name", "Zarn"}, {"text", InitialNote}, {"x", 0.1}, {"y", 0.1}}}}};
+    const QJsonObject drawing {{"documentKind", 3},
+                               {"currentSheet", QStringLiteral("Лист1")},
+                               {"noteFormat", QJsonObject {{"charHeight", 0.0035}, {"lineSpacing", 0.0015}}},
+                               {"sheets", QJsonArray {sheet}}};
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return 2;
@@ -141,7 +142,8 @@ QString profilesPath(const QString &dir)
 // The file before the first apply, and after an apply of each variant.
 QString expectedPath(const QString &dir, int variant)
 {
-    return variant < 0 ? dir + QStringLiteral("/expected-before.txt") : dir + QStringLiteral("/expected-%1.txt").arg(variant);
+    return variant < 0 ? dir + QStringLiteral("/expected-before.txt")
+                       : dir + QStringLiteral("/expected-%1.txt").arg(variant);
 }
 
 QString rowText(int variant)
@@ -182,7 +184,7 @@ int variantInFile(const QString &dir)
 {
     const ProfileStore store = ProfileStore::load(profilesPath(dir));
     const int p = int(store.names().lastIndexOf(ChangedProfile));
-    return p > 0 && store.rows(p) == QStringList{rowText(0)} ? 0 : 1;
+    return p > 0 && store.rows(p) == QStringList {rowText(0)} ? 0 : 1;
 }
 
 void typeText(QWidget *widget, const QString &text)
@@ -194,14 +196,14 @@ void typeText(QWidget *widget, const QString &text)
 int profilesWriter(const QString &dir)
 {
     MessageBox::setRecording(true);
-    const QByteArray drawing = QJsonDocument(QJsonObject{
-                                                 {"documentKind", 3},
-                                                 {"currentSheet", QStringLiteral("Лист1")},
-                                                 {"noteFormat", QJsonObject{{"charHeight", 0.0035}, {"lineSpacing", 0.0015}}},
-                                                 {"sheets", QJsonArray{QJsonObject{{"name", QStringLiteral("Лист1")},
-                                                                                   {"width", 0.42},
-                                                                                   {"height", 0.297}}}}})
-                                   .toJson();
+    const QByteArray drawing
+        = QJsonDocument(QJsonObject {{"documentKind", 3},
+                                     {"currentSheet", QStringLiteral("Лист1")},
+                                     {"noteFormat", QJsonObject {{"charHeight", 0.0035}, {"lineSpacing", 0.0015}}},
+                                     {"sheets",
+                                      QJsonArray {QJsonObject {
+                                          {"name", QStringLiteral("Лист1")}, {"width", 0.42}, {"height", 0.297}}}}})
+              .toJson();
     for (int apply = 1;; ++apply) {
         const int next = 1 - variantInFile(dir);
         FrmMain window([&drawing] { return InProcessHost::fromJson(drawing); }, dir, QLocale::c());
@@ -233,7 +235,7 @@ int profilesCheck(const QString &dir)
     return 1;
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char **argv)
 {

@@ -13,7 +13,7 @@ QString describe(const QVector<PastedRow> &rows)
     return out.join(QStringLiteral(" / "));
 }
 
-} // namespace
+}  // namespace
 
 class TestListText : public QObject
 {
@@ -39,8 +39,7 @@ private Q_SLOTS:
         QTest::newRow("a bare number that does not run is text")
             << "2 отв. ⌀8 сверлить\nЗенковать" << true << true
             << QStringLiteral("0|2 отв. \u00A48 сверлить / 0|Зенковать");
-        QTest::newRow("bare numbers out of order are text")
-            << "1 а\n3 б" << true << true << "0|1 а / 0|3 б";
+        QTest::newRow("bare numbers out of order are text") << "1 а\n3 б" << true << true << "0|1 а / 0|3 б";
         QTest::newRow("the first line into a row with text keeps its number")
             << "1. Первое\n2. Второе" << true << false << "0|1. Первое / 0|Второе";
         QTest::newRow("manual numbering: numbers become markers")

@@ -24,11 +24,14 @@ NoteMode modeOf(int modeFlag)
 // object on the sheet that is not a note.
 struct Sheet
 {
-    explicit Sheet(const Notes &notes) : host(InProcessHost::fromJson(drawingJson(notes))), document(host->CurrentDocument()) {}
+    explicit Sheet(const Notes &notes)
+        : host(InProcessHost::fromJson(drawingJson(notes))),
+          document(host->CurrentDocument())
+    { }
 
     NoteReading read(int modeFlag)
     {
-        NoteReaderInput input{modeOf(modeFlag), 15.f, &markers, true, QLocale(QLocale::Russian, QLocale::Russia)};
+        NoteReaderInput input {modeOf(modeFlag), 15.f, &markers, true, QLocale(QLocale::Russian, QLocale::Russia)};
         return readNoteFromDrawing(*document, input);
     }
 
@@ -45,10 +48,10 @@ struct Sheet
 
     std::unique_ptr<InProcessHost> host;
     std::shared_ptr<cad::Document> document;
-    MarkerList markers{true};
+    MarkerList markers {true};
 };
 
-} // namespace
+}  // namespace
 
 class TestNoteDesignate : public QObject
 {
@@ -68,36 +71,33 @@ private Q_SLOTS:
         QTest::addColumn<int>("draws");
         QTest::addColumn<QString>("textRead");
 
-        const Notes oldAndNew{{"Zarn", "старая"}, {"Note1", "новая"}};
+        const Notes oldAndNew {{"Zarn", "старая"}, {"Note1", "новая"}};
         QTest::newRow("nothing selected")
-            << oldAndNew << 0 << QStringList{} << 1 << SelectOne << QStringList{"Zarn", "Note1"} << 0 << "";
+            << oldAndNew << 0 << QStringList {} << 1 << SelectOne << QStringList {"Zarn", "Note1"} << 0 << "";
         QTest::newRow("a note and another object selected")
-            << oldAndNew << 0 << QStringList{"Note1@Лист1", "Линия1@Лист1"} << 1 << SelectOne
-            << QStringList{"Zarn", "Note1"} << 0 << "";
-        QTest::newRow("two notes selected")
-            << oldAndNew << 0 << QStringList{"Note1@Лист1", "Zarn@Лист1"} << 1 << SelectOne
-            << QStringList{"Zarn", "Note1"} << 0 << "";
-        QTest::newRow("one object that is not a note")
-            << oldAndNew << 0 << QStringList{"Линия1@Лист1"} << 1 << SelectNote << QStringList{"Zarn", "Note1"} << 0
-            << "";
+            << oldAndNew << 0 << QStringList {"Note1@Лист1", "Линия1@Лист1"} << 1 << SelectOne
+            << QStringList {"Zarn", "Note1"} << 0 << "";
+        QTest::newRow("two notes selected") << oldAndNew << 0 << QStringList {"Note1@Лист1", "Zarn@Лист1"} << 1
+                                            << SelectOne << QStringList {"Zarn", "Note1"} << 0 << "";
+        QTest::newRow("one object that is not a note") << oldAndNew << 0 << QStringList {"Линия1@Лист1"} << 1
+                                                       << SelectNote << QStringList {"Zarn", "Note1"} << 0 << "";
         QTest::newRow("another note while one is read: the old one steps aside")
-            << oldAndNew << 0 << QStringList{"Note1@Лист1"} << 1 << "" << QStringList{Temporary, "Zarn"} << 1
+            << oldAndNew << 0 << QStringList {"Note1@Лист1"} << 1 << "" << QStringList {Temporary, "Zarn"} << 1
             << "новая";
         QTest::newRow("the note read is selected again: it keeps the mode word")
-            << Notes{{"Zarn", "старая"}} << 0 << QStringList{"Zarn@Лист1"} << 1 << "" << QStringList{"Zarn"} << 1
+            << Notes {{"Zarn", "старая"}} << 0 << QStringList {"Zarn@Лист1"} << 1 << "" << QStringList {"Zarn"} << 1
             << "старая";
-        QTest::newRow("no note read yet")
-            << Notes{{"Note1", "новая"}} << 0 << QStringList{"Note1@Лист1"} << 0 << "" << QStringList{"Zarn"} << 0
-            << "новая";
+        QTest::newRow("no note read yet") << Notes {{"Note1", "новая"}} << 0 << QStringList {"Note1@Лист1"} << 0 << ""
+                                          << QStringList {"Zarn"} << 0 << "новая";
         QTest::newRow("a split list keeps its names")
-            << Notes{{"Zarn1", "a"}, {"Zarn2", "b"}, {"Note1", "третья"}} << 0 << QStringList{"Note1@Лист1"} << 3
-            << "" << QStringList{"Zarn1", "Zarn2", "Zarn"} << 0 << "третья";
+            << Notes {{"Zarn1", "a"}, {"Zarn2", "b"}, {"Note1", "третья"}} << 0 << QStringList {"Note1@Лист1"} << 3
+            << "" << QStringList {"Zarn1", "Zarn2", "Zarn"} << 0 << "третья";
         QTest::newRow("a first part read alone steps aside")
-            << Notes{{"Zarn1", "a"}, {"Note1", "новая"}} << 0 << QStringList{"Note1@Лист1"} << 1 << ""
-            << QStringList{Temporary, "Zarn"} << 1 << "новая";
+            << Notes {{"Zarn1", "a"}, {"Note1", "новая"}} << 0 << QStringList {"Note1@Лист1"} << 1 << ""
+            << QStringList {Temporary, "Zarn"} << 1 << "новая";
         QTest::newRow("characteristics name it TX and leave the requirements alone")
-            << Notes{{"Zarn", "требования"}, {"TX", "старая"}, {"Note1", "новая"}} << 1 << QStringList{"Note1@Лист1"}
-            << 1 << "" << QStringList{"Zarn", Temporary, "TX"} << 1 << "новая";
+            << Notes {{"Zarn", "требования"}, {"TX", "старая"}, {"Note1", "новая"}} << 1 << QStringList {"Note1@Лист1"}
+            << 1 << "" << QStringList {"Zarn", Temporary, "TX"} << 1 << "новая";
     }
 
     void designating()
@@ -117,11 +117,10 @@ private Q_SLOTS:
         sheet.select(selection);
 
         int drawn = 0;
-        const std::optional<QString> result =
-            DesignateNote(*sheet.document, modeOf(modeFlag), before.found, [&] {
-                ++drawn;
-                return Temporary;
-            });
+        const std::optional<QString> result = DesignateNote(*sheet.document, modeOf(modeFlag), before.found, [&] {
+            ++drawn;
+            return Temporary;
+        });
 
         QCOMPARE(result.value_or(QString()), message);
         QCOMPARE(result.has_value(), !message.isEmpty());
@@ -143,9 +142,9 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("namesAfter");
 
         for (int call = 1; call <= 4; ++call)
-            QTest::addRow("call %d", call) << call << QStringList{"Zarn", "Note1"};
-        QTest::newRow("call 5") << 5 << QStringList{Temporary, "Note1"};
-        QTest::newRow("call 6") << 6 << QStringList{Temporary, "Note1"};
+            QTest::addRow("call %d", call) << call << QStringList {"Zarn", "Note1"};
+        QTest::newRow("call 5") << 5 << QStringList {Temporary, "Note1"};
+        QTest::newRow("call 6") << 6 << QStringList {Temporary, "Note1"};
     }
 
     void failingHostCall()
@@ -153,26 +152,25 @@ private Q_SLOTS:
         QFETCH(int, failAt);
         QFETCH(QStringList, namesAfter);
 
-        Sheet sheet(Notes{{"Zarn", "старая"}, {"Note1", "новая"}});
+        Sheet sheet(Notes {{"Zarn", "старая"}, {"Note1", "новая"}});
         const NoteReading before = sheet.read(0);
         sheet.select({"Note1@Лист1"});
         sheet.host->failCall(failAt);
 
-        QVERIFY_THROWS_EXCEPTION(ZarnError, DesignateNote(*sheet.document, NoteMode::requirements(),
-                                                          before.found,
-                                                          [] { return Temporary; }));
+        QVERIFY_THROWS_EXCEPTION(ZarnError, DesignateNote(*sheet.document, NoteMode::requirements(), before.found, [] {
+                                     return Temporary;
+                                 }));
         QCOMPARE(sheet.noteNames(), namesAfter);
     }
 
     void designatingTakesSixHostCalls()
     {
-        Sheet sheet(Notes{{"Zarn", "старая"}, {"Note1", "новая"}});
+        Sheet sheet(Notes {{"Zarn", "старая"}, {"Note1", "новая"}});
         const NoteReading before = sheet.read(0);
         sheet.select({"Note1@Лист1"});
         const int callsBefore = sheet.host->callCount();
 
-        QVERIFY(!DesignateNote(*sheet.document, NoteMode::requirements(), before.found,
-                               [] { return Temporary; }));
+        QVERIFY(!DesignateNote(*sheet.document, NoteMode::requirements(), before.found, [] { return Temporary; }));
         QCOMPARE(sheet.host->callCount() - callsBefore, 6);
     }
 

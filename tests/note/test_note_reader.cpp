@@ -15,7 +15,8 @@ QString describe(const NoteReading &reading, const MarkerList &markers)
 {
     QStringList rows;
     for (const Row &row : reading.rows)
-        rows.append(markers.text(row.marker) + QLatin1Char('|') + row.text + (row.splitMark ? QStringLiteral("*") : QString()));
+        rows.append(markers.text(row.marker) + QLatin1Char('|') + row.text
+                    + (row.splitMark ? QStringLiteral("*") : QString()));
     return rows.join(QStringLiteral(" / "));
 }
 
@@ -33,13 +34,13 @@ Run readDrawing(const QByteArray &json, qint16 modeFlag, bool markersWithPoint, 
     run.host = InProcessHost::fromJson(json);
     run.document = run.host->CurrentDocument();
     run.markers = MarkerList(markersWithPoint);
-    NoteReaderInput input{modeFlag == 0 ? NoteMode::requirements() : NoteMode::characteristics(), paragraphIndent,
-                          &run.markers, numberPoint, QLocale(QLocale::Russian, QLocale::Russia)};
+    NoteReaderInput input {modeFlag == 0 ? NoteMode::requirements() : NoteMode::characteristics(), paragraphIndent,
+                           &run.markers, numberPoint, QLocale(QLocale::Russian, QLocale::Russia)};
     run.reading = readNoteFromDrawing(*run.document, input);
     return run;
 }
 
-} // namespace
+}  // namespace
 
 class TestNoteReader : public QObject
 {
@@ -60,104 +61,117 @@ private Q_SLOTS:
         QTest::addColumn<bool>("autoNum");
 
         QTest::newRow("heading and two manual numbers")
-            << Notes{{"Zarn", Heading + "\r1.   Слово\r2.   Другое"}} << Properties{} << 0 << true << 15.f
+            << Notes {{"Zarn", Heading + "\r1.   Слово\r2.   Другое"}} << Properties {} << 0 << true << 15.f
             << "1. |Слово / 2. |Другое*" << 1 << 1 << true << false;
         QTest::newRow("split note of three and two lines")
-            << Notes{{"Zarn1", "a\rb\rc"}, {"Zarn2", "d\re"}} << Properties{} << 0 << true << 15.f
+            << Notes {{"Zarn1", "a\rb\rc"}, {"Zarn2", "d\re"}} << Properties {} << 0 << true << 15.f
             << "|a / |b / |c* / |d / |e" << 3 << 3 << false << false;
         QTest::newRow("split note whose first part is one line keeps its split")
-            << Notes{{"Zarn1", "a"}, {"Zarn2", "b\rc"}} << Properties{} << 0 << true << 15.f
-            << "|a* / |b / |c" << 3 << 1 << false << false;
+            << Notes {{"Zarn1", "a"}, {"Zarn2", "b\rc"}} << Properties {} << 0 << true << 15.f << "|a* / |b / |c" << 3
+            << 1 << false << false;
         QTest::newRow("second part alone is no note")
-            << Notes{{"Zarn2", "d\re"}} << Properties{} << 0 << true << 15.f << "|*" << 0 << 1 << false << false;
-        QTest::newRow("first part alone is one note")
-            << Notes{{"Zarn1", "x\ry"}} << Properties{} << 0 << true << 15.f << "|x / |y*" << 1 << 1 << false << false;
+            << Notes {{"Zarn2", "d\re"}} << Properties {} << 0 << true << 15.f << "|*" << 0 << 1 << false << false;
+        QTest::newRow("first part alone is one note") << Notes {{"Zarn1", "x\ry"}} << Properties {} << 0 << true << 15.f
+                                                      << "|x / |y*" << 1 << 1 << false << false;
         QTest::newRow("the base name wins over the parts")
-            << Notes{{"Zarn1", "part"}, {"Zarn", "whole"}, {"Zarn2", "second"}} << Properties{} << 0 << true << 15.f
+            << Notes {{"Zarn1", "part"}, {"Zarn", "whole"}, {"Zarn2", "second"}} << Properties {} << 0 << true << 15.f
             << "|whole*" << 1 << 1 << false << false;
         QTest::newRow("number=on in one line")
-            << Notes{{"Zarn", "<PARA  indent=21 findent=-6 number=on ntype=1 nformat=$$>A\rB\r"
-                              "<PARA  indent=0 findent=0 number=off>C\rD"}}
-            << Properties{} << 0 << false << 15.f << "|A / |B / ->|C / ->|D*" << 1 << 1 << false << true;
-        QTest::newRow("CR LF CR LF gives an empty row")
-            << Notes{{"Zarn", "a\r\n\r\nb"}} << Properties{} << 0 << true << 15.f << "|a / | / |b*" << 1 << 1 << false << false;
+            << Notes {{"Zarn",
+                       "<PARA  indent=21 findent=-6 number=on ntype=1 nformat=$$>A\rB\r"
+                       "<PARA  indent=0 findent=0 number=off>C\rD"}}
+            << Properties {} << 0 << false << 15.f << "|A / |B / ->|C / ->|D*" << 1 << 1 << false << true;
+        QTest::newRow("CR LF CR LF gives an empty row") << Notes {{"Zarn", "a\r\n\r\nb"}} << Properties {} << 0 << true
+                                                        << 15.f << "|a / | / |b*" << 1 << 1 << false << false;
         QTest::newRow("CR, LF, CR LF and LF CR count once each")
-            << Notes{{"Zarn", "a\rb\nc\r\nd\n\re"}} << Properties{} << 0 << true << 15.f
-            << "|a / |b / |c / |d / |e*" << 1 << 1 << false << false;
+            << Notes {{"Zarn", "a\rb\nc\r\nd\n\re"}} << Properties {} << 0 << true << 15.f << "|a / |b / |c / |d / |e*"
+            << 1 << 1 << false << false;
         QTest::newRow("a final line break ends with an empty row")
-            << Notes{{"Zarn", "a\r"}} << Properties{} << 0 << true << 15.f << "|a / |*" << 1 << 1 << false << false;
-        QTest::newRow("number 7 under numberPoint 0")
-            << Notes{{"Zarn", "7. Текст"}} << Properties{} << 0 << false << 15.f << "7 |Текст*" << 1 << 1 << false << false;
+            << Notes {{"Zarn", "a\r"}} << Properties {} << 0 << true << 15.f << "|a / |*" << 1 << 1 << false << false;
+        QTest::newRow("number 7 under numberPoint 0") << Notes {{"Zarn", "7. Текст"}} << Properties {} << 0 << false
+                                                      << 15.f << "7 |Текст*" << 1 << 1 << false << false;
         QTest::newRow("number with a blank under numberPoint 1")
-            << Notes{{"Zarn", "3 Текст"}} << Properties{} << 0 << true << 15.f << "3. |Текст*" << 1 << 1 << false << false;
-        QTest::newRow("100. is not recognised")
-            << Notes{{"Zarn", "100. Текст"}} << Properties{} << 0 << true << 15.f << "|100. Текст*" << 1 << 1 << false << false;
-        QTest::newRow("two letters and a blank")
-            << Notes{{"Zarn", "ab текст"}} << Properties{} << 0 << true << 15.f << "|ab текст*" << 1 << 1 << false << false;
-        QTest::newRow("one leading blank before 12.")
-            << Notes{{"Zarn", " 12. Текст"}} << Properties{} << 0 << true << 15.f << "12. |Текст*" << 1 << 1 << false << false;
+            << Notes {{"Zarn", "3 Текст"}} << Properties {} << 0 << true << 15.f << "3. |Текст*" << 1 << 1 << false
+            << false;
+        QTest::newRow("100. is not recognised") << Notes {{"Zarn", "100. Текст"}} << Properties {} << 0 << true << 15.f
+                                                << "|100. Текст*" << 1 << 1 << false << false;
+        QTest::newRow("two letters and a blank") << Notes {{"Zarn", "ab текст"}} << Properties {} << 0 << true << 15.f
+                                                 << "|ab текст*" << 1 << 1 << false << false;
+        QTest::newRow("one leading blank before 12.") << Notes {{"Zarn", " 12. Текст"}} << Properties {} << 0 << true
+                                                      << 15.f << "12. |Текст*" << 1 << 1 << false << false;
         QTest::newRow("three leading blanks")
-            << Notes{{"Zarn", "1.   Первый\r   продолжение"}} << Properties{} << 0 << true << 15.f
+            << Notes {{"Zarn", "1.   Первый\r   продолжение"}} << Properties {} << 0 << true << 15.f
             << "1. |Первый / ->|продолжение*" << 1 << 1 << false << false;
         QTest::newRow("continuation line with a one-letter word")
-            << Notes{{"Zarn", "<PARA  indent=15 findent=0>1.   Узел\r<PARA  indent=0 findent=0>в сборе\r"
-                              "<PARA  indent=0 findent=0>окрасить"}}
-            << Properties{} << 0 << true << 15.f << "1. |Узел / |в сборе / ->|окрасить*" << 1 << 1 << false << false;
+            << Notes {{"Zarn",
+                       "<PARA  indent=15 findent=0>1.   Узел\r<PARA  indent=0 findent=0>в сборе\r"
+                       "<PARA  indent=0 findent=0>окрасить"}}
+            << Properties {} << 0 << true << 15.f << "1. |Узел / |в сборе / ->|окрасить*" << 1 << 1 << false << false;
         QTest::newRow("continuation by a non-zero indent under a negative paragraph")
-            << Notes{{"Zarn", "<PARA  indent=0 findent=0>1.   Узел\r<PARA  indent=7 findent=0>окрасить"}}
-            << Properties{} << 0 << true << -7.f << "1. |Узел / ->|окрасить*" << 1 << 1 << false << false;
+            << Notes {{"Zarn", "<PARA  indent=0 findent=0>1.   Узел\r<PARA  indent=7 findent=0>окрасить"}}
+            << Properties {} << 0 << true << -7.f << "1. |Узел / ->|окрасить*" << 1 << 1 << false << false;
         QTest::newRow("a changed period setting leaves numbers in the text")
-            << Notes{{"Zarn", "7. Текст"}} << Properties{} << 0 << false << 15.f << "|7. Текст*" << 1 << 1 << false << false;
+            << Notes {{"Zarn", "7. Текст"}} << Properties {} << 0 << false << 15.f << "|7. Текст*" << 1 << 1 << false
+            << false;
         QTest::newRow("either heading in either mode; the last line is never one")
-            << Notes{{"Zarn", "Техническая характеристика\ra\r" + Heading}} << Properties{} << 0 << true << 15.f
+            << Notes {{"Zarn", "Техническая характеристика\ra\r" + Heading}} << Properties {} << 0 << true << 15.f
             << "|a / |" + Heading + "*" << 1 << 1 << true << false;
         QTest::newRow("a requirement that names the heading is a row")
-            << Notes{{"Zarn", "<PARA  indent=0 findent=0 number=off>" + Heading + "\r"
-                              "<PARA  indent=15 findent=0>1.   " + Heading + " по ГОСТ 2.316-2008.\r"
-                              "<PARA  indent=15 findent=0>" + Heading + ":\rb"}}
-            << Properties{} << 0 << true << 15.f
-            << "1. |" + Heading + " по ГОСТ 2.316-2008. / |" + Heading + ": / |b*" << 1 << 1 << true << false;
+            << Notes {{"Zarn",
+                       "<PARA  indent=0 findent=0 number=off>" + Heading
+                           + "\r"
+                             "<PARA  indent=15 findent=0>1.   "
+                           + Heading
+                           + " по ГОСТ 2.316-2008.\r"
+                             "<PARA  indent=15 findent=0>"
+                           + Heading + ":\rb"}}
+            << Properties {} << 0 << true << 15.f << "1. |" + Heading + " по ГОСТ 2.316-2008. / |" + Heading + ": / |b*"
+            << 1 << 1 << true << false;
         QTest::newRow("a note that is only the heading is one row")
-            << Notes{{"Zarn", Heading}} << Properties{} << 0 << true << 15.f << "|" + Heading + "*" << 1 << 1 << false
+            << Notes {{"Zarn", Heading}} << Properties {} << 0 << true << 15.f << "|" + Heading + "*" << 1 << 1 << false
             << false;
         QTest::newRow("a first line that only mentions the heading is a row")
-            << Notes{{"Zarn", "См. " + Heading + "\ra"}} << Properties{} << 0 << true << 15.f
+            << Notes {{"Zarn", "См. " + Heading + "\ra"}} << Properties {} << 0 << true << 15.f
             << "|См. " + Heading + " / |a*" << 1 << 1 << false << false;
         QTest::newRow("symbols decoded")
-            << Notes{{"Zarn", "<PARA  indent=15 findent=0>Допуск <MOD-PM>0,1 <MOD-DIAM>20 45<MOD-DEG>"}} << Properties{} << 0
-            << true << 15.f << QStringLiteral("|Допуск ±0,1 ¤20 45°*") << 1 << 1 << false << false;
+            << Notes {{"Zarn", "<PARA  indent=15 findent=0>Допуск <MOD-PM>0,1 <MOD-DIAM>20 45<MOD-DEG>"}}
+            << Properties {} << 0 << true << 15.f << QStringLiteral("|Допуск ±0,1 ¤20 45°*") << 1 << 1 << false
+            << false;
         QTest::newRow("older storage: rows 1 and 2, three blanks give ->")
-            << Notes{} << Properties{{"Zarn1", "Первая"}, {"N1", "1. "}, {"Zarn2", "Вторая"}, {"N2", "   "}, {"N3", "3. "}}
-            << 0 << true << 15.f << "1. |Первая / ->|Вторая*" << 2 << 1 << false << false;
+            << Notes {}
+            << Properties {{"Zarn1", "Первая"}, {"N1", "1. "}, {"Zarn2", "Вторая"}, {"N2", "   "}, {"N3", "3. "}} << 0
+            << true << 15.f << "1. |Первая / ->|Вторая*" << 2 << 1 << false << false;
         QTest::newRow("older storage: RowQuantity counts")
-            << Notes{} << Properties{{"RowQuantity", "3"}, {"Zarn1", "a"}, {"N1", "2. "}, {"Zarn3", "c"}}
-            << 0 << true << 15.f << "2. |a / | / |c*" << 2 << 1 << false << false;
+            << Notes {} << Properties {{"RowQuantity", "3"}, {"Zarn1", "a"}, {"N1", "2. "}, {"Zarn3", "c"}} << 0 << true
+            << 15.f << "2. |a / | / |c*" << 2 << 1 << false << false;
         QTest::newRow("older storage: labels are not normalised")
-            << Notes{} << Properties{{"Zarn1", "a"}, {"N1", "1 "}} << 0 << true << 15.f << "|a*" << 2 << 1 << false << false;
+            << Notes {} << Properties {{"Zarn1", "a"}, {"N1", "1 "}} << 0 << true << 15.f << "|a*" << 2 << 1 << false
+            << false;
         QTest::newRow("older storage: a line break in a row text stays one row")
-            << Notes{} << Properties{{"RowQuantity", "2"}, {"Zarn1", "a\r\nb"}, {"Zarn2", "c"}} << 0 << true << 15.f
+            << Notes {} << Properties {{"RowQuantity", "2"}, {"Zarn1", "a\r\nb"}, {"Zarn2", "c"}} << 0 << true << 15.f
             << "|a b / |c*" << 2 << 1 << false << false;
         QTest::newRow("older storage: a negative RowQuantity gives no rows")
-            << Notes{} << Properties{{"RowQuantity", "-1"}, {"Zarn1", "a"}} << 0 << true << 15.f << "|*" << 2 << 1 << false
-            << false;
+            << Notes {} << Properties {{"RowQuantity", "-1"}, {"Zarn1", "a"}} << 0 << true << 15.f << "|*" << 2 << 1
+            << false << false;
         QTest::newRow("older storage: at most seven rows are counted")
-            << Notes{} << Properties{{"Zarn1", "1"}, {"Zarn2", "2"}, {"Zarn3", "3"}, {"Zarn4", "4"}, {"Zarn5", "5"},
-                                     {"Zarn6", "6"}, {"Zarn7", "7"}, {"Zarn8", "8"}}
+            << Notes {} << Properties {{"Zarn1", "1"}, {"Zarn2", "2"}, {"Zarn3", "3"}, {"Zarn4", "4"},
+                                       {"Zarn5", "5"}, {"Zarn6", "6"}, {"Zarn7", "7"}, {"Zarn8", "8"}}
             << 0 << true << 15.f << "|1 / |2 / |3 / |4 / |5 / |6 / |7*" << 2 << 1 << false << false;
         QTest::newRow("older storage: texts are markup")
-            << Notes{} << Properties{{"Zarn1", "<PARA  indent=15 findent=0><MOD-DEG>x"}, {"N1", "1. "}} << 0 << true << 15.f
-            << QStringLiteral("1. |°x*") << 2 << 1 << false << false;
+            << Notes {} << Properties {{"Zarn1", "<PARA  indent=15 findent=0><MOD-DEG>x"}, {"N1", "1. "}} << 0 << true
+            << 15.f << QStringLiteral("1. |°x*") << 2 << 1 << false << false;
         QTest::newRow("split note: the heading of the first part is no row, its last line is never a heading")
-            << Notes{{"Zarn1", Heading + "\ra\r" + Heading}, {"Zarn2", "c"}} << Properties{} << 0 << true << 15.f
+            << Notes {{"Zarn1", Heading + "\ra\r" + Heading}, {"Zarn2", "c"}} << Properties {} << 0 << true << 15.f
             << "|a / |" + Heading + "* / |c" << 3 << 2 << true << false;
         QTest::newRow("split note: the second part has no heading line")
-            << Notes{{"Zarn1", "a\rb"}, {"Zarn2", Heading + "\rc"}} << Properties{} << 0 << true << 15.f
+            << Notes {{"Zarn1", "a\rb"}, {"Zarn2", Heading + "\rc"}} << Properties {} << 0 << true << 15.f
             << "|a / |b* / |" + Heading + " / |c" << 3 << 2 << false << false;
         QTest::newRow("characteristics mode consults no properties")
-            << Notes{{"Zarn", "требование"}} << Properties{{"Zarn1", "Первая"}, {"N1", "1. "}} << 1 << true << 15.f
+            << Notes {{"Zarn", "требование"}} << Properties {{"Zarn1", "Первая"}, {"N1", "1. "}} << 1 << true << 15.f
             << "|*" << 0 << 1 << false << false;
         QTest::newRow("characteristics mode reads its own note")
-            << Notes{{"TX", "Масса 5 кг"}} << Properties{} << 1 << true << 15.f << "|Масса 5 кг*" << 1 << 1 << false << false;
+            << Notes {{"TX", "Масса 5 кг"}} << Properties {} << 1 << true << 15.f << "|Масса 5 кг*" << 1 << 1 << false
+            << false;
     }
 
     void reading()
@@ -207,21 +221,23 @@ private Q_SLOTS:
         QStringList many;
         for (int i = 1; i <= 101; ++i)
             many.append(QString::number(i));
-        QTest::newRow("more lines than rows") << Notes{{"Zarn", many.join('\r')}} << Properties{} << "101 строка,";
+        QTest::newRow("more lines than rows") << Notes {{"Zarn", many.join('\r')}} << Properties {} << "101 строка,";
         QTest::newRow("malformed indent names the line")
-            << Notes{{"Zarn", "a\r<PARA  indent=x findent=0>b"}} << Properties{} << "строка 2";
-        QTest::newRow("RowQuantity not a number") << Notes{} << Properties{{"RowQuantity", "два"}} << "RowQuantity";
-        QTest::newRow("RowQuantity beyond the table") << Notes{} << Properties{{"RowQuantity", "101"}} << "101 строка,";
+            << Notes {{"Zarn", "a\r<PARA  indent=x findent=0>b"}} << Properties {} << "строка 2";
+        QTest::newRow("RowQuantity not a number") << Notes {} << Properties {{"RowQuantity", "два"}} << "RowQuantity";
+        QTest::newRow("RowQuantity beyond the table")
+            << Notes {} << Properties {{"RowQuantity", "101"}} << "101 строка,";
         QTest::newRow("RowQuantity beyond the table, a count of few")
-            << Notes{} << Properties{{"RowQuantity", "102"}} << "записано 102 строки,";
+            << Notes {} << Properties {{"RowQuantity", "102"}} << "записано 102 строки,";
         QTest::newRow("RowQuantity beyond any row count")
-            << Notes{} << Properties{{"RowQuantity", "1e9"}} << "«1e9» — число вне допустимого диапазона";
+            << Notes {} << Properties {{"RowQuantity", "1e9"}} << "«1e9» — число вне допустимого диапазона";
         QTest::newRow("RowQuantity far below")
-            << Notes{} << Properties{{"RowQuantity", "-1e300"}} << "«-1e300» — число вне допустимого диапазона";
+            << Notes {} << Properties {{"RowQuantity", "-1e300"}} << "«-1e300» — число вне допустимого диапазона";
         QTest::newRow("a malformed tag in the first part names that part and its line")
-            << Notes{{"Zarn1", Heading + "\ra\r<PARA  indent=x>b"}, {"Zarn2", "c"}} << Properties{} << "«Zarn1», строка 3";
+            << Notes {{"Zarn1", Heading + "\ra\r<PARA  indent=x>b"}, {"Zarn2", "c"}} << Properties {}
+            << "«Zarn1», строка 3";
         QTest::newRow("a malformed tag in the second part names that part and its line")
-            << Notes{{"Zarn1", "a\rb"}, {"Zarn2", "<PARA  indent=1x>c"}} << Properties{} << "«Zarn2», строка 1";
+            << Notes {{"Zarn1", "a\rb"}, {"Zarn2", "<PARA  indent=1x>c"}} << Properties {} << "«Zarn2», строка 1";
     }
 
     void refusals()
@@ -246,20 +262,20 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("leftovers");
         QTest::addColumn<QStringList>("selected");
 
-        QTest::newRow("two parts") << Notes{{"Zarn1", "a"}, {"Zarn2", "b"}} << 0 << QStringList{}
-                                   << QStringList{"Zarn2@Лист1"};
-        QTest::newRow("a first part alone") << Notes{{"Zarn1", "a"}} << 0 << QStringList{} << QStringList{};
+        QTest::newRow("two parts") << Notes {{"Zarn1", "a"}, {"Zarn2", "b"}} << 0 << QStringList {}
+                                   << QStringList {"Zarn2@Лист1"};
+        QTest::newRow("a first part alone") << Notes {{"Zarn1", "a"}} << 0 << QStringList {} << QStringList {};
         QTest::newRow("a first part beside the mode word")
-            << Notes{{"Zarn1", "a"}, {"Zarn", "b"}} << 0 << QStringList{"Zarn1"} << QStringList{"Zarn@Лист1"};
+            << Notes {{"Zarn1", "a"}, {"Zarn", "b"}} << 0 << QStringList {"Zarn1"} << QStringList {"Zarn@Лист1"};
         QTest::newRow("both parts beside the mode word")
-            << Notes{{"Zarn2", "c"}, {"Zarn1", "a"}, {"Zarn", "b"}} << 0 << QStringList{"Zarn1", "Zarn2"}
-            << QStringList{"Zarn@Лист1"};
-        QTest::newRow("a second part alone") << Notes{{"Zarn2", "b"}} << 0 << QStringList{"Zarn2"} << QStringList{};
-        QTest::newRow("nothing") << Notes{} << 0 << QStringList{} << QStringList{};
+            << Notes {{"Zarn2", "c"}, {"Zarn1", "a"}, {"Zarn", "b"}} << 0 << QStringList {"Zarn1", "Zarn2"}
+            << QStringList {"Zarn@Лист1"};
+        QTest::newRow("a second part alone") << Notes {{"Zarn2", "b"}} << 0 << QStringList {"Zarn2"} << QStringList {};
+        QTest::newRow("nothing") << Notes {} << 0 << QStringList {} << QStringList {};
         QTest::newRow("the other mode's parts are no leftovers")
-            << Notes{{"Zarn", "a"}, {"TX2", "b"}} << 0 << QStringList{} << QStringList{"Zarn@Лист1"};
-        QTest::newRow("characteristics") << Notes{{"TX", "a"}, {"TX2", "b"}} << 1 << QStringList{"TX2"}
-                                         << QStringList{"TX@Лист1"};
+            << Notes {{"Zarn", "a"}, {"TX2", "b"}} << 0 << QStringList {} << QStringList {"Zarn@Лист1"};
+        QTest::newRow("characteristics") << Notes {{"TX", "a"}, {"TX2", "b"}} << 1 << QStringList {"TX2"}
+                                         << QStringList {"TX@Лист1"};
     }
 
     void leftoversAreNamed()

@@ -25,8 +25,14 @@ const QLocale russian(QLocale::Russian, QLocale::Russia);
 const QString Heading = QStringLiteral("Технические требования");
 const QString Tag = QStringLiteral("<PARA  indent=");
 
-Settings oldStyle() { return Settings{0, 0, -7, 7, 1}; }
-Settings newStyle() { return Settings{0, 0, 15, 6, 0}; }
+Settings oldStyle()
+{
+    return Settings {0, 0, -7, 7, 1};
+}
+Settings newStyle()
+{
+    return Settings {0, 0, 15, 6, 0};
+}
 
 // What the reader left for the writer when it found no note, or one note under baseName.
 NoteFound foundOnSheet(NoteState noteState, const QString &baseName = QString())
@@ -41,7 +47,7 @@ NoteFound foundOnSheet(NoteState noteState, const QString &baseName = QString())
 ComposeInput input(const QVector<Row> &rows, bool autoNumbering, bool heading, const Settings &settings,
                    const MarkerList &markers, const NoteMode &mode = NoteMode::requirements())
 {
-    return ComposeInput{rows, autoNumbering, heading, mode, settings, &markers, russian};
+    return ComposeInput {rows, autoNumbering, heading, mode, settings, &markers, russian};
 }
 
 // "name=text@x,y" of every note on the sheet, in the file's order.
@@ -50,7 +56,8 @@ QStringList notesOf(const QString &drawingPath)
     QFile file(drawingPath);
     if (!file.open(QIODevice::ReadOnly))
         return {QStringLiteral("cannot read ") + drawingPath};
-    const QJsonObject sheet = QJsonDocument::fromJson(file.readAll()).object().value("sheets").toArray().at(0).toObject();
+    const QJsonObject sheet
+        = QJsonDocument::fromJson(file.readAll()).object().value("sheets").toArray().at(0).toObject();
     QStringList notes;
     for (const QJsonValue &v : sheet.value("notes").toArray()) {
         const QJsonObject n = v.toObject();
@@ -62,7 +69,7 @@ QStringList notesOf(const QString &drawingPath)
     return notes;
 }
 
-} // namespace
+}  // namespace
 
 class TestNoteWriter : public QObject
 {
@@ -99,8 +106,8 @@ class TestNoteWriter : public QObject
         for (int i = 0; i < 3; ++i)
             rows[i].text = QString(QChar('a' + i));
         rows[splitMark].splitMark = true;
-        const WriteOutcome outcome =
-            writeNotesToDrawing(*document, input(rows, false, false, newStyle(), markers, mode), reading.found, align);
+        const WriteOutcome outcome = writeNotesToDrawing(
+            *document, input(rows, false, false, newStyle(), markers, mode), reading.found, align);
         QCOMPARE(notesOf(path), after);
         QCOMPARE(outcome.alignTicked, alignAfter);
     }
@@ -112,19 +119,19 @@ private Q_SLOTS:
         QTest::addColumn<QString>("first");
         QTest::addColumn<QString>("second");
 
-        QTest::newRow("automatic numbering, one note")
-            << 1
-            << Tag + "0 findent=0 number=off>" + Heading + "\r" + Tag +
-                   "7 findent=-7 number=on ntype=1 nformat=$$.>R1\rR<MOD-PM>2\rR3"
-            << QString();
+        QTest::newRow("automatic numbering, one note") << 1
+                                                       << Tag + "0 findent=0 number=off>" + Heading + "\r" + Tag
+                + "7 findent=-7 number=on ntype=1 nformat=$$.>R1\rR<MOD-PM>2\rR3"
+                                                       << QString();
         QTest::newRow("automatic numbering, split list")
             << 2
-            << Tag + "0 findent=0 number=off>" + Heading + "\r" + Tag + "7 findent=-7 number=on ntype=1 nformat=$$.>R1\rR2\rR3"
+            << Tag + "0 findent=0 number=off>" + Heading + "\r" + Tag
+                + "7 findent=-7 number=on ntype=1 nformat=$$.>R1\rR2\rR3"
             << Tag + "7 findent=-7 number=on ntype=1 nformat=$$. nstartNum=4>R4\rR5";
-        QTest::newRow("manual numbering")
-            << 3
-            << Tag + "15 findent=0>1   R1\r" + Tag + "0 findent=0>R2\r" + Tag + "15 findent=0>12 R3\r" + Tag + "15 findent=0>R4"
-            << QString();
+        QTest::newRow("manual numbering") << 3
+                                          << Tag + "15 findent=0>1   R1\r" + Tag + "0 findent=0>R2\r" + Tag
+                + "15 findent=0>12 R3\r" + Tag + "15 findent=0>R4"
+                                          << QString();
     }
 
     void workedExamples()
@@ -138,7 +145,8 @@ private Q_SLOTS:
             notes = composeNotes(input(autoRows({"R1", QStringLiteral("R±2"), "R3"}), true, true, oldStyle(), markers));
         } else if (example == 2) {
             const MarkerList markers(true);
-            notes = composeNotes(input(autoRows({"R1", "R2", "R3", "R4", "R5"}, {}, 2), true, true, oldStyle(), markers));
+            notes
+                = composeNotes(input(autoRows({"R1", "R2", "R3", "R4", "R5"}, {}, 2), true, true, oldStyle(), markers));
         } else {
             const MarkerList markers(false);
             QVector<Row> rows(4);
@@ -167,27 +175,27 @@ private Q_SLOTS:
 
         const QString numbered = Tag + "21 findent=-6 number=on ntype=1 nformat=$$>";
         QTest::newRow("one row under automatic numbering")
-            << QStringList{"A"} << QList<int>{} << 0 << true
+            << QStringList {"A"} << QList<int> {} << 0 << true
             << Tag + "15 findent=0 number=off>" + Heading + "\r" + Tag + "15 findent=0 number=off>A" << QString();
         QTest::newRow("no split mark at all is one note")
-            << QStringList{"A", "B"} << QList<int>{} << NoSplitMark << false << numbered + "A\rB" << QString();
+            << QStringList {"A", "B"} << QList<int> {} << NoSplitMark << false << numbered + "A\rB" << QString();
         QTest::newRow("split mark on the last row is one note")
-            << QStringList{"A", "B"} << QList<int>{} << 1 << false << numbered + "A\rB" << QString();
+            << QStringList {"A", "B"} << QList<int> {} << 1 << false << numbered + "A\rB" << QString();
         QTest::newRow("second note opens untagged when neither side is ticked")
-            << QStringList{"A", "B", "C", "D"} << QList<int>{1, 2} << 1 << false
-            << numbered + "A\r" + Tag + "0 findent=0 number=off>B" << "C\r" + Tag + "21 findent=-6 number=on ntype=1 nformat=$$ nstartNum=2>D";
+            << QStringList {"A", "B", "C", "D"} << QList<int> {1, 2} << 1 << false
+            << numbered + "A\r" + Tag + "0 findent=0 number=off>B"
+            << "C\r" + Tag + "21 findent=-6 number=on ntype=1 nformat=$$ nstartNum=2>D";
         QTest::newRow("second note opens with a continuation tag after a ticked row")
-            << QStringList{"A", "B", "C"} << QList<int>{2} << 1 << false
-            << numbered + "A\rB" << Tag + "0 findent=0 number=off>C";
+            << QStringList {"A", "B", "C"} << QList<int> {2} << 1 << false << numbered + "A\rB"
+            << Tag + "0 findent=0 number=off>C";
         QTest::newRow("restart for the first ticked row of note 2, below unticked ones")
-            << QStringList{"A", "B", "C", "D", "E"} << QList<int>{2, 3} << 1 << false
-            << numbered + "A\rB" << Tag + "0 findent=0 number=off>C\rD\r" + Tag +
-                                        "21 findent=-6 number=on ntype=1 nformat=$$ nstartNum=3>E";
+            << QStringList {"A", "B", "C", "D", "E"} << QList<int> {2, 3} << 1 << false << numbered + "A\rB"
+            << Tag + "0 findent=0 number=off>C\rD\r" + Tag + "21 findent=-6 number=on ntype=1 nformat=$$ nstartNum=3>E";
         QTest::newRow("no ticked row at all holds no number=on")
-            << QStringList{"A", "B", "C"} << QList<int>{0, 1, 2} << 2 << false
+            << QStringList {"A", "B", "C"} << QList<int> {0, 1, 2} << 2 << false
             << Tag + "15 findent=0 number=off>A\rB\rC" << QString();
         QTest::newRow("empty rows are never skipped")
-            << QStringList{"", "", ""} << QList<int>{} << 2 << false << numbered + "\r\r" << QString();
+            << QStringList {"", "", ""} << QList<int> {} << 2 << false << numbered + "\r\r" << QString();
     }
 
     void edgeCases()
@@ -199,7 +207,8 @@ private Q_SLOTS:
         QFETCH(QString, first);
         QFETCH(QString, second);
         const MarkerList markers(false);
-        const ComposedNotes notes = composeNotes(input(autoRows(texts, unticked, splitMark), true, heading, newStyle(), markers));
+        const ComposedNotes notes
+            = composeNotes(input(autoRows(texts, unticked, splitMark), true, heading, newStyle(), markers));
         QCOMPARE(notes.first, first);
         QCOMPARE(notes.second, second);
     }
@@ -208,8 +217,11 @@ private Q_SLOTS:
     {
         QTest::addColumn<bool>("numberPoint");
         QTest::addColumn<QString>("text");
-        QTest::newRow("period on") << true << Tag + "0 findent=0>9.   A\r" + Tag + "0 findent=0>10. B\r" + Tag + "7 findent=0>C";
-        QTest::newRow("period off") << false << Tag + "0 findent=0>9   A\r" + Tag + "0 findent=0>10 B\r" + Tag + "7 findent=0>C";
+        QTest::newRow("period on") << true
+                                   << Tag + "0 findent=0>9.   A\r" + Tag + "0 findent=0>10. B\r" + Tag
+                + "7 findent=0>C";
+        QTest::newRow("period off") << false
+                                    << Tag + "0 findent=0>9   A\r" + Tag + "0 findent=0>10 B\r" + Tag + "7 findent=0>C";
     }
 
     void manualNumbers()
@@ -229,8 +241,8 @@ private Q_SLOTS:
     void characteristicsHeading()
     {
         const MarkerList markers(false);
-        const ComposedNotes notes = composeNotes(
-            input(autoRows({"A"}), true, true, newStyle(), markers, NoteMode::characteristics()));
+        const ComposedNotes notes
+            = composeNotes(input(autoRows({"A"}), true, true, newStyle(), markers, NoteMode::characteristics()));
         QVERIFY(notes.first.startsWith(Tag + "15 findent=0 number=off>Техническая характеристика\r"));
     }
 
@@ -248,7 +260,8 @@ private Q_SLOTS:
         QTest::newRow("first of two, split at 2") << 1 << true << 0.f << 0.f << 0.235f << 0.097f;
         QTest::newRow("second of two counts all rows") << 2 << true << 0.f << 0.f << 0.05f << 0.035f;
         QTest::newRow("negative corrections") << 0 << false << -0.01f << -0.005f << 0.225f << 0.102f;
-        QTest::newRow("characteristics ignore corrections and heading") << 3 << true << -0.01f << 0.005f << 0.43f << 0.107f;
+        QTest::newRow("characteristics ignore corrections and heading")
+            << 3 << true << -0.01f << 0.005f << 0.43f << 0.107f;
         QTest::newRow("characteristics second") << 4 << true << 0.f << 0.f << 0.62f << 0.107f;
     }
 
@@ -279,7 +292,7 @@ private Q_SLOTS:
         auto document = host->CurrentDocument();
         QVERIFY(document->SelectByName(QStringLiteral("Zarn@Лист1"), QStringLiteral("NOTE")));
         auto note = document->Selection()->SelectedItem(1);
-        PlacementInput in{0, true, true, 5, 5, Settings{}};
+        PlacementInput in {0, true, true, 5, 5, Settings {}};
 
         // Unticked align in the requirements mode: not a single host call.
         in.align = false;
@@ -316,7 +329,7 @@ private Q_SLOTS:
         auto document = host->CurrentDocument();
         QVERIFY(document->SelectByName(QStringLiteral("Zarn@Лист1"), QStringLiteral("NOTE")));
         auto note = document->Selection()->SelectedItem(1);
-        const PlacementInput in{0, true, true, 5, 5, Settings{}};
+        const PlacementInput in {0, true, true, 5, 5, Settings {}};
         host->failOn(QStringLiteral("MoveAnnotation"));
         try {
             PlaceNote(*document, *note, PlacementCode::Single, in);
@@ -343,35 +356,39 @@ private Q_SLOTS:
         const QString c = Tag + "15 findent=0>c";
         const QString one = a + "\r" + b + "\r" + c;
         const QString first = a + "\r" + b;
-        const Notes other{{"Other", "x"}};
+        const Notes other {{"Other", "x"}};
 
         for (const bool overBus : {false, true}) {
             const char *host = overBus ? "cadsim" : "in-process";
             QTest::addRow("%s: nothing, one note: created and placed", host)
-                << overBus << other << 0 << 2 << QStringList{"Other=x@0.0500,0.2000", "Zarn=" + one + "@0.2350,0.0970"};
+                << overBus << other << 0 << 2
+                << QStringList {"Other=x@0.0500,0.2000", "Zarn=" + one + "@0.2350,0.0970"};
             QTest::addRow("%s: nothing, split: two created, both placed", host)
                 << overBus << other << 0 << 1
-                << QStringList{"Other=x@0.0500,0.2000", "Zarn1=" + first + "@0.2350,0.0920", "Zarn2=" + c + "@0.0500,0.0250"};
+                << QStringList {"Other=x@0.0500,0.2000", "Zarn1=" + first + "@0.2350,0.0920",
+                                "Zarn2=" + c + "@0.0500,0.0250"};
             QTest::addRow("%s: one note, one note: updated and placed", host)
-                << overBus << Notes{{"Zarn", "old"}} << 0 << 2 << QStringList{"Zarn=" + one + "@0.2350,0.0970"};
+                << overBus << Notes {{"Zarn", "old"}} << 0 << 2 << QStringList {"Zarn=" + one + "@0.2350,0.0970"};
             QTest::addRow("%s: one note, split: deleted, two created", host)
-                << overBus << Notes{{"Zarn", "old"}} << 0 << 1
-                << QStringList{"Zarn1=" + first + "@0.2350,0.0920", "Zarn2=" + c + "@0.0500,0.0250"};
+                << overBus << Notes {{"Zarn", "old"}} << 0 << 1
+                << QStringList {"Zarn1=" + first + "@0.2350,0.0920", "Zarn2=" + c + "@0.0500,0.0250"};
             QTest::addRow("%s: two notes, one note: both deleted, one created", host)
-                << overBus << Notes{{"Zarn1", "old 1"}, {"Zarn2", "old 2"}} << 0 << 2 << QStringList{"Zarn=" + one + "@0.2350,0.0970"};
+                << overBus << Notes {{"Zarn1", "old 1"}, {"Zarn2", "old 2"}} << 0 << 2
+                << QStringList {"Zarn=" + one + "@0.2350,0.0970"};
             QTest::addRow("%s: two notes, split: both updated, the second not moved", host)
-                << overBus << Notes{{"Zarn1", "old 1"}, {"Zarn2", "old 2"}} << 0 << 1
-                << QStringList{"Zarn1=" + first + "@0.2350,0.0920", "Zarn2=" + c + "@0.0500,0.1500"};
+                << overBus << Notes {{"Zarn1", "old 1"}, {"Zarn2", "old 2"}} << 0 << 1
+                << QStringList {"Zarn1=" + first + "@0.2350,0.0920", "Zarn2=" + c + "@0.0500,0.1500"};
             QTest::addRow("%s: first part alone, one note: that note gets the edit", host)
-                << overBus << Notes{{"Zarn1", "old"}} << 0 << 2 << QStringList{"Zarn1=" + one + "@0.2350,0.0970"};
+                << overBus << Notes {{"Zarn1", "old"}} << 0 << 2 << QStringList {"Zarn1=" + one + "@0.2350,0.0970"};
             QTest::addRow("%s: first part alone, split: it is replaced by two", host)
-                << overBus << Notes{{"Zarn1", "old"}} << 0 << 1
-                << QStringList{"Zarn1=" + first + "@0.2350,0.0920", "Zarn2=" + c + "@0.0500,0.0250"};
+                << overBus << Notes {{"Zarn1", "old"}} << 0 << 1
+                << QStringList {"Zarn1=" + first + "@0.2350,0.0920", "Zarn2=" + c + "@0.0500,0.0250"};
             QTest::addRow("%s: characteristics, nothing, split: codes 3 and 4", host)
                 << overBus << other << 1 << 1
-                << QStringList{"Other=x@0.0500,0.2000", "TX1=" + first + "@0.4300,0.0970", "TX2=" + c + "@0.6200,0.0970"};
+                << QStringList {"Other=x@0.0500,0.2000", "TX1=" + first + "@0.4300,0.0970",
+                                "TX2=" + c + "@0.6200,0.0970"};
             QTest::addRow("%s: characteristics, one note updated: not moved", host)
-                << overBus << Notes{{"TX", "old"}} << 1 << 2 << QStringList{"TX=" + one + "@0.0500,0.2000"};
+                << overBus << Notes {{"TX", "old"}} << 1 << 2 << QStringList {"TX=" + one + "@0.0500,0.2000"};
         }
     }
 
@@ -403,21 +420,23 @@ private Q_SLOTS:
         const QString first = a + "\r" + b;
 
         QTest::newRow("nothing, one note: left at the default point")
-            << Notes{} << 0 << 2 << QStringList{"Zarn=" + one + "@0.0100,0.0100"} << false;
+            << Notes {} << 0 << 2 << QStringList {"Zarn=" + one + "@0.0100,0.0100"} << false;
         QTest::newRow("nothing, split: ticked and both placed")
-            << Notes{} << 0 << 1 << QStringList{"Zarn1=" + first + "@0.2350,0.0920", "Zarn2=" + c + "@0.0500,0.0250"} << true;
+            << Notes {} << 0 << 1 << QStringList {"Zarn1=" + first + "@0.2350,0.0920", "Zarn2=" + c + "@0.0500,0.0250"}
+            << true;
         QTest::newRow("one note, one note: not moved")
-            << Notes{{"Zarn", "old"}} << 0 << 2 << QStringList{"Zarn=" + one + "@0.0500,0.2000"} << false;
+            << Notes {{"Zarn", "old"}} << 0 << 2 << QStringList {"Zarn=" + one + "@0.0500,0.2000"} << false;
         QTest::newRow("one note, split: ticked and both placed")
-            << Notes{{"Zarn", "old"}} << 0 << 1
-            << QStringList{"Zarn1=" + first + "@0.2350,0.0920", "Zarn2=" + c + "@0.0500,0.0250"} << true;
+            << Notes {{"Zarn", "old"}} << 0 << 1
+            << QStringList {"Zarn1=" + first + "@0.2350,0.0920", "Zarn2=" + c + "@0.0500,0.0250"} << true;
         QTest::newRow("two notes, split: not moved")
-            << Notes{{"Zarn1", "old 1"}, {"Zarn2", "old 2"}} << 0 << 1
-            << QStringList{"Zarn1=" + first + "@0.0500,0.2000", "Zarn2=" + c + "@0.0500,0.1500"} << false;
+            << Notes {{"Zarn1", "old 1"}, {"Zarn2", "old 2"}} << 0 << 1
+            << QStringList {"Zarn1=" + first + "@0.0500,0.2000", "Zarn2=" + c + "@0.0500,0.1500"} << false;
         QTest::newRow("characteristics, one note created: placed")
-            << Notes{} << 1 << 2 << QStringList{"TX=" + one + "@0.4300,0.0970"} << false;
+            << Notes {} << 1 << 2 << QStringList {"TX=" + one + "@0.4300,0.0970"} << false;
         QTest::newRow("characteristics, split created: placed")
-            << Notes{} << 1 << 1 << QStringList{"TX1=" + first + "@0.4300,0.0970", "TX2=" + c + "@0.6200,0.0970"} << true;
+            << Notes {} << 1 << 1 << QStringList {"TX1=" + first + "@0.4300,0.0970", "TX2=" + c + "@0.6200,0.0970"}
+            << true;
     }
 
     void alignUnticked()
@@ -438,7 +457,8 @@ private Q_SLOTS:
             auto document = host->CurrentDocument();
             const MarkerList markers(true);
             const QVector<Row> rows(1);
-            writeNotesToDrawing(*document, input(rows, false, false, newStyle(), markers, mode), foundOnSheet(NoteState::Nothing), false);
+            writeNotesToDrawing(*document, input(rows, false, false, newStyle(), markers, mode),
+                                foundOnSheet(NoteState::Nothing), false);
             for (const char *name : {"RowQuantity", "Zarn1", "N1", "Zarn100"})
                 QCOMPARE(document->DocProperty(QString::fromLatin1(name)), QString());
             QCOMPARE(document->DocProperty(QStringLiteral("Keep")), QStringLiteral("k"));
@@ -483,11 +503,13 @@ private Q_SLOTS:
         } catch (const ZarnError &error) {
             QVERIFY2(!refused.isEmpty(), qPrintable(error.message()));
             QVERIFY2(error.message().startsWith(QStringLiteral("Заметка не записана:")), qPrintable(error.message()));
-            QVERIFY2(error.message().contains(QStringLiteral("получается %1 мм").arg(refused)), qPrintable(error.message()));
+            QVERIFY2(error.message().contains(QStringLiteral("получается %1 мм").arg(refused)),
+                     qPrintable(error.message()));
             QCOMPARE(host->model().revision(), revision);
             return;
         }
-        const NoteReading reading = readNoteFromDrawing(*document, {NoteMode::requirements(), paragraph, &markers, true, russian});
+        const NoteReading reading
+            = readNoteFromDrawing(*document, {NoteMode::requirements(), paragraph, &markers, true, russian});
         QCOMPARE(reading.rows.size(), 2);
         QCOMPARE(reading.rows.at(1).text, QStringLiteral("второй"));
     }
@@ -523,7 +545,8 @@ private Q_SLOTS:
             QCOMPARE(host->model().revision(), revision);
             return;
         }
-        const NoteReading reading = readNoteFromDrawing(*document, {NoteMode::requirements(), 15, &markers, true, russian});
+        const NoteReading reading
+            = readNoteFromDrawing(*document, {NoteMode::requirements(), 15, &markers, true, russian});
         QCOMPARE(reading.rows.at(1).text, QStringLiteral("<PARA  indent="));
     }
 
@@ -532,14 +555,14 @@ private Q_SLOTS:
         auto host = InProcessHost::fromJson(drawingJson({{"Zarn", "old"}}));
         auto document = host->CurrentDocument();
         const MarkerList markers(false);
-        const NoteReading reading = readNoteFromDrawing(*document, {NoteMode::requirements(), 15, &markers, false, russian});
+        const NoteReading reading
+            = readNoteFromDrawing(*document, {NoteMode::requirements(), 15, &markers, false, russian});
         QVERIFY(document->SelectByName(QStringLiteral("Zarn@Лист1"), QStringLiteral("NOTE")));
         document->DeleteSelected();
 
         QVector<Row> rows(1);
         rows[0] = {"new", MarkerList::NoMarker, false, true};
-        writeNotesToDrawing(*document, input(rows, false, false, newStyle(), markers),
-                            reading.found, true);
+        writeNotesToDrawing(*document, input(rows, false, false, newStyle(), markers), reading.found, true);
         QVERIFY(document->SelectByName(QStringLiteral("Zarn@Лист1"), QStringLiteral("NOTE")));
         QCOMPARE(document->Selection()->SelectedItem(1)->NoteText(), Tag + "15 findent=0>new");
         const DrawingNote &note = host->model().sheets.at(0).notes.last();
@@ -551,7 +574,8 @@ private Q_SLOTS:
         auto host = InProcessHost::fromJson(drawingJson({{"Zarn1", "old 1"}, {"Zarn2", "old 2"}}));
         auto document = host->CurrentDocument();
         const MarkerList markers(false);
-        const NoteReading reading = readNoteFromDrawing(*document, {NoteMode::requirements(), 15, &markers, false, russian});
+        const NoteReading reading
+            = readNoteFromDrawing(*document, {NoteMode::requirements(), 15, &markers, false, russian});
         QVERIFY(document->SelectByName(QStringLiteral("Zarn1@Лист1"), QStringLiteral("NOTE")));
         document->DeleteSelected();
 
@@ -559,9 +583,8 @@ private Q_SLOTS:
         for (int i = 0; i < 3; ++i)
             rows[i].text = QString(QChar('a' + i));
         rows[1].splitMark = true;
-        const WriteOutcome outcome = writeNotesToDrawing(
-            *document, input(rows, false, false, newStyle(), markers),
-            reading.found, false);
+        const WriteOutcome outcome
+            = writeNotesToDrawing(*document, input(rows, false, false, newStyle(), markers), reading.found, false);
         QVERIFY(outcome.alignTicked);
         const QVector<DrawingNote> &notes = host->model().sheets.at(0).notes;
         QCOMPARE(notes.size(), 2);
@@ -581,14 +604,22 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("firstRow");
         QTest::addColumn<QString>("lastRow");
-        QTest::addColumn<QString>("gone");     // the part deleted since the reading, if any
+        QTest::addColumn<QString>("gone");  // the part deleted since the reading, if any
         QTest::addColumn<int>("notesAdded");  // the copy, and a part written anew
-        QTest::newRow("the second part edited") << "a" << "d" << QString() << 0;
-        QTest::newRow("the first part edited") << "x" << "c" << QString() << 0;
-        QTest::newRow("nothing edited") << "a" << "c" << QString() << 0;
-        QTest::newRow("both parts edited") << "x" << "d" << QString() << 1;
-        QTest::newRow("the second part edited and gone") << "a" << "d" << "Zarn2" << 1;
-        QTest::newRow("both parts edited, the second gone") << "x" << "d" << "Zarn2" << 2;
+        QTest::newRow("the second part edited") << "a"
+                                                << "d" << QString() << 0;
+        QTest::newRow("the first part edited") << "x"
+                                               << "c" << QString() << 0;
+        QTest::newRow("nothing edited") << "a"
+                                        << "c" << QString() << 0;
+        QTest::newRow("both parts edited") << "x"
+                                           << "d" << QString() << 1;
+        QTest::newRow("the second part edited and gone") << "a"
+                                                         << "d"
+                                                         << "Zarn2" << 1;
+        QTest::newRow("both parts edited, the second gone") << "x"
+                                                            << "d"
+                                                            << "Zarn2" << 2;
     }
 
     void aWholeCopyOnlyWhenBothPartsChange()
@@ -607,7 +638,8 @@ private Q_SLOTS:
         rows[0].splitMark = true;
         writeNotesToDrawing(*document, input(rows, false, false, newStyle(), markers), foundOnSheet(NoteState::Nothing),
                             true);
-        const NoteReading reading = readNoteFromDrawing(*document, {NoteMode::requirements(), 15, &markers, false, russian});
+        const NoteReading reading
+            = readNoteFromDrawing(*document, {NoteMode::requirements(), 15, &markers, false, russian});
         QCOMPARE(reading.found.noteState, NoteState::TwoNotes);
         if (!gone.isEmpty()) {
             QVERIFY(document->SelectByName(gone + QStringLiteral("@Лист1"), QStringLiteral("NOTE")));
@@ -623,8 +655,9 @@ private Q_SLOTS:
         QStringList names;
         for (const DrawingNote &note : host->model().sheets.at(0).notes)
             names << note.name + "=" + note.text;
-        QCOMPARE(names, (QStringList{"Zarn1=" + Tag + "15 findent=0>" + firstRow,
-                                     "Zarn2=" + Tag + "15 findent=0>b\r" + Tag + "15 findent=0>" + lastRow}));
+        QCOMPARE(names,
+                 (QStringList {"Zarn1=" + Tag + "15 findent=0>" + firstRow,
+                               "Zarn2=" + Tag + "15 findent=0>b\r" + Tag + "15 findent=0>" + lastRow}));
     }
 
     void aFailingHostCallStopsTheWrite_data()
@@ -634,11 +667,11 @@ private Q_SLOTS:
         QTest::addColumn<QString>("noteText");
         QTest::addColumn<QStringList>("propertiesLeft");
 
-        const Properties legacy{{"RowQuantity", "1"}, {"N1", "1. "}, {"Zarn1", "old"}};
+        const Properties legacy {{"RowQuantity", "1"}, {"N1", "1. "}, {"Zarn1", "old"}};
         // The properties go only once the note holds the new text.
         QTest::newRow("writing the note") << "ReplaceNoteText" << 1 << "old" << legacy.keys();
         QTest::newRow("in the middle of the legacy clean-up")
-            << "RemoveDocProperty" << 2 << Tag + "15 findent=0>" << QStringList{"N1"};
+            << "RemoveDocProperty" << 2 << Tag + "15 findent=0>" << QStringList {"N1"};
     }
 
     void aFailingHostCallStopsTheWrite()
@@ -654,8 +687,9 @@ private Q_SLOTS:
         const MarkerList markers(false);
         const QVector<Row> rows(1);
         host->failOn(operation, occurrence);
-        QVERIFY_THROWS_EXCEPTION(ZarnError, writeNotesToDrawing(*document, input(rows, false, false, newStyle(), markers),
-                                                                foundOnSheet(NoteState::OneNote, QStringLiteral("Zarn")), true));
+        QVERIFY_THROWS_EXCEPTION(ZarnError,
+                                 writeNotesToDrawing(*document, input(rows, false, false, newStyle(), markers),
+                                                     foundOnSheet(NoteState::OneNote, QStringLiteral("Zarn")), true));
         QVERIFY(document->SelectByName(QStringLiteral("Zarn@Лист1"), QStringLiteral("NOTE")));
         QCOMPARE(document->Selection()->SelectedItem(1)->NoteText(), noteText);
         QCOMPARE(host->model().properties.keys(), propertiesLeft);
@@ -669,7 +703,8 @@ private Q_SLOTS:
         auto host = InProcessHost::fromJson(drawingJson({{"Zarn1", "old"}}));
         auto document = host->CurrentDocument();
         const MarkerList markers(false);
-        const NoteReading reading = readNoteFromDrawing(*document, {NoteMode::requirements(), 15, &markers, false, russian});
+        const NoteReading reading
+            = readNoteFromDrawing(*document, {NoteMode::requirements(), 15, &markers, false, russian});
         QCOMPARE(reading.found.noteBaseName, QStringLiteral("Zarn1"));
         QVERIFY(document->AddNote(QStringLiteral("чужая"))->RenameNote(QStringLiteral("Zarn")));
 
@@ -686,7 +721,7 @@ private Q_SLOTS:
         QStringList names;
         for (const DrawingNote &note : host->model().sheets.at(0).notes)
             names << note.name + QLatin1Char('=') + note.text;
-        QCOMPARE(names, (QStringList{"Zarn1=old", "Zarn=чужая"}));
+        QCOMPARE(names, (QStringList {"Zarn1=old", "Zarn=чужая"}));
     }
 
     // A note that took one of the list's names after the reading: the write
@@ -699,26 +734,30 @@ private Q_SLOTS:
     {
         QTest::addColumn<Notes>("before");
         QTest::addColumn<int>("splitAfter");  // the row that ends the first part, -1: one note
-        QTest::addColumn<QString>("came");    // the name the other note took
+        QTest::addColumn<QString>("came");  // the name the other note took
         QTest::addColumn<QString>("said");
         QTest::addColumn<QStringList>("after");
 
         const QString p = Tag + "15 findent=0>";
-        QTest::newRow("no list yet, one note written") << Notes{} << -1 << "Zarn" << "заметка «Zarn», которой не было"
-                                                       << QStringList{"Zarn=чужая", "Note1=" + p + "a\r" + p + "b"};
+        QTest::newRow("no list yet, one note written")
+            << Notes {} << -1 << "Zarn"
+            << "заметка «Zarn», которой не было" << QStringList {"Zarn=чужая", "Note1=" + p + "a\r" + p + "b"};
         QTest::newRow("one note split in two")
-            << Notes{{"Zarn", "old"}} << 0 << "Zarn2" << "заметка «Zarn2», которой не было"
-            << QStringList{"Zarn=old", "Zarn2=чужая", "Note1=" + p + "a", "Note2=" + p + "b"};
+            << Notes {{"Zarn", "old"}} << 0 << "Zarn2"
+            << "заметка «Zarn2», которой не было"
+            << QStringList {"Zarn=old", "Zarn2=чужая", "Note1=" + p + "a", "Note2=" + p + "b"};
         QTest::newRow("two parts joined in one")
-            << Notes{{"Zarn1", "x"}, {"Zarn2", "y"}} << -1 << "Zarn" << "заметка «Zarn», которой не было"
-            << QStringList{"Zarn1=x", "Zarn2=y", "Zarn=чужая", "Note1=" + p + "a\r" + p + "b"};
+            << Notes {{"Zarn1", "x"}, {"Zarn2", "y"}} << -1 << "Zarn"
+            << "заметка «Zarn», которой не было"
+            << QStringList {"Zarn1=x", "Zarn2=y", "Zarn=чужая", "Note1=" + p + "a\r" + p + "b"};
         QTest::newRow("two parts that both change")
-            << Notes{{"Zarn1", "x"}, {"Zarn2", "y"}} << 0 << "Zarn" << "заметка «Zarn», которой не было"
-            << QStringList{"Zarn1=x", "Zarn2=y", "Zarn=чужая", "Note1=" + p + "a\r" + p + "b"};
+            << Notes {{"Zarn1", "x"}, {"Zarn2", "y"}} << 0 << "Zarn"
+            << "заметка «Zarn», которой не было"
+            << QStringList {"Zarn1=x", "Zarn2=y", "Zarn=чужая", "Note1=" + p + "a\r" + p + "b"};
         QTest::newRow("two parts, one as it was: the check finds the note in front")
-            << Notes{{"Zarn1", p + "a"}, {"Zarn2", "y"}} << 0 << "Zarn"
+            << Notes {{"Zarn1", p + "a"}, {"Zarn2", "y"}} << 0 << "Zarn"
             << "Список записан в чертеж не так, как задумано: на листе «Лист1» читается заметка «Zarn»"
-            << QStringList{"Zarn1=" + p + "a", "Zarn2=" + p + "b", "Zarn=чужая"};
+            << QStringList {"Zarn1=" + p + "a", "Zarn2=" + p + "b", "Zarn=чужая"};
     }
 
     void aNoteThatCameAfterTheReadingStopsTheWrite()
@@ -731,7 +770,8 @@ private Q_SLOTS:
         auto host = InProcessHost::fromJson(drawingJson(before));
         auto document = host->CurrentDocument();
         const MarkerList markers(false);
-        const NoteReading reading = readNoteFromDrawing(*document, {NoteMode::requirements(), 15, &markers, false, russian});
+        const NoteReading reading
+            = readNoteFromDrawing(*document, {NoteMode::requirements(), 15, &markers, false, russian});
         QVERIFY(document->AddNote(QStringLiteral("чужая"))->RenameNote(came));
 
         QVector<Row> rows(2);
@@ -762,13 +802,13 @@ private Q_SLOTS:
 
         const QString p = Tag + "15 findent=0>";
         QTest::newRow("a second part beside one note, split anew")
-            << Notes{{"Zarn", "old"}, {"Zarn2", "stale"}} << 0 << QStringList{"Zarn2"}
-            << QStringList{"Zarn1=" + p + "a", "Zarn2=" + p + "b"};
+            << Notes {{"Zarn", "old"}, {"Zarn2", "stale"}} << 0 << QStringList {"Zarn2"}
+            << QStringList {"Zarn1=" + p + "a", "Zarn2=" + p + "b"};
         QTest::newRow("both parts beside one note, one note written")
-            << Notes{{"Zarn1", "s1"}, {"Zarn", "old"}, {"Zarn2", "s2"}} << -1 << QStringList{"Zarn1", "Zarn2"}
-            << QStringList{"Zarn=" + p + "a\r" + p + "b"};
+            << Notes {{"Zarn1", "s1"}, {"Zarn", "old"}, {"Zarn2", "s2"}} << -1 << QStringList {"Zarn1", "Zarn2"}
+            << QStringList {"Zarn=" + p + "a\r" + p + "b"};
         QTest::newRow("a second part alone, one note written")
-            << Notes{{"Zarn2", "stale"}} << -1 << QStringList{"Zarn2"} << QStringList{"Zarn=" + p + "a\r" + p + "b"};
+            << Notes {{"Zarn2", "stale"}} << -1 << QStringList {"Zarn2"} << QStringList {"Zarn=" + p + "a\r" + p + "b"};
     }
 
     void leftoversGiveWayToTheNewList()
@@ -779,7 +819,8 @@ private Q_SLOTS:
         auto host = InProcessHost::fromJson(drawingJson(before));
         auto document = host->CurrentDocument();
         const MarkerList markers(false);
-        const NoteReading reading = readNoteFromDrawing(*document, {NoteMode::requirements(), 15, &markers, false, russian});
+        const NoteReading reading
+            = readNoteFromDrawing(*document, {NoteMode::requirements(), 15, &markers, false, russian});
         QTEST(reading.found.leftovers, "leftovers");
 
         QVector<Row> rows(2);

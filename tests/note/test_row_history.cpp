@@ -11,8 +11,10 @@ QStringList describe(const RowState &state)
 {
     QStringList out;
     for (const Row &r : state.table.rows())
-        out << QStringLiteral("%1|%2|%3%4").arg(r.text).arg(r.marker).arg(r.numbered ? "1" : "0",
-                                                                        r.splitMark ? "|*" : "");
+        out << QStringLiteral("%1|%2|%3%4")
+                   .arg(r.text)
+                   .arg(r.marker)
+                   .arg(r.numbered ? "1" : "0", r.splitMark ? "|*" : "");
     if (state.table.autoNumbering())
         out << QStringLiteral("auto");
     if (state.heading)
@@ -89,7 +91,7 @@ bool apply(RowHistory &history, RowState &state, const QString &op, int &typingR
     return true;
 }
 
-} // namespace
+}  // namespace
 
 class TestRowHistory : public QObject
 {
@@ -101,27 +103,23 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("commands");
         QTest::addColumn<int>("steps");
 
-        QTest::newRow("insert, then type in the new row")
-            << QStringList{"insert 0", "type 1 новая"} << 2;
-        QTest::newRow("delete, move up, move down")
-            << QStringList{"delete 1", "up 1", "down 0"} << 3;
-        QTest::newRow("numbering on, a check, off again")
-            << QStringList{"auto 1", "check 1 0", "auto 0"} << 3;
+        QTest::newRow("insert, then type in the new row") << QStringList {"insert 0", "type 1 новая"} << 2;
+        QTest::newRow("delete, move up, move down") << QStringList {"delete 1", "up 1", "down 0"} << 3;
+        QTest::newRow("numbering on, a check, off again") << QStringList {"auto 1", "check 1 0", "auto 0"} << 3;
         QTest::newRow("markers and the split mark")
-            << QStringList{"marker 0 5", "marker 2 1", "split 0", "split 1"} << 4;
-        QTest::newRow("heading on and off") << QStringList{"head 1", "head 0"} << 2;
-        QTest::newRow("typing in one row is one step") << QStringList{"type 0 один", "type 0 два"} << 1;
-        QTest::newRow("typing ended by leaving the row")
-            << QStringList{"type 0 один", "leave", "type 0 два"} << 2;
+            << QStringList {"marker 0 5", "marker 2 1", "split 0", "split 1"} << 4;
+        QTest::newRow("heading on and off") << QStringList {"head 1", "head 0"} << 2;
+        QTest::newRow("typing in one row is one step") << QStringList {"type 0 один", "type 0 два"} << 1;
+        QTest::newRow("typing ended by leaving the row") << QStringList {"type 0 один", "leave", "type 0 два"} << 2;
         QTest::newRow("typing in another row is another step")
-            << QStringList{"type 0 один", "type 1 два", "type 0 три"} << 3;
+            << QStringList {"type 0 один", "type 1 два", "type 0 три"} << 3;
         QTest::newRow("typing ended by a command")
-            << QStringList{"type 2 x", "symbol 2 0", "type 2 y", "pick 2 Сталь 45", "type 2 z"} << 5;
+            << QStringList {"type 2 x", "symbol 2 0", "type 2 y", "pick 2 Сталь 45", "type 2 z"} << 5;
         QTest::newRow("a profile's rows for the rows, numbered")
-            << QStringList{"delete 2", "delete 1", "pick 0 П1", "insert 0", "pick 1 П2", "auto 1"} << 6;
+            << QStringList {"delete 2", "delete 1", "pick 0 П1", "insert 0", "pick 1 П2", "auto 1"} << 6;
         QTest::newRow("rows inserted up to a scrolled table")
-            << QStringList{"insert 2", "insert 3", "insert 4", "insert 5", "insert 6", "insert 7", "insert 8",
-                           "insert 9", "insert 10", "type 11 последняя"}
+            << QStringList {"insert 2", "insert 3", "insert 4", "insert 5",  "insert 6",
+                            "insert 7", "insert 8", "insert 9", "insert 10", "type 11 последняя"}
             << 10;
     }
 
@@ -134,7 +132,7 @@ private Q_SLOTS:
         RowState state = threeRows();
         RowHistory history;
         history.reset(state);
-        QVector<RowState> seen{state};
+        QVector<RowState> seen {state};
         int typingRow = -1;
         for (const QString &command : commands) {
             if (apply(history, state, command, typingRow))

@@ -13,8 +13,10 @@ QStringList describe(const RowState &state)
 {
     QStringList out;
     for (const Row &r : state.table.rows())
-        out << QStringLiteral("%1|%2|%3%4").arg(r.text).arg(r.marker).arg(r.numbered ? "1" : "0",
-                                                                        r.splitMark ? "|*" : "");
+        out << QStringLiteral("%1|%2|%3%4")
+                   .arg(r.text)
+                   .arg(r.marker)
+                   .arg(r.numbered ? "1" : "0", r.splitMark ? "|*" : "");
     if (state.table.autoNumbering())
         out << QStringLiteral("auto");
     if (state.heading)
@@ -105,7 +107,7 @@ struct RecordingView
     }
 };
 
-} // namespace
+}  // namespace
 
 class TestRowSession : public QObject
 {
@@ -119,35 +121,33 @@ private Q_SLOTS:
         QTest::addColumn<int>("steps");
 
         QTest::newRow("insert under the current row")
-            << QStringList{"row 1", "insert"} << QStringList{"A|-1|0", "B|-1|0", "|-1|0", "C|-1|0|*"} << 1;
+            << QStringList {"row 1", "insert"} << QStringList {"A|-1|0", "B|-1|0", "|-1|0", "C|-1|0|*"} << 1;
         // The split mark stays with the last row's place, not with its text.
         QTest::newRow("delete, then move the row that took the focus up")
-            << QStringList{"row 0", "delete", "row 1", "up"} << QStringList{"C|-1|0", "B|-1|0|*"} << 2;
+            << QStringList {"row 0", "delete", "row 1", "up"} << QStringList {"C|-1|0", "B|-1|0|*"} << 2;
         QTest::newRow("move down, then down again from the row it went to")
-            << QStringList{"row 0", "down", "down"} << QStringList{"B|-1|0", "C|-1|0", "A|-1|0|*"} << 2;
+            << QStringList {"row 0", "down", "down"} << QStringList {"B|-1|0", "C|-1|0", "A|-1|0|*"} << 2;
         QTest::newRow("a sign at the insertion point")
-            << QStringList{"row 1", "caret 0", "symbol", "symbol"}
-            << QStringList{"A|-1|0", QStringLiteral("%1%1B|-1|0").arg(PlusMinus), "C|-1|0|*"} << 2;
+            << QStringList {"row 1", "caret 0", "symbol", "symbol"}
+            << QStringList {"A|-1|0", QStringLiteral("%1%1B|-1|0").arg(PlusMinus), "C|-1|0|*"} << 2;
         QTest::newRow("a sign past the row's end goes at its end")
-            << QStringList{"row 2", "caret 40", "symbol"}
-            << QStringList{"A|-1|0", "B|-1|0", QStringLiteral("C%1|-1|0|*").arg(PlusMinus)} << 1;
+            << QStringList {"row 2", "caret 40", "symbol"}
+            << QStringList {"A|-1|0", "B|-1|0", QStringLiteral("C%1|-1|0|*").arg(PlusMinus)} << 1;
         QTest::newRow("numbering on, a check taken off, the heading")
-            << QStringList{"auto 1", "check 1 0", "head 1"}
-            << QStringList{"A|2|1", "B|1|0", "C|3|1|*", "auto", "head"} << 3;
+            << QStringList {"auto 1", "check 1 0", "head 1"}
+            << QStringList {"A|2|1", "B|1|0", "C|3|1|*", "auto", "head"} << 3;
         QTest::newRow("markers and the split mark")
-            << QStringList{"marker 0 5", "split 0"} << QStringList{"A|5|0|*", "B|-1|0", "C|-1|0"} << 2;
+            << QStringList {"marker 0 5", "split 0"} << QStringList {"A|5|0|*", "B|-1|0", "C|-1|0"} << 2;
         QTest::newRow("typing in one row is one step")
-            << QStringList{"type 0 один", "type 0 два"} << QStringList{"Aодиндва|-1|0", "B|-1|0", "C|-1|0|*"}
-            << 1;
+            << QStringList {"type 0 один", "type 0 два"} << QStringList {"Aодиндва|-1|0", "B|-1|0", "C|-1|0|*"} << 1;
         QTest::newRow("typing ends when the row is left")
-            << QStringList{"type 0 x", "leave 0", "type 0 y"} << QStringList{"Axy|-1|0", "B|-1|0", "C|-1|0|*"}
-            << 2;
+            << QStringList {"type 0 x", "leave 0", "type 0 y"} << QStringList {"Axy|-1|0", "B|-1|0", "C|-1|0|*"} << 2;
         QTest::newRow("a phrase and a suggestion end typing")
-            << QStringList{"type 1 x", "pick 1 Сталь 45", "type 1 y", "replace 1 Сталь 0", "type 1 z"}
-            << QStringList{"A|-1|0", "Стальz|-1|0", "C|-1|0|*"} << 5;
+            << QStringList {"type 1 x", "pick 1 Сталь 45", "type 1 y", "replace 1 Сталь 0", "type 1 z"}
+            << QStringList {"A|-1|0", "Стальz|-1|0", "C|-1|0|*"} << 5;
         QTest::newRow("a change that changes nothing is no step")
-            << QStringList{"split 2", "marker 0 -1", "head 0", "auto 0"}
-            << QStringList{"A|-1|0", "B|-1|0", "C|-1|0|*"} << 0;
+            << QStringList {"split 2", "marker 0 -1", "head 0", "auto 0"}
+            << QStringList {"A|-1|0", "B|-1|0", "C|-1|0|*"} << 0;
     }
 
     // Each command records its own step: after every undo the rows are those
@@ -188,17 +188,16 @@ private Q_SLOTS:
         QTest::addColumn<int>("redoRow");
         QTest::addColumn<int>("redoCaret");
 
-        QTest::newRow("a sign") << QStringList{"row 1", "caret 1", "symbol"} << 1 << 1 << 1 << 2;
-        QTest::newRow("typing, from where it began")
-            << QStringList{"row 2", "type 2 xyz"} << 2 << 1 << 2 << 4;
+        QTest::newRow("a sign") << QStringList {"row 1", "caret 1", "symbol"} << 1 << 1 << 1 << 2;
+        QTest::newRow("typing, from where it began") << QStringList {"row 2", "type 2 xyz"} << 2 << 1 << 2 << 4;
         QTest::newRow("a phrase: its end, the insertion point before")
-            << QStringList{"caret 1", "pick 0 Длинная фраза"} << 0 << 1 << 0 << 13;
+            << QStringList {"caret 1", "pick 0 Длинная фраза"} << 0 << 1 << 0 << 13;
         // Row 0 has no caret in the view: the insertion point stands for it;
         // the row that takes the focus has its caret at its beginning.
         QTest::newRow("a row command, the view's caret after it")
-            << QStringList{"row 0", "caret 1", "down"} << 0 << 1 << 1 << 0;
+            << QStringList {"row 0", "caret 1", "down"} << 0 << 1 << 1 << 0;
         QTest::newRow("a place beyond the row put back at its end")
-            << QStringList{"row 0", "replace 0 Сталь 5"} << 0 << 1 << 0 << 5;
+            << QStringList {"row 0", "replace 0 Сталь 5"} << 0 << 1 << 0 << 5;
     }
 
     void undoAndRedoPutTheCaretBack()
@@ -284,7 +283,7 @@ private Q_SLOTS:
         run(session, QStringLiteral("head 1"));
         run(session, QStringLiteral("auto 1"));
         session.empty();
-        session.read({Row{QStringLiteral("Новая")}}, false, false);
+        session.read({Row {QStringLiteral("Новая")}}, false, false);
         QCOMPARE(describe(session.state()).join("; "), QStringList({"Новая|0|0", "auto", "head"}).join("; "));
         QVERIFY(!session.canUndo());
         QVERIFY(!session.changed());

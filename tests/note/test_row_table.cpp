@@ -95,7 +95,7 @@ int run(RowTable &table, const QStringList &ops)
     return focus;
 }
 
-} // namespace
+}  // namespace
 
 class TestRowTable : public QObject
 {
@@ -106,14 +106,22 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("given");
         QTest::addColumn<QString>("kept");
-        QTest::newRow("no break") << "Сталь 45" << "Сталь 45";
-        QTest::newRow("CR LF") << "Ax\r\ny" << "Ax y";
-        QTest::newRow("lone LF and lone CR") << "a\nb\rc" << "a b c";
-        QTest::newRow("a run of breaks is one blank") << "a\r\n\r\n\n\rb" << "a b";
-        QTest::newRow("blanks beside a break stay") << "a \r\n b" << "a   b";
-        QTest::newRow("a break at the end") << "ends\r\n" << "ends ";
-        QTest::newRow("a break at the start") << "\nstarts" << " starts";
-        QTest::newRow("only breaks") << "\r\n\r" << " ";
+        QTest::newRow("no break") << "Сталь 45"
+                                  << "Сталь 45";
+        QTest::newRow("CR LF") << "Ax\r\ny"
+                               << "Ax y";
+        QTest::newRow("lone LF and lone CR") << "a\nb\rc"
+                                             << "a b c";
+        QTest::newRow("a run of breaks is one blank") << "a\r\n\r\n\n\rb"
+                                                      << "a b";
+        QTest::newRow("blanks beside a break stay") << "a \r\n b"
+                                                    << "a   b";
+        QTest::newRow("a break at the end") << "ends\r\n"
+                                            << "ends ";
+        QTest::newRow("a break at the start") << "\nstarts"
+                                              << " starts";
+        QTest::newRow("only breaks") << "\r\n\r"
+                                     << " ";
     }
 
     void aRowTextHoldsNoLineBreak()
@@ -142,7 +150,7 @@ private Q_SLOTS:
 void TestRowTable::newTable()
 {
     RowTable table;
-    QCOMPARE(describe(table), QStringList{"||0"});
+    QCOMPARE(describe(table), QStringList {"||0"});
     QCOMPARE(table.row(0).marker, -1);
     QVERIFY(!table.autoNumbering());
     QCOMPARE(table.splitMarkRow(), -1);
@@ -165,10 +173,10 @@ void TestRowTable::assignTakesTheRowsWhole()
     read[1].marker = MarkerList::Continuation;
     read[1].splitMark = true;
     table.assign(read);
-    QCOMPARE(describe(table), (QStringList{"a||0", "b|->|0|*"}));
+    QCOMPARE(describe(table), (QStringList {"a||0", "b|->|0|*"}));
     QVERIFY(table.autoNumbering());
     table.SetAutoNumbering(true);
-    QCOMPARE(describe(table), (QStringList{"a|#1|1", "b|->|0|*"}));
+    QCOMPARE(describe(table), (QStringList {"a|#1|1", "b|->|0|*"}));
 }
 
 void TestRowTable::commands_data()
@@ -180,87 +188,71 @@ void TestRowTable::commands_data()
     // Enabled states of check box (c) and marker list (m), one entry per distinct row state.
     QTest::addColumn<QString>("enabled");
 
-    QTest::newRow("auto: checks A B C give 1, ->, 2")
-        << QStringList{"A", "B|->", "C"} << QStringList{"auto on"}
-        << QStringList{"A|#1|1", "B|->|0", "C|#2|1"} << -1 << "c-";
+    QTest::newRow("auto: checks A B C give 1, ->, 2") << QStringList {"A", "B|->", "C"} << QStringList {"auto on"}
+                                                      << QStringList {"A|#1|1", "B|->|0", "C|#2|1"} << -1 << "c-";
     QTest::newRow("auto: one row carries no number")
-        << QStringList{"A|#3"} << QStringList{"auto on"}
-        << QStringList{"A||0"} << -1 << "--";
+        << QStringList {"A|#3"} << QStringList {"auto on"} << QStringList {"A||0"} << -1 << "--";
     QTest::newRow("auto: inserting a second row numbers both")
-        << QStringList{"A"} << QStringList{"auto on", "insert 0"}
-        << QStringList{"A|#1|1", "|#2|1"} << 1 << "c-";
+        << QStringList {"A"} << QStringList {"auto on", "insert 0"} << QStringList {"A|#1|1", "|#2|1"} << 1 << "c-";
     QTest::newRow("auto: insert in the middle renumbers below")
-        << QStringList{"A", "B|->", "C"} << QStringList{"auto on", "insert 0"}
-        << QStringList{"A|#1|1", "|#2|1", "B|->|0", "C|#3|1"} << 1 << "c-";
+        << QStringList {"A", "B|->", "C"} << QStringList {"auto on", "insert 0"}
+        << QStringList {"A|#1|1", "|#2|1", "B|->|0", "C|#3|1"} << 1 << "c-";
     QTest::newRow("auto: deleting down to one row drops its number")
-        << QStringList{"A", "B", "C"} << QStringList{"auto on", "delete 2", "delete 1"}
-        << QStringList{"A||0"} << 0 << "--";
+        << QStringList {"A", "B", "C"} << QStringList {"auto on", "delete 2", "delete 1"} << QStringList {"A||0"} << 0
+        << "--";
     QTest::newRow("auto: deleting the first row renumbers")
-        << QStringList{"A", "B|->", "C"} << QStringList{"auto on", "delete 0"}
-        << QStringList{"B|->|0", "C|#1|1"} << 0 << "c-";
+        << QStringList {"A", "B|->", "C"} << QStringList {"auto on", "delete 0"} << QStringList {"B|->|0", "C|#1|1"}
+        << 0 << "c-";
     QTest::newRow("auto: markers none, ->, 5 give 1, ->, 2")
-        << QStringList{"A", "B|->", "C|#5"} << QStringList{"auto on"}
-        << QStringList{"A|#1|1", "B|->|0", "C|#2|1"} << -1 << "c-";
+        << QStringList {"A", "B|->", "C|#5"} << QStringList {"auto on"} << QStringList {"A|#1|1", "B|->|0", "C|#2|1"}
+        << -1 << "c-";
     QTest::newRow("auto off again keeps the computed markers")
-        << QStringList{"A", "B|->", "C|#5"} << QStringList{"auto on", "auto off"}
-        << QStringList{"A|#1|0", "B|->|0", "C|#2|0"} << -1 << "-m";
+        << QStringList {"A", "B|->", "C|#5"} << QStringList {"auto on", "auto off"}
+        << QStringList {"A|#1|0", "B|->|0", "C|#2|0"} << -1 << "-m";
     QTest::newRow("auto: clearing a check makes -> and renumbers below")
-        << QStringList{"A", "B", "C", "D"} << QStringList{"auto on", "check 1 0"}
-        << QStringList{"A|#1|1", "B|->|0", "C|#2|1", "D|#3|1"} << -1 << "c-";
+        << QStringList {"A", "B", "C", "D"} << QStringList {"auto on", "check 1 0"}
+        << QStringList {"A|#1|1", "B|->|0", "C|#2|1", "D|#3|1"} << -1 << "c-";
     QTest::newRow("auto: setting the check again gives the number back")
-        << QStringList{"A", "B", "C", "D"} << QStringList{"auto on", "check 1 0", "check 1 1"}
-        << QStringList{"A|#1|1", "B|#2|1", "C|#3|1", "D|#4|1"} << -1 << "c-";
+        << QStringList {"A", "B", "C", "D"} << QStringList {"auto on", "check 1 0", "check 1 1"}
+        << QStringList {"A|#1|1", "B|#2|1", "C|#3|1", "D|#4|1"} << -1 << "c-";
     QTest::newRow("manual: a check set by program does not renumber")
-        << QStringList{"A|#4", "B|->"} << QStringList{"check 1 1"}
-        << QStringList{"A|#4|0", "B|->|1"} << -1 << "-m";
+        << QStringList {"A|#4", "B|->"} << QStringList {"check 1 1"} << QStringList {"A|#4|0", "B|->|1"} << -1 << "-m";
     QTest::newRow("auto: moving down carries the check, the split mark stays")
-        << QStringList{"A||*", "B|->", "C"} << QStringList{"auto on", "down 0"}
-        << QStringList{"B|->|0|*", "A|#1|1", "C|#2|1"} << 1 << "c-";
-    QTest::newRow("auto: moving up")
-        << QStringList{"A", "B|->", "C"} << QStringList{"auto on", "up 2"}
-        << QStringList{"A|#1|1", "C|#2|1", "B|->|0"} << 1 << "c-";
+        << QStringList {"A||*", "B|->", "C"} << QStringList {"auto on", "down 0"}
+        << QStringList {"B|->|0|*", "A|#1|1", "C|#2|1"} << 1 << "c-";
+    QTest::newRow("auto: moving up") << QStringList {"A", "B|->", "C"} << QStringList {"auto on", "up 2"}
+                                     << QStringList {"A|#1|1", "C|#2|1", "B|->|0"} << 1 << "c-";
     QTest::newRow("manual: moving carries the markers")
-        << QStringList{"A|#1", "B|#2"} << QStringList{"down 0"}
-        << QStringList{"B|#2|0", "A|#1|0"} << 1 << "-m";
+        << QStringList {"A|#1", "B|#2"} << QStringList {"down 0"} << QStringList {"B|#2|0", "A|#1|0"} << 1 << "-m";
     QTest::newRow("manual: a missing marker is exchanged too")
-        << QStringList{"A|#1", "B"} << QStringList{"up 1"}
-        << QStringList{"B||0", "A|#1|0"} << 0 << "-m";
+        << QStringList {"A|#1", "B"} << QStringList {"up 1"} << QStringList {"B||0", "A|#1|0"} << 0 << "-m";
     QTest::newRow("split on C: insert below A keeps the mark on row 2")
-        << QStringList{"A", "B", "C||*", "D", "E"} << QStringList{"insert 0"}
-        << QStringList{"A||0", "||0", "B||0|*", "C||0", "D||0", "E||0"} << 1 << "-m";
+        << QStringList {"A", "B", "C||*", "D", "E"} << QStringList {"insert 0"}
+        << QStringList {"A||0", "||0", "B||0|*", "C||0", "D||0", "E||0"} << 1 << "-m";
     QTest::newRow("split on C: delete A keeps the mark on row 2")
-        << QStringList{"A", "B", "C||*", "D", "E"} << QStringList{"delete 0"}
-        << QStringList{"B||0", "C||0", "D||0|*", "E||0"} << 0 << "-m";
+        << QStringList {"A", "B", "C||*", "D", "E"} << QStringList {"delete 0"}
+        << QStringList {"B||0", "C||0", "D||0|*", "E||0"} << 0 << "-m";
     QTest::newRow("insert below the last row hands the mark on")
-        << QStringList{"A", "B||*"} << QStringList{"insert 1"}
-        << QStringList{"A||0", "B||0", "||0|*"} << 2 << "-m";
+        << QStringList {"A", "B||*"} << QStringList {"insert 1"} << QStringList {"A||0", "B||0", "||0|*"} << 2 << "-m";
     QTest::newRow("insert below the last row, mark above stays")
-        << QStringList{"A||*", "B"} << QStringList{"insert 1"}
-        << QStringList{"A||0|*", "B||0", "||0"} << 2 << "-m";
+        << QStringList {"A||*", "B"} << QStringList {"insert 1"} << QStringList {"A||0|*", "B||0", "||0"} << 2 << "-m";
     QTest::newRow("insert in the middle with the mark on the last row")
-        << QStringList{"A", "B", "C||*"} << QStringList{"insert 0"}
-        << QStringList{"A||0", "||0", "B||0", "C||0|*"} << 1 << "-m";
+        << QStringList {"A", "B", "C||*"} << QStringList {"insert 0"} << QStringList {"A||0", "||0", "B||0", "C||0|*"}
+        << 1 << "-m";
     QTest::newRow("delete the last row: focus and mark go to the row above")
-        << QStringList{"A", "B", "C||*"} << QStringList{"delete 2"}
-        << QStringList{"A||0", "B||0|*"} << 1 << "-m";
+        << QStringList {"A", "B", "C||*"} << QStringList {"delete 2"} << QStringList {"A||0", "B||0|*"} << 1 << "-m";
     QTest::newRow("delete a middle row with the mark on the last row")
-        << QStringList{"A", "B", "C||*"} << QStringList{"delete 1"}
-        << QStringList{"A||0", "C||0|*"} << 1 << "-m";
+        << QStringList {"A", "B", "C||*"} << QStringList {"delete 1"} << QStringList {"A||0", "C||0|*"} << 1 << "-m";
     QTest::newRow("manual: a new row has no marker and no check")
-        << QStringList{"A|#1"} << QStringList{"append"}
-        << QStringList{"A|#1|0", "||0"} << -1 << "-m";
+        << QStringList {"A|#1"} << QStringList {"append"} << QStringList {"A|#1|0", "||0"} << -1 << "-m";
     QTest::newRow("auto: appending computes no marker but ticks row 0")
-        << QStringList{"A"} << QStringList{"auto on", "append"}
-        << QStringList{"A||1", "||1"} << -1 << "c-";
+        << QStringList {"A"} << QStringList {"auto on", "append"} << QStringList {"A||1", "||1"} << -1 << "c-";
     QTest::newRow("removing the marked last row hands the mark up")
-        << QStringList{"A", "B||*"} << QStringList{"removeLast"}
-        << QStringList{"A||0|*"} << -1 << "-m";
+        << QStringList {"A", "B||*"} << QStringList {"removeLast"} << QStringList {"A||0|*"} << -1 << "-m";
     QTest::newRow("reset keeps row 0 alone, empty, with the mark")
-        << QStringList{"A|#1", "B|#2|*", "C|->"} << QStringList{"reset"}
-        << QStringList{"||0|*"} << -1 << "-m";
+        << QStringList {"A|#1", "B|#2|*", "C|->"} << QStringList {"reset"} << QStringList {"||0|*"} << -1 << "-m";
     QTest::newRow("reset leaves row 0's check as it was")
-        << QStringList{"A", "B"} << QStringList{"auto on", "reset"}
-        << QStringList{"||1"} << -1 << "--";
+        << QStringList {"A", "B"} << QStringList {"auto on", "reset"} << QStringList {"||1"} << -1 << "--";
 }
 
 void TestRowTable::commands()
@@ -283,8 +275,10 @@ void TestRowTable::markerEntries_data()
     QTest::addColumn<QString>("first");
     QTest::addColumn<QString>("last");
 
-    QTest::newRow("with point") << true << "1. " << "100. ";
-    QTest::newRow("without point") << false << "1 " << "100 ";
+    QTest::newRow("with point") << true << "1. "
+                                << "100. ";
+    QTest::newRow("without point") << false << "1 "
+                                   << "100 ";
 }
 
 void TestRowTable::markerEntries()

@@ -64,7 +64,7 @@ bool flagged(SpellChecker &checker, const QString &word)
 
 using Save = std::function<void(const QString &path)>;
 
-} // namespace
+}  // namespace
 
 Q_DECLARE_METATYPE(Save)
 
@@ -98,20 +98,22 @@ private Q_SLOTS:
         QTest::addColumn<Save>("writeOld");
         QTest::addColumn<Save>("writeNew");
         const QString row = QStringLiteral("Неуказанные предельные отклонения размеров: H14, h14, ±IT14/2.");
-        QTest::newRow("profiles, kept in Qt's buffer")
-            << ProfileStore::fileName() << Save([](const QString &path) { profiles(1, 3, QStringLiteral("1")).SaveProfiles(path); })
-            << Save([row](const QString &path) { profiles(2, 3, row).SaveProfiles(path); });
-        QTest::newRow("profiles beyond Qt's buffer")
-            << ProfileStore::fileName() << Save([](const QString &path) { profiles(1, 3, QStringLiteral("1")).SaveProfiles(path); })
-            << Save([row](const QString &path) { profiles(20, 20, row).SaveProfiles(path); });
-        QTest::newRow("settings")
-            << SettingsFile::fileName()
-            << Save([](const QString &path) { SettingsFile::SaveIni(path, {"10", "10", "15", "0", true, 0}); })
-            << Save([](const QString &path) { SettingsFile::SaveIni(path, {"20", "25", "15", "5", false, 1}); });
-        QTest::newRow("lines of another file")
-            << QStringLiteral("Zarn.txt")
-            << Save([](const QString &path) { TextFile::writeLines1251(path, {QStringLiteral("$$$Общие")}); })
-            << Save([row](const QString &path) { TextFile::writeLines1251(path, {QStringLiteral("$$$Общие"), row}); });
+        QTest::newRow("profiles, kept in Qt's buffer") << ProfileStore::fileName() << Save([](const QString &path) {
+            profiles(1, 3, QStringLiteral("1")).SaveProfiles(path);
+        }) << Save([row](const QString &path) { profiles(2, 3, row).SaveProfiles(path); });
+        QTest::newRow("profiles beyond Qt's buffer") << ProfileStore::fileName() << Save([](const QString &path) {
+            profiles(1, 3, QStringLiteral("1")).SaveProfiles(path);
+        }) << Save([row](const QString &path) { profiles(20, 20, row).SaveProfiles(path); });
+        QTest::newRow("settings") << SettingsFile::fileName() << Save([](const QString &path) {
+            SettingsFile::SaveIni(path, {"10", "10", "15", "0", true, 0});
+        }) << Save([](const QString &path) {
+            SettingsFile::SaveIni(path, {"20", "25", "15", "5", false, 1});
+        });
+        QTest::newRow("lines of another file") << QStringLiteral("Zarn.txt") << Save([](const QString &path) {
+            TextFile::writeLines1251(path, {QStringLiteral("$$$Общие")});
+        }) << Save([row](const QString &path) {
+            TextFile::writeLines1251(path, {QStringLiteral("$$$Общие"), row});
+        });
     }
     void oldFileKeptWhole()
     {
@@ -128,12 +130,12 @@ private Q_SLOTS:
                  QStringLiteral("На диске не хватает места: файл %1 не записан, прежний сохранён.")
                      .arg(TextFile::quotedPath(path)));
         QCOMPARE(readBytes(path), old);
-        QCOMPARE(disk_->entries(), QStringList{name});
+        QCOMPARE(disk_->entries(), QStringList {name});
 
         QVERIFY(disk_->makeRoom());
         QCOMPARE(failureOf([&] { writeNew(path); }), QString());
         QVERIFY(readBytes(path) != old);
-        QCOMPARE(disk_->entries(), QStringList{name});
+        QCOMPARE(disk_->entries(), QStringList {name});
     }
 
     // A folder on a disk that takes no writing is named with the reason, in
@@ -182,7 +184,7 @@ private Q_SLOTS:
         QCOMPARE(readBytes(path), old);
         QVERIFY(flagged(checker, QStringLiteral("Окс")));
         QVERIFY(!flagged(checker, QStringLiteral("тверость")));
-        QCOMPARE(disk_->entries(), QStringList{SpellChecker::userDictionaryName()});
+        QCOMPARE(disk_->entries(), QStringList {SpellChecker::userDictionaryName()});
 
         QVERIFY(disk_->makeRoom());
         QCOMPARE(checker.addToUserDictionary(QStringLiteral("Окс")), std::nullopt);

@@ -34,7 +34,7 @@ QStringList numbered(const QString &base, int from, int to)
     return out;
 }
 
-} // namespace
+}  // namespace
 
 class TestPhraseLibrary : public QObject
 {
@@ -63,31 +63,28 @@ void TestPhraseLibrary::read_data()
     QTest::addColumn<QStringList>("categories");
     QTest::addColumn<QList<QStringList>>("phrases");
 
-    QTest::newRow("two categories")
-        << QStringList{"$$$Общие", "Неуказанные предельные отклонения ±IT14/2.", "Острые кромки притупить.",
-                       "$$$Сварка", "Швы по ГОСТ 5264-80."}
-        << QStringList{"Общие", "Сварка"}
-        << QList<QStringList>{{"Неуказанные предельные отклонения ±IT14/2.", "Острые кромки притупить."},
-                              {"Швы по ГОСТ 5264-80."}};
+    QTest::newRow("two categories") << QStringList {"$$$Общие", "Неуказанные предельные отклонения ±IT14/2.",
+                                                    "Острые кромки притупить.", "$$$Сварка", "Швы по ГОСТ 5264-80."}
+                                    << QStringList {"Общие", "Сварка"}
+                                    << QList<QStringList> {
+                                           {"Неуказанные предельные отклонения ±IT14/2.", "Острые кромки притупить."},
+                                           {"Швы по ГОСТ 5264-80."}};
     QTest::newRow("empty lines are empty phrases")
-        << QStringList{"$$$A", "", "b", ""} << QStringList{"A"}
-        << QList<QStringList>{{"", "b", ""}};
+        << QStringList {"$$$A", "", "b", ""} << QStringList {"A"} << QList<QStringList> {{"", "b", ""}};
     QTest::newRow("$$$ alone is a category without a name")
-        << QStringList{"$$$", "p"} << QStringList{""} << QList<QStringList>{{"p"}};
-    QTest::newRow("categories without phrases")
-        << QStringList{"$$$A", "$$$B", "b", "$$$C"} << QStringList{"A", "B", "C"}
-        << QList<QStringList>{{}, {"b"}, {}};
+        << QStringList {"$$$", "p"} << QStringList {""} << QList<QStringList> {{"p"}};
+    QTest::newRow("categories without phrases") << QStringList {"$$$A", "$$$B", "b", "$$$C"}
+                                                << QStringList {"A", "B", "C"} << QList<QStringList> {{}, {"b"}, {}};
     QTest::newRow("names and phrases are not trimmed")
-        << QStringList{"$$$  Имя категории ", "  фраза с пробелами  "} << QStringList{"  Имя категории "}
-        << QList<QStringList>{{"  фраза с пробелами  "}};
+        << QStringList {"$$$  Имя категории ", "  фраза с пробелами  "} << QStringList {"  Имя категории "}
+        << QList<QStringList> {{"  фраза с пробелами  "}};
     QTest::newRow("lines above the first category are ignored")
-        << QStringList{"заметка", "", "$$$ниже", "p"} << QStringList{"ниже"} << QList<QStringList>{{"p"}};
+        << QStringList {"заметка", "", "$$$ниже", "p"} << QStringList {"ниже"} << QList<QStringList> {{"p"}};
     QTest::newRow("only a leading $$$ opens a category")
-        << QStringList{"$$$A", "$$ два знака", " $$$ с пробелом", "фраза $$$"} << QStringList{"A"}
-        << QList<QStringList>{{"$$ два знака", " $$$ с пробелом", "фраза $$$"}};
+        << QStringList {"$$$A", "$$ два знака", " $$$ с пробелом", "фраза $$$"} << QStringList {"A"}
+        << QList<QStringList> {{"$$ два знака", " $$$ с пробелом", "фраза $$$"}};
     QTest::newRow("symbols of the code page")
-        << QStringList{"$$$Знаки", "¤20±0,1; 90°"} << QStringList{"Знаки"}
-        << QList<QStringList>{{"¤20±0,1; 90°"}};
+        << QStringList {"$$$Знаки", "¤20±0,1; 90°"} << QStringList {"Знаки"} << QList<QStringList> {{"¤20±0,1; 90°"}};
 }
 
 void TestPhraseLibrary::read()
@@ -113,21 +110,21 @@ void TestPhraseLibrary::unicodeFiles_data()
     QTest::addColumn<QStringList>("phrases");
 
     const QString text = QStringLiteral("$$$Общие\r\nØ20 ±0,1\r\n");
-    QTest::newRow("utf-8") << text.toUtf8() << QStringList{"Общие"} << QStringList{"Ø20 ±0,1"};
+    QTest::newRow("utf-8") << text.toUtf8() << QStringList {"Общие"} << QStringList {"Ø20 ±0,1"};
     QTest::newRow("utf-8 with byte order mark")
-        << QByteArray("\xEF\xBB\xBF") + text.toUtf8() << QStringList{"Общие"} << QStringList{"Ø20 ±0,1"};
-    QTest::newRow("utf-8, LF only")
-        << QStringLiteral("$$$Раз\nдва\n").toUtf8() << QStringList{"Раз"} << QStringList{"два"};
+        << QByteArray("\xEF\xBB\xBF") + text.toUtf8() << QStringList {"Общие"} << QStringList {"Ø20 ±0,1"};
+    QTest::newRow("utf-8, LF only") << QStringLiteral("$$$Раз\nдва\n").toUtf8() << QStringList {"Раз"}
+                                    << QStringList {"два"};
     QTest::newRow("utf-16 LE with byte order mark")
-        << utf16WithMark(text, QStringConverter::Utf16LE) << QStringList{"Общие"} << QStringList{"Ø20 ±0,1"};
+        << utf16WithMark(text, QStringConverter::Utf16LE) << QStringList {"Общие"} << QStringList {"Ø20 ±0,1"};
     QTest::newRow("utf-16 BE with byte order mark")
-        << utf16WithMark(text, QStringConverter::Utf16BE) << QStringList{"Общие"} << QStringList{"Ø20 ±0,1"};
+        << utf16WithMark(text, QStringConverter::Utf16BE) << QStringList {"Общие"} << QStringList {"Ø20 ±0,1"};
     QTest::newRow("utf-16 with a character beyond 16 bits")
-        << utf16WithMark(QStringLiteral("$$$Знаки\r\n😀\r\n"), QStringConverter::Utf16LE) << QStringList{"Знаки"}
-        << QStringList{"😀"};
+        << utf16WithMark(QStringLiteral("$$$Знаки\r\n😀\r\n"), QStringConverter::Utf16LE) << QStringList {"Знаки"}
+        << QStringList {"😀"};
     // Bytes that are no valid UTF-8 are Windows-1251: "Ґ" is 0xA5, "Ђ" 0x80.
     QTest::newRow("1251 that looks odd as utf-8")
-        << QByteArray("$$$\xC0\xE1\r\n\xA5\x80\r\n") << QStringList{"Аб"} << QStringList{"ҐЂ"};
+        << QByteArray("$$$\xC0\xE1\r\n\xA5\x80\r\n") << QStringList {"Аб"} << QStringList {"ҐЂ"};
 }
 
 void TestPhraseLibrary::unicodeFiles()
@@ -154,9 +151,9 @@ void TestPhraseLibrary::limits_data()
         fifty << name << "фраза";
     QTest::newRow("50 categories") << fifty << 50 << 1;
     QTest::newRow("empty categories beyond 50 are listed") << fifty + numbered("$$$Пусто", 51, 53) << 53 << 0;
-    QTest::newRow("500 phrases") << (QStringList{"$$$A"} + numbered("ф", 1, 500)) << 1 << 500;
+    QTest::newRow("500 phrases") << (QStringList {"$$$A"} + numbered("ф", 1, 500)) << 1 << 500;
     QTest::newRow("500 phrases in each of two categories")
-        << (QStringList{"$$$A"} + numbered("a", 1, 500) + QStringList{"$$$B"} + numbered("b", 1, 500)) << 2 << 500;
+        << (QStringList {"$$$A"} + numbered("a", 1, 500) + QStringList {"$$$B"} + numbered("b", 1, 500)) << 2 << 500;
 }
 
 void TestPhraseLibrary::limits()
@@ -178,23 +175,22 @@ void TestPhraseLibrary::refusals_data()
     QTest::addColumn<QString>("mentions");
 
     QTest::newRow("a phrase under the 51st category")
-        << cp1251Lines(numbered("$$$К", 1, 51) + QStringList{"ф"}) << "строка 52";
+        << cp1251Lines(numbered("$$$К", 1, 51) + QStringList {"ф"}) << "строка 52";
     QTest::newRow("an empty line under the 51st category")
-        << cp1251Lines(numbered("$$$К", 1, 50) + QStringList{"ф", "$$$лишняя", ""}) << "строка 53";
-    QTest::newRow("501st phrase")
-        << cp1251Lines(QStringList{"x", "$$$A"} + numbered("ф", 1, 501)) << "строка 503";
+        << cp1251Lines(numbered("$$$К", 1, 50) + QStringList {"ф", "$$$лишняя", ""}) << "строка 53";
+    QTest::newRow("501st phrase") << cp1251Lines(QStringList {"x", "$$$A"} + numbered("ф", 1, 501)) << "строка 503";
     QTest::newRow("no category line") << cp1251Lines({"фраза", "$$ не категория"}) << "$$$";
     QTest::newRow("empty file") << QByteArray() << "$$$";
     // With its mark the file is UTF-8 throughout: a stray byte is no reason to
     // read every line of it in the code page.
-    QTest::newRow("utf-8 with byte order mark and a bad byte")
-        << QByteArray("\xEF\xBB\xBF") + QStringLiteral("$$$Общие\r\nСталь\r\n").toUtf8() + "\xC0\xE1\r\n" +
-               QStringLiteral("$$$Сварка\r\n").toUtf8()
-        << "строка 3";
+    QTest::newRow("utf-8 with byte order mark and a bad byte") << QByteArray("\xEF\xBB\xBF")
+            + QStringLiteral("$$$Общие\r\nСталь\r\n").toUtf8() + "\xC0\xE1\r\n"
+            + QStringLiteral("$$$Сварка\r\n").toUtf8() << "строка 3";
     QTest::newRow("utf-8 with byte order mark, a bad byte after LF lines")
         << QByteArray("\xEF\xBB\xBF$$$A\nb\n\nd\xFF\n") << "строка 4";
     QTest::newRow("utf-16 with a lone surrogate")
-        << utf16WithMark(QStringLiteral("$$$A\r\nb\r\n"), QStringConverter::Utf16LE) + QByteArray::fromHex("3dd863000d000a00")
+        << utf16WithMark(QStringLiteral("$$$A\r\nb\r\n"), QStringConverter::Utf16LE)
+            + QByteArray::fromHex("3dd863000d000a00")
         << "строка 3";
     QTest::newRow("utf-16 cut in the middle of a character")
         << utf16WithMark(QStringLiteral("$$$A\r\nb"), QStringConverter::Utf16BE).chopped(1) << "строка 2";
@@ -218,10 +214,14 @@ void TestPhraseLibrary::whatStandsInTheFilesPlace_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("nothing") << "nothing" << "Не найден файл базы фраз";
-    QTest::newRow("a folder") << "folder" << "это папка, а не файл";
-    QTest::newRow("a link to nothing") << "dangling" << "это ссылка, которая никуда не ведёт или ведёт по кругу";
-    QTest::newRow("a link to itself") << "loop" << "это ссылка, которая никуда не ведёт или ведёт по кругу";
+    QTest::newRow("nothing") << "nothing"
+                             << "Не найден файл базы фраз";
+    QTest::newRow("a folder") << "folder"
+                              << "это папка, а не файл";
+    QTest::newRow("a link to nothing") << "dangling"
+                                       << "это ссылка, которая никуда не ведёт или ведёт по кругу";
+    QTest::newRow("a link to itself") << "loop"
+                                      << "это ссылка, которая никуда не ведёт или ведёт по кругу";
 }
 
 void TestPhraseLibrary::whatStandsInTheFilesPlace()
@@ -258,19 +258,18 @@ void TestPhraseLibrary::addingAPhrase_data()
     QTest::newRow("the last category") << QByteArray("$$$A\r\nx\r\n$$$B\r\nz\r\n") << 2 << "n"
                                        << QByteArray("$$$A\r\nx\r\n$$$B\r\nz\r\nn\r\n");
     QTest::newRow("empty lines at the category's end stay after it")
-        << QByteArray("$$$A\r\nx\r\n\r\n\r\n$$$B\r\n") << 1 << "n"
-        << QByteArray("$$$A\r\nx\r\nn\r\n\r\n\r\n$$$B\r\n");
-    QTest::newRow("a category without phrases") << QByteArray("$$$A\r\n$$$B\r\nz\r\n") << 1 << "n"
-                                                << QByteArray("$$$A\r\nn\r\n$$$B\r\nz\r\n");
+        << QByteArray("$$$A\r\nx\r\n\r\n\r\n$$$B\r\n") << 1 << "n" << QByteArray("$$$A\r\nx\r\nn\r\n\r\n\r\n$$$B\r\n");
+    QTest::newRow("a category without phrases")
+        << QByteArray("$$$A\r\n$$$B\r\nz\r\n") << 1 << "n" << QByteArray("$$$A\r\nn\r\n$$$B\r\nz\r\n");
     QTest::newRow("a last line without a line end keeps its form")
         << QByteArray("$$$A\r\nx") << 1 << "n" << QByteArray("$$$A\r\nx\r\nn");
     QTest::newRow("a file of one category line") << QByteArray("$$$A") << 1 << "n" << QByteArray("$$$A\r\nn");
     QTest::newRow("LF line ends") << QByteArray("$$$A\nx\n$$$B\n") << 1 << "n" << QByteArray("$$$A\nx\nn\n$$$B\n");
     QTest::newRow("lines above the first category stay")
         << QByteArray("note\r\n$$$A\r\nx\r\n") << 1 << "n" << QByteArray("note\r\n$$$A\r\nx\r\nn\r\n");
-    QTest::newRow("UTF-8 without a mark") << QStringLiteral("$$$Общие\nСталь\n").toUtf8() << 1
-                                          << QStringLiteral("Сталь ≤ 45")
-                                          << QStringLiteral("$$$Общие\nСталь\nСталь ≤ 45\n").toUtf8();
+    QTest::newRow("UTF-8 without a mark")
+        << QStringLiteral("$$$Общие\nСталь\n").toUtf8() << 1 << QStringLiteral("Сталь ≤ 45")
+        << QStringLiteral("$$$Общие\nСталь\nСталь ≤ 45\n").toUtf8();
     QTest::newRow("UTF-8 with its mark") << QByteArray("\xEF\xBB\xBF$$$A\r\nx\r\n") << 1 << QStringLiteral("я")
                                          << QByteArray("\xEF\xBB\xBF$$$A\r\nx\r\n\xD1\x8F\r\n");
     QTest::newRow("UTF-16 LE with its mark")
@@ -307,11 +306,13 @@ void TestPhraseLibrary::addingAPhraseRefused_data()
     QByteArray full("$$$A\r\n");
     for (int i = 1; i <= MaxPhrases; ++i)
         full += "p" + QByteArray::number(i) + "\r\n";
-    QTest::newRow("a phrase the category holds") << small << 1 << QStringLiteral("Сталь 45")
-                                                 << QStringLiteral("Фраза «Сталь 45» уже есть в категории «Общие».");
+    QTest::newRow("a phrase the category holds")
+        << small << 1 << QStringLiteral("Сталь 45") << QStringLiteral("Фраза «Сталь 45» уже есть в категории «Общие».");
     QTest::newRow("an empty row") << small << 1 << QString() << QStringLiteral("Пустую строку нельзя добавить");
-    QTest::newRow("blanks only") << small << 1 << QStringLiteral("   ") << QStringLiteral("Пустую строку нельзя добавить");
-    QTest::newRow("a category line") << small << 1 << QStringLiteral("$$$Новая") << QStringLiteral("начинается с «$$$»");
+    QTest::newRow("blanks only") << small << 1 << QStringLiteral("   ")
+                                 << QStringLiteral("Пустую строку нельзя добавить");
+    QTest::newRow("a category line") << small << 1 << QStringLiteral("$$$Новая")
+                                     << QStringLiteral("начинается с «$$$»");
     QTest::newRow("a line break") << small << 1 << QStringLiteral("a\nb") << QStringLiteral("перевод строки");
     QTest::newRow("a full category") << full << 1 << QStringLiteral("p501")
                                      << QStringLiteral("В категории «A» уже 500 фраз, больше в ней не поместится.");

@@ -51,13 +51,13 @@ QStringList profileLines(int n)
 
 QStringList profileEntries(int n)
 {
-    QStringList out{":0:"};
+    QStringList out {":0:"};
     for (int p = 1; p <= n; ++p)
         out << QStringLiteral("P%1:1:r%1").arg(p);
     return out;
 }
 
-} // namespace
+}  // namespace
 
 class TestProfileStore : public QObject
 {
@@ -91,34 +91,32 @@ void TestProfileStore::load_data()
     QTest::addColumn<QStringList>("entries");
 
     QTest::newRow("three rows, then a profile without rows")
-        << QStringList{"$$$Корпус", "Сталь 45.", "HRC 40...45.", "Покрытие Хим.Окс.прм.", "$$$Пустой"}
-        << QStringList{":0:", "Корпус:3:Сталь 45.;HRC 40...45.;Покрытие Хим.Окс.прм.", "Пустой:0:"};
-    QTest::newRow("empty lines are empty rows")
-        << QStringList{"$$$A", "", "b", ""} << QStringList{":0:", "A:3:;b;"};
+        << QStringList {"$$$Корпус", "Сталь 45.", "HRC 40...45.", "Покрытие Хим.Окс.прм.", "$$$Пустой"}
+        << QStringList {":0:", "Корпус:3:Сталь 45.;HRC 40...45.;Покрытие Хим.Окс.прм.", "Пустой:0:"};
+    QTest::newRow("empty lines are empty rows") << QStringList {"$$$A", "", "b", ""} << QStringList {":0:", "A:3:;b;"};
     QTest::newRow("lines above the first profile are ignored")
-        << QStringList{"x", "y", "$$$A", "a"} << QStringList{":0:", "A:1:a"};
+        << QStringList {"x", "y", "$$$A", "a"} << QStringList {":0:", "A:1:a"};
     QTest::newRow("$$$ alone names a profile with an empty name")
-        << QStringList{"$$$", "a"} << QStringList{":0:", ":1:a"};
-    QTest::newRow("names are not trimmed")
-        << QStringList{"$$$  Вал ", "a"} << QStringList{":0:", "  Вал :1:a"};
+        << QStringList {"$$$", "a"} << QStringList {":0:", ":1:a"};
+    QTest::newRow("names are not trimmed") << QStringList {"$$$  Вал ", "a"} << QStringList {":0:", "  Вал :1:a"};
     QTest::newRow("a row beginning with $$$ opens a profile")
-        << QStringList{"$$$A", "a", "$$$b", "c"} << QStringList{":0:", "A:1:a", "b:1:c"};
-    QTest::newRow("empty file") << QStringList{} << QStringList{":0:"};
-    QTest::newRow("50 profiles of 50 rows")
-        << [] {
-               QStringList lines;
-               for (int p = 1; p <= 50; ++p)
-                   lines << QStringLiteral("$$$P%1").arg(p) << numbered("r", 1, 50);
-               return lines;
-           }()
-        << [] {
-               QStringList out{":0:"};
-               for (int p = 1; p <= 50; ++p)
-                   out << QStringLiteral("P%1:50:").arg(p) + numbered("r", 1, 50).join(QLatin1Char(';'));
-               return out;
-           }();
+        << QStringList {"$$$A", "a", "$$$b", "c"} << QStringList {":0:", "A:1:a", "b:1:c"};
+    QTest::newRow("empty file") << QStringList {} << QStringList {":0:"};
+    QTest::newRow("50 profiles of 50 rows") <<
+        [] {
+            QStringList lines;
+            for (int p = 1; p <= 50; ++p)
+                lines << QStringLiteral("$$$P%1").arg(p) << numbered("r", 1, 50);
+            return lines;
+        }() <<
+        [] {
+            QStringList out {":0:"};
+            for (int p = 1; p <= 50; ++p)
+                out << QStringLiteral("P%1:50:").arg(p) + numbered("r", 1, 50).join(QLatin1Char(';'));
+            return out;
+        }();
     QTest::newRow("a 51st profile without rows is kept")
-        << (profileLines(50) + QStringList{"$$$P51"}) << (profileEntries(50) + QStringList{"P51:0:"});
+        << (profileLines(50) + QStringList {"$$$P51"}) << (profileEntries(50) + QStringList {"P51:0:"});
 }
 
 void TestProfileStore::load()
@@ -141,10 +139,9 @@ void TestProfileStore::loadRefusals_data()
     QTest::addColumn<QString>("mentions");
 
     QTest::newRow("51st profile with a row") << profileLines(51) << "строка 102";
-    QTest::newRow("51 rows in a profile")
-        << (QStringList{"$$$A"} + numbered("r", 1, 51)) << "строка 52";
+    QTest::newRow("51 rows in a profile") << (QStringList {"$$$A"} + numbered("r", 1, 51)) << "строка 52";
     QTest::newRow("51 rows after lines above the first profile")
-        << (QStringList{"x", "$$$B", "b", "$$$A"} + numbered("r", 1, 51)) << "строка 55";
+        << (QStringList {"x", "$$$B", "b", "$$$A"} + numbered("r", 1, 51)) << "строка 55";
 }
 
 void TestProfileStore::loadRefusals()
@@ -177,10 +174,14 @@ void TestProfileStore::whatStandsInTheFilesPlace_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("nothing") << "nothing" << "Не найден файл профилей";
-    QTest::newRow("a folder") << "folder" << "это папка, а не файл";
-    QTest::newRow("a link to nothing") << "dangling" << "это ссылка, которая никуда не ведёт или ведёт по кругу";
-    QTest::newRow("a link to itself") << "loop" << "это ссылка, которая никуда не ведёт или ведёт по кругу";
+    QTest::newRow("nothing") << "nothing"
+                             << "Не найден файл профилей";
+    QTest::newRow("a folder") << "folder"
+                              << "это папка, а не файл";
+    QTest::newRow("a link to nothing") << "dangling"
+                                       << "это ссылка, которая никуда не ведёт или ведёт по кругу";
+    QTest::newRow("a link to itself") << "loop"
+                                      << "это ссылка, которая никуда не ведёт или ведёт по кругу";
 }
 
 void TestProfileStore::whatStandsInTheFilesPlace()
@@ -211,14 +212,14 @@ void TestProfileStore::otherEncodings_data()
     QTest::addColumn<QStringList>("entries");
 
     const QString text = QStringLiteral("$$$Корпус\r\nСталь 45\r\n$$$Вал\r\nHRC 40\r\n");
-    const QStringList entries{":0:", "Корпус:1:Сталь 45", "Вал:1:HRC 40"};
+    const QStringList entries {":0:", "Корпус:1:Сталь 45", "Вал:1:HRC 40"};
     // Read as the code page, the mark would make the first header a stray line.
     QTest::newRow("utf-8 with byte order mark") << QByteArray("\xEF\xBB\xBF") + text.toUtf8() << entries;
     QTest::newRow("utf-8, LF only") << QStringLiteral("$$$Корпус\nСталь 45\n$$$Вал\nHRC 40").toUtf8() << entries;
     QTest::newRow("utf-16 LE with byte order mark") << utf16WithMark(text, QStringConverter::Utf16LE) << entries;
     QTest::newRow("utf-16 BE with byte order mark") << utf16WithMark(text, QStringConverter::Utf16BE) << entries;
-    QTest::newRow("blank lines only") << QByteArray("\r\n  \r\n") << QStringList{":0:"};
-    QTest::newRow("a byte order mark alone") << QByteArray("\xEF\xBB\xBF") << QStringList{":0:"};
+    QTest::newRow("blank lines only") << QByteArray("\r\n  \r\n") << QStringList {":0:"};
+    QTest::newRow("a byte order mark alone") << QByteArray("\xEF\xBB\xBF") << QStringList {":0:"};
 }
 
 void TestProfileStore::otherEncodings()
@@ -239,8 +240,7 @@ void TestProfileStore::unreadableFileRefused_data()
     QTest::newRow("text without a profile") << cp1251Lines({"Сталь 45", "HRC 40"}) << "$$$";
     QTest::newRow("utf-16 without its byte order mark")
         << utf16WithMark(QStringLiteral("$$$Корпус\r\nСталь 45\r\n"), QStringConverter::Utf16LE).sliced(2) << "$$$";
-    QTest::newRow("a bad byte under a utf-8 mark")
-        << QByteArray("\xEF\xBB\xBF$$$A\r\n\xC0\r\n$$$B\r\n") << "строка 2";
+    QTest::newRow("a bad byte under a utf-8 mark") << QByteArray("\xEF\xBB\xBF$$$A\r\n\xC0\r\n$$$B\r\n") << "строка 2";
 }
 
 // Such a file would be written back empty, or without what could not be read.
@@ -264,72 +264,67 @@ void TestProfileStore::unreadableFileRefused()
 
 void TestProfileStore::operations_data()
 {
-    QTest::addColumn<QStringList>("lines");     // the file the store is loaded from
-    QTest::addColumn<QStringList>("ops");       // "store NAME|row;row" or "delete p"
+    QTest::addColumn<QStringList>("lines");  // the file the store is loaded from
+    QTest::addColumn<QStringList>("ops");  // "store NAME|row;row" or "delete p"
     QTest::addColumn<QStringList>("entries");
-    QTest::addColumn<QString>("refusal");       // part of the last refusal, "" for none
+    QTest::addColumn<QString>("refusal");  // part of the last refusal, "" for none
 
-    const QStringList three{"$$$A", "a1", "a2", "$$$B", "b1", "b2", "b3", "$$$C", "c1"};
+    const QStringList three {"$$$A", "a1", "a2", "$$$B", "b1", "b2", "b3", "$$$C", "c1"};
 
     QTest::newRow("a new name is added at the end")
-        << three << QStringList{"store D|d1;d2"}
-        << QStringList{":0:", "A:2:a1;a2", "B:3:b1;b2;b3", "C:1:c1", "D:2:d1;d2"} << "";
+        << three << QStringList {"store D|d1;d2"}
+        << QStringList {":0:", "A:2:a1;a2", "B:3:b1;b2;b3", "C:1:c1", "D:2:d1;d2"} << "";
     QTest::newRow("the same name replaces, four rows over seven")
-        << QStringList{"$$$A", "1", "2", "3", "4", "5", "6", "7", "$$$B", "b"}
-        << QStringList{"store A|w;x;y;z"} << QStringList{":0:", "A:4:w;x;y;z", "B:1:b"} << "";
+        << QStringList {"$$$A", "1", "2", "3", "4", "5", "6", "7", "$$$B", "b"} << QStringList {"store A|w;x;y;z"}
+        << QStringList {":0:", "A:4:w;x;y;z", "B:1:b"} << "";
     QTest::newRow("of two equal names the last is replaced")
-        << QStringList{"$$$A", "first", "$$$A", "second"} << QStringList{"store A|new"}
-        << QStringList{":0:", "A:1:first", "A:1:new"} << "";
+        << QStringList {"$$$A", "first", "$$$A", "second"} << QStringList {"store A|new"}
+        << QStringList {":0:", "A:1:first", "A:1:new"} << "";
     QTest::newRow("names are compared exactly")
-        << QStringList{"$$$Вал", "a"} << QStringList{"store вал|b", "store Вал |c"}
-        << QStringList{":0:", "Вал:1:a", "вал:1:b", "Вал :1:c"} << "";
-    QTest::newRow("Нет stores nothing")
-        << three << QStringList{"store Нет|x"}
-        << QStringList{":0:", "A:2:a1;a2", "B:3:b1;b2;b3", "C:1:c1"} << "";
+        << QStringList {"$$$Вал", "a"} << QStringList {"store вал|b", "store Вал |c"}
+        << QStringList {":0:", "Вал:1:a", "вал:1:b", "Вал :1:c"} << "";
+    QTest::newRow("Нет stores nothing") << three << QStringList {"store Нет|x"}
+                                        << QStringList {":0:", "A:2:a1;a2", "B:3:b1;b2;b3", "C:1:c1"} << "";
     QTest::newRow("an empty name stores under Нет")
-        << three << QStringList{"store |x;"}
-        << QStringList{":2:x;", "A:2:a1;a2", "B:3:b1;b2;b3", "C:1:c1"} << "";
+        << three << QStringList {"store |x;"} << QStringList {":2:x;", "A:2:a1;a2", "B:3:b1;b2;b3", "C:1:c1"} << "";
     QTest::newRow("deleting the second of three moves the third up")
-        << three << QStringList{"delete 2"} << QStringList{":0:", "A:2:a1;a2", "C:1:c1"} << "";
+        << three << QStringList {"delete 2"} << QStringList {":0:", "A:2:a1;a2", "C:1:c1"} << "";
     QTest::newRow("deleting the first and then the last")
-        << three << QStringList{"delete 1", "delete 2"} << QStringList{":0:", "B:3:b1;b2;b3"} << "";
+        << three << QStringList {"delete 1", "delete 2"} << QStringList {":0:", "B:3:b1;b2;b3"} << "";
     QTest::newRow("deleting Нет or a typed name does nothing")
-        << three << QStringList{"delete 0", "delete -1", "delete 4"}
-        << QStringList{":0:", "A:2:a1;a2", "B:3:b1;b2;b3", "C:1:c1"} << "";
-    QTest::newRow("50 rows are stored")
-        << QStringList{} << QStringList{"store A|" + numbered("r", 1, 50).join(';')}
-        << QStringList{":0:", "A:50:" + numbered("r", 1, 50).join(';')} << "";
-    QTest::newRow("51 rows are refused")
-        << QStringList{"$$$A", "a"} << QStringList{"store A|" + numbered("r", 1, 51).join(';')}
-        << QStringList{":0:", "A:1:a"} << "в нём 51 строка,";
+        << three << QStringList {"delete 0", "delete -1", "delete 4"}
+        << QStringList {":0:", "A:2:a1;a2", "B:3:b1;b2;b3", "C:1:c1"} << "";
+    QTest::newRow("50 rows are stored") << QStringList {} << QStringList {"store A|" + numbered("r", 1, 50).join(';')}
+                                        << QStringList {":0:", "A:50:" + numbered("r", 1, 50).join(';')} << "";
+    QTest::newRow("51 rows are refused") << QStringList {"$$$A", "a"}
+                                         << QStringList {"store A|" + numbered("r", 1, 51).join(';')}
+                                         << QStringList {":0:", "A:1:a"} << "в нём 51 строка,";
     QTest::newRow("51 rows are refused under an empty name too")
-        << QStringList{} << QStringList{"store |" + numbered("r", 1, 51).join(';')}
-        << QStringList{":0:"} << "51";
+        << QStringList {} << QStringList {"store |" + numbered("r", 1, 51).join(';')} << QStringList {":0:"} << "51";
     QTest::newRow("a 51st profile is refused")
-        << profileLines(50) << QStringList{"store Новый|x"} << profileEntries(50) << "уже есть 50 профилей,";
+        << profileLines(50) << QStringList {"store Новый|x"} << profileEntries(50) << "уже есть 50 профилей,";
     QTest::newRow("an empty profile beyond 50 takes no rows")
-        << (profileLines(50) + QStringList{"$$$P51"}) << QStringList{"store P51|x"}
-        << (profileEntries(50) + QStringList{"P51:0:"}) << "51";
+        << (profileLines(50) + QStringList {"$$$P51"}) << QStringList {"store P51|x"}
+        << (profileEntries(50) + QStringList {"P51:0:"}) << "51";
     QTest::newRow("with 50 profiles one can still be replaced")
-        << profileLines(50) << QStringList{"store P7|x"}
+        << profileLines(50) << QStringList {"store P7|x"}
         << profileEntries(50).replaceInStrings(QStringLiteral("P7:1:r7"), QStringLiteral("P7:1:x")) << "";
     QTest::newRow("with 50 profiles, delete one, then add one")
-        << profileLines(50) << QStringList{"delete 50", "store Q|x"}
-        << (profileEntries(49) + QStringList{"Q:1:x"}) << "";
+        << profileLines(50) << QStringList {"delete 50", "store Q|x"} << (profileEntries(49) + QStringList {"Q:1:x"})
+        << "";
     QTest::newRow("a row beginning with $$$ is refused")
-        << three << QStringList{"store B|ok;$$$ не имя"}
-        << QStringList{":0:", "A:2:a1;a2", "B:3:b1;b2;b3", "C:1:c1"} << "строка 2";
+        << three << QStringList {"store B|ok;$$$ не имя"} << QStringList {":0:", "A:2:a1;a2", "B:3:b1;b2;b3", "C:1:c1"}
+        << "строка 2";
     QTest::newRow("$$$ inside a row is fine")
-        << QStringList{} << QStringList{"store A|цена $$$"} << QStringList{":0:", "A:1:цена $$$"} << "";
+        << QStringList {} << QStringList {"store A|цена $$$"} << QStringList {":0:", "A:1:цена $$$"} << "";
     QTest::newRow("a row Windows-1251 cannot hold is refused")
-        << three << QStringList{"store A|±0,1;°;Ø20"}
-        << QStringList{":0:", "A:2:a1;a2", "B:3:b1;b2;b3", "C:1:c1"} << "строке 3";
+        << three << QStringList {"store A|±0,1;°;Ø20"} << QStringList {":0:", "A:2:a1;a2", "B:3:b1;b2;b3", "C:1:c1"}
+        << "строке 3";
     QTest::newRow("a name Windows-1251 cannot hold is refused")
-        << three << QStringList{"store Ø20|x"}
-        << QStringList{":0:", "A:2:a1;a2", "B:3:b1;b2;b3", "C:1:c1"} << "Ø";
+        << three << QStringList {"store Ø20|x"} << QStringList {":0:", "A:2:a1;a2", "B:3:b1;b2;b3", "C:1:c1"} << "Ø";
     QTest::newRow("a row with a line break is refused")
-        << three << QStringList{"store D|a\nb"}
-        << QStringList{":0:", "A:2:a1;a2", "B:3:b1;b2;b3", "C:1:c1"} << "строка 1";
+        << three << QStringList {"store D|a\nb"} << QStringList {":0:", "A:2:a1;a2", "B:3:b1;b2;b3", "C:1:c1"}
+        << "строка 1";
 }
 
 void TestProfileStore::operations()
@@ -378,8 +373,8 @@ void TestProfileStore::saveAndLoad()
     const QString path = dir.filePath(ProfileStore::fileName());
     store.SaveProfiles(path);
 
-    const QByteArray expected = cp1251Lines({"$$$Корпус", "Сталь 45 ±0,5.", "", "Нагреть до 850°.", "¤20",
-                                             "$$$ Пробел ", "", "$$$Вал", "a", "b"});
+    const QByteArray expected = cp1251Lines(
+        {"$$$Корпус", "Сталь 45 ±0,5.", "", "Нагреть до 850°.", "¤20", "$$$ Пробел ", "", "$$$Вал", "a", "b"});
     QCOMPARE(readBytes(path), expected);
 
     const ProfileStore again = ProfileStore::load(path);
@@ -387,7 +382,7 @@ void TestProfileStore::saveAndLoad()
     QCOMPARE(again.count(), 3);
     for (int p = 1; p <= store.count(); ++p)
         QCOMPARE(again.rows(p), store.rows(p));
-    QCOMPARE(store.rows(0), QStringList{"только в памяти"});
+    QCOMPARE(store.rows(0), QStringList {"только в памяти"});
     QCOMPARE(again.rows(0), QStringList());
 
     // Saving again replaces the file as a whole.
@@ -503,7 +498,8 @@ void TestProfileStore::aSaveKeepsWhatWindows1251CannotCarry()
     QFETCH(QString, row);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    const QString path = writeFile(dir, (QStringLiteral("$$$") + name + QStringLiteral("\r\n") + row + QStringLiteral("\r\n")).toUtf8());
+    const QString path = writeFile(
+        dir, (QStringLiteral("$$$") + name + QStringLiteral("\r\n") + row + QStringLiteral("\r\n")).toUtf8());
     ProfileStore store = ProfileStore::load(path);
     QCOMPARE(store.names().last(), name);
     QVERIFY(!store.StoreProfile(QStringLiteral("Крышка"), {QStringLiteral("Сталь 20")}));

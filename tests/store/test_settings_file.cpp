@@ -22,10 +22,7 @@ class TestSettingsFile : public QObject
     }
 
     // The file's lines as they stand, read past the store.
-    QStringList rawLines() const
-    {
-        return TextCodec::splitFileLines(TextCodec::decode1251(TextFile::readAll(path())));
-    }
+    QStringList rawLines() const { return TextCodec::splitFileLines(TextCodec::decode1251(TextFile::readAll(path()))); }
 
 private Q_SLOTS:
     void reading_data()
@@ -40,35 +37,72 @@ private Q_SLOTS:
 
         QTest::newRow("old style with corrections")
             << QByteArray("-10\r\n5\r\n-7\r\n7\r\n1\r\n1\r\n") << "ru_RU" << -0.01f << 0.005f << -7.f << 7.f << true;
-        QTest::newRow("new style") << QByteArray("0\r\n0\r\n15\r\n6\r\n0\r\n0\r\n") << "ru_RU" << 0.f << 0.f << 15.f << 6.f << false;
-        QTest::newRow("period 01") << QByteArray("0\r\n0\r\n15\r\n6\r\n01\r\n0\r\n") << "ru_RU" << 0.f << 0.f << 15.f << 6.f << true;
-        QTest::newRow("period 1,0 russian") << QByteArray("0\r\n0\r\n15\r\n6\r\n1,0\r\n0\r\n") << "ru_RU" << 0.f << 0.f << 15.f << 6.f << true;
-        QTest::newRow("period 1.0 C") << QByteArray("0\r\n0\r\n15\r\n6\r\n1.0\r\n0\r\n") << "C" << 0.f << 0.f << 15.f << 6.f << true;
-        QTest::newRow("period 2") << QByteArray("0\r\n0\r\n15\r\n6\r\n2\r\n0\r\n") << "ru_RU" << 0.f << 0.f << 15.f << 6.f << false;
-        QTest::newRow("period -1") << QByteArray("0\r\n0\r\n15\r\n6\r\n-1\r\n0\r\n") << "ru_RU" << 0.f << 0.f << 15.f << 6.f << false;
-        QTest::newRow("period 0,5") << QByteArray("0\r\n0\r\n15\r\n6\r\n0,5\r\n0\r\n") << "ru_RU" << 0.f << 0.f << 15.f << 6.f << false;
-        QTest::newRow("blanks around") << QByteArray("  12  \r\n0\r\n 2,5\r\n6 \r\n 1 \r\n2\r\n") << "ru_RU" << 0.012f << 0.f << 2.5f << 6.f << true;
-        QTest::newRow("five lines serve") << QByteArray("0\r\n0\r\n15\r\n6\r\n0\r\n") << "ru_RU" << 0.f << 0.f << 15.f << 6.f << false;
-        QTest::newRow("bare LF and a sign") << QByteArray("+3\n0\n15\n6\n0\n0\n") << "C" << 0.003f << 0.f << 15.f << 6.f << false;
+        QTest::newRow("new style") << QByteArray("0\r\n0\r\n15\r\n6\r\n0\r\n0\r\n") << "ru_RU" << 0.f << 0.f << 15.f
+                                   << 6.f << false;
+        QTest::newRow("period 01") << QByteArray("0\r\n0\r\n15\r\n6\r\n01\r\n0\r\n") << "ru_RU" << 0.f << 0.f << 15.f
+                                   << 6.f << true;
+        QTest::newRow("period 1,0 russian")
+            << QByteArray("0\r\n0\r\n15\r\n6\r\n1,0\r\n0\r\n") << "ru_RU" << 0.f << 0.f << 15.f << 6.f << true;
+        QTest::newRow("period 1.0 C") << QByteArray("0\r\n0\r\n15\r\n6\r\n1.0\r\n0\r\n") << "C" << 0.f << 0.f << 15.f
+                                      << 6.f << true;
+        QTest::newRow("period 2") << QByteArray("0\r\n0\r\n15\r\n6\r\n2\r\n0\r\n") << "ru_RU" << 0.f << 0.f << 15.f
+                                  << 6.f << false;
+        QTest::newRow("period -1") << QByteArray("0\r\n0\r\n15\r\n6\r\n-1\r\n0\r\n") << "ru_RU" << 0.f << 0.f << 15.f
+                                   << 6.f << false;
+        QTest::newRow("period 0,5") << QByteArray("0\r\n0\r\n15\r\n6\r\n0,5\r\n0\r\n") << "ru_RU" << 0.f << 0.f << 15.f
+                                    << 6.f << false;
+        QTest::newRow("blanks around") << QByteArray("  12  \r\n0\r\n 2,5\r\n6 \r\n 1 \r\n2\r\n") << "ru_RU" << 0.012f
+                                       << 0.f << 2.5f << 6.f << true;
+        QTest::newRow("five lines serve")
+            << QByteArray("0\r\n0\r\n15\r\n6\r\n0\r\n") << "ru_RU" << 0.f << 0.f << 15.f << 6.f << false;
+        QTest::newRow("bare LF and a sign")
+            << QByteArray("+3\n0\n15\n6\n0\n0\n") << "C" << 0.003f << 0.f << 15.f << 6.f << false;
         // An editor may save the file in another encoding with its mark.
         QTest::newRow("UTF-8 with its mark") << QByteArray("\xEF\xBB\xBF-10\r\n5\r\n-7\r\n7\r\n1\r\n1\r\n") << "C"
                                              << -0.01f << 0.005f << -7.f << 7.f << true;
-        QTest::newRow("UTF-16 LE with its mark")
-            << QByteArray("\xFF\xFE" "-\0" "1\0" "0\0" "\r\0\n\0" "5\0\r\0\n\0" "-\0" "7\0\r\0\n\0" "7\0\r\0\n\0"
-                          "1\0\r\0\n\0" "1\0\r\0\n\0", 44)
-            << "C" << -0.01f << 0.005f << -7.f << 7.f << true;
-        QTest::newRow("UTF-16 BE with its mark, CR alone")
-            << QByteArray("\xFE\xFF" "\0" "3" "\0\r" "\0" "4" "\0\r" "\0" "1" "\0" "5" "\0\r" "\0" "6" "\0\r" "\0" "0"
-                          "\0\r", 24)
-            << "C" << 0.003f << 0.004f << 15.f << 6.f << false;
+        QTest::newRow("UTF-16 LE with its mark") << QByteArray("\xFF\xFE"
+                                                               "-\0"
+                                                               "1\0"
+                                                               "0\0"
+                                                               "\r\0\n\0"
+                                                               "5\0\r\0\n\0"
+                                                               "-\0"
+                                                               "7\0\r\0\n\0"
+                                                               "7\0\r\0\n\0"
+                                                               "1\0\r\0\n\0"
+                                                               "1\0\r\0\n\0",
+                                                               44)
+                                                 << "C" << -0.01f << 0.005f << -7.f << 7.f << true;
+        QTest::newRow("UTF-16 BE with its mark, CR alone") << QByteArray("\xFE\xFF"
+                                                                         "\0"
+                                                                         "3"
+                                                                         "\0\r"
+                                                                         "\0"
+                                                                         "4"
+                                                                         "\0\r"
+                                                                         "\0"
+                                                                         "1"
+                                                                         "\0"
+                                                                         "5"
+                                                                         "\0\r"
+                                                                         "\0"
+                                                                         "6"
+                                                                         "\0\r"
+                                                                         "\0"
+                                                                         "0"
+                                                                         "\0\r",
+                                                                         24)
+                                                           << "C" << 0.003f << 0.004f << 15.f << 6.f << false;
         // Only the lines read matter: a tail of anything, however long, is not read.
-        QTest::newRow("a long broken tail after the lines")
-            << QByteArray("\xEF\xBB\xBF" "0\r\n0\r\n15\r\n6\r\n0\r\n0\r\n") + QByteArray(4 << 20, '\xFF') << "C" << 0.f
-            << 0.f << 15.f << 6.f << false;
+        QTest::newRow("a long broken tail after the lines") << QByteArray("\xEF\xBB\xBF"
+                                                                          "0\r\n0\r\n15\r\n6\r\n0\r\n0\r\n")
+                + QByteArray(4 << 20, '\xFF') << "C" << 0.f << 0.f
+                                                            << 15.f << 6.f << false;
         QTest::newRow("a line of a thousand signs still serves")
             << QByteArray("0\r\n0\r\n15\r\n6\r\n0\r\n") + QByteArray(1000, 'x') << "C" << 0.f << 0.f << 15.f << 6.f
             << false;
-        QTest::newRow("garbage sixth line ignored") << QByteArray("0\r\n0\r\n15\r\n6\r\n0\r\nxyz\r\n") << "ru_RU" << 0.f << 0.f << 15.f << 6.f << false;
+        QTest::newRow("garbage sixth line ignored")
+            << QByteArray("0\r\n0\r\n15\r\n6\r\n0\r\nxyz\r\n") << "ru_RU" << 0.f << 0.f << 15.f << 6.f << false;
     }
 
     void reading()
@@ -95,18 +129,26 @@ private Q_SLOTS:
         QTest::addColumn<QString>("locale");
         QTest::addColumn<QString>("mentioned");
 
-        QTest::newRow("short file") << QByteArray("0\r\n0\r\n15\r\n6\r\n") << "ru_RU" << "нет строки 5";
-        QTest::newRow("empty file") << QByteArray() << "ru_RU" << "нет строки 1";
-        QTest::newRow("not a number") << QByteArray("0\r\n0\r\nабзац\r\n6\r\n0\r\n0\r\n") << "ru_RU" << "строка 3";
-        QTest::newRow("empty line") << QByteArray("0\r\n\r\n15\r\n6\r\n0\r\n0\r\n") << "ru_RU" << "строка 2";
-        QTest::newRow("two numbers") << QByteArray("0\r\n0\r\n15\r\n6\r\n1 1\r\n0\r\n") << "ru_RU" << "строка 5";
+        QTest::newRow("short file") << QByteArray("0\r\n0\r\n15\r\n6\r\n") << "ru_RU"
+                                    << "нет строки 5";
+        QTest::newRow("empty file") << QByteArray() << "ru_RU"
+                                    << "нет строки 1";
+        QTest::newRow("not a number") << QByteArray("0\r\n0\r\nабзац\r\n6\r\n0\r\n0\r\n") << "ru_RU"
+                                      << "строка 3";
+        QTest::newRow("empty line") << QByteArray("0\r\n\r\n15\r\n6\r\n0\r\n0\r\n") << "ru_RU"
+                                    << "строка 2";
+        QTest::newRow("two numbers") << QByteArray("0\r\n0\r\n15\r\n6\r\n1 1\r\n0\r\n") << "ru_RU"
+                                     << "строка 5";
         // A line longer than any value is refused at once, named.
         QTest::newRow("a number of a megabyte") << QByteArray(1 << 20, '7') << "C"
                                                 << "строка 1: строка длиннее 1000 знаков";
         QTest::newRow("a long third line") << QByteArray("0\r\n0\r\n") + QByteArray(1001, '1') + "\r\n6\r\n0\r\n"
-                                           << "C" << "строка 3: строка длиннее 1000 знаков";
-        QTest::newRow("a broken sequence in a marked file")
-            << QByteArray("\xEF\xBB\xBF" "0\r\n\xFF\r\n15\r\n6\r\n0\r\n") << "C" << "строка 2: байты, недопустимые";
+                                           << "C"
+                                           << "строка 3: строка длиннее 1000 знаков";
+        QTest::newRow("a broken sequence in a marked file") << QByteArray("\xEF\xBB\xBF"
+                                                                          "0\r\n\xFF\r\n15\r\n6\r\n0\r\n")
+                                                            << "C"
+                                                            << "строка 2: байты, недопустимые";
     }
 
     void refusals()
@@ -183,23 +225,22 @@ private Q_SLOTS:
         QTest::addColumn<bool>("numberPoint");
         QTest::addColumn<int>("preset");
         QTest::newRow("new style") << QByteArray(" -10 \r\n5\r\n15\r\n6\r\n0\r\n0\r\n")
-                                   << QStringList{" -10 ", "5", "15", "6"} << false << 0;
-        QTest::newRow("old style, period") << QByteArray("0\r\n0\r\n-7\r\n7\r\n1\r\n1\r\n")
-                                           << QStringList{"0", "0", "-7", "7"} << true << 1;
+                                   << QStringList {" -10 ", "5", "15", "6"} << false << 0;
+        QTest::newRow("old style, period")
+            << QByteArray("0\r\n0\r\n-7\r\n7\r\n1\r\n1\r\n") << QStringList {"0", "0", "-7", "7"} << true << 1;
         QTest::newRow("own values, not numbers")
-            << QByteArray("0\r\n0\r\nabc\r\n\r\n0\r\n2\r\n") << QStringList{"0", "0", "abc", ""} << false << 2;
-        QTest::newRow("any other preset text") << QByteArray("0\r\n0\r\n3\r\n4\r\n0\r\n 0\r\n")
-                                               << QStringList{"0", "0", "3", "4"} << false << 2;
-        QTest::newRow("a period only by exactly 1") << QByteArray("0\r\n0\r\n3\r\n4\r\n01\r\nx\r\n")
-                                                    << QStringList{"0", "0", "3", "4"} << false << 2;
+            << QByteArray("0\r\n0\r\nabc\r\n\r\n0\r\n2\r\n") << QStringList {"0", "0", "abc", ""} << false << 2;
+        QTest::newRow("any other preset text")
+            << QByteArray("0\r\n0\r\n3\r\n4\r\n0\r\n 0\r\n") << QStringList {"0", "0", "3", "4"} << false << 2;
+        QTest::newRow("a period only by exactly 1")
+            << QByteArray("0\r\n0\r\n3\r\n4\r\n01\r\nx\r\n") << QStringList {"0", "0", "3", "4"} << false << 2;
         // Written by the dialog in Windows-1251: bytes that would pass for
         // UTF-8 read back as they were written.
         QTest::newRow("Windows-1251 that passes for UTF-8")
             << QByteArray("50\xEF\xBB\xBF\r\n\xD0\xB0\r\n3\r\n4\r\n0\r\n2\r\n")
-            << QStringList{QStringLiteral("50п»ї"), QStringLiteral("Р°"), "3", "4"} << false << 2;
-        QTest::newRow("UTF-8 with its mark")
-            << QByteArray("\xEF\xBB\xBF\xD0\xB0\r\n0\r\n3\r\n4\r\n0\r\n2\r\n")
-            << QStringList{QStringLiteral("а"), "0", "3", "4"} << false << 2;
+            << QStringList {QStringLiteral("50п»ї"), QStringLiteral("Р°"), "3", "4"} << false << 2;
+        QTest::newRow("UTF-8 with its mark") << QByteArray("\xEF\xBB\xBF\xD0\xB0\r\n0\r\n3\r\n4\r\n0\r\n2\r\n")
+                                             << QStringList {QStringLiteral("а"), "0", "3", "4"} << false << 2;
     }
 
     void textsForTheDialog()
@@ -210,7 +251,7 @@ private Q_SLOTS:
         QFETCH(int, preset);
         writeRaw(file);
         const SettingsTexts texts = SettingsFile::readTexts(path());
-        QCOMPARE((QStringList{texts.x, texts.y, texts.paragraph, texts.indent}), boxes);
+        QCOMPARE((QStringList {texts.x, texts.y, texts.paragraph, texts.indent}), boxes);
         QCOMPARE(texts.numberPoint, numberPoint);
         QCOMPARE(texts.preset, preset);
     }
@@ -229,7 +270,9 @@ private Q_SLOTS:
     void savingReplacesTheWholeFile()
     {
         writeRaw("1\r\n2\r\n3\r\n4\r\n1\r\n2\r\nseventh line\r\n");
-        SettingsFile::SaveIni(path(), {QStringLiteral(" 12 "), QStringLiteral("-3,5"), QStringLiteral("15"), QStringLiteral("6"), false, 0});
+        SettingsFile::SaveIni(
+            path(),
+            {QStringLiteral(" 12 "), QStringLiteral("-3,5"), QStringLiteral("15"), QStringLiteral("6"), false, 0});
         QFile file(path());
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), QByteArray(" 12 \r\n-3,5\r\n15\r\n6\r\n0\r\n0\r\n"));
@@ -243,16 +286,21 @@ private Q_SLOTS:
 
     void savingThePresetAndPeriod()
     {
-        SettingsFile::SaveIni(path(), {QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("-7"), QStringLiteral("7"), true, 1});
-        QCOMPARE(rawLines().mid(4), (QStringList{QStringLiteral("1"), QStringLiteral("1")}));
-        SettingsFile::SaveIni(path(), {QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"), false, 2});
-        QCOMPARE(rawLines().mid(4), (QStringList{QStringLiteral("0"), QStringLiteral("2")}));
+        SettingsFile::SaveIni(
+            path(), {QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("-7"), QStringLiteral("7"), true, 1});
+        QCOMPARE(rawLines().mid(4), (QStringList {QStringLiteral("1"), QStringLiteral("1")}));
+        SettingsFile::SaveIni(
+            path(), {QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"), false, 2});
+        QCOMPARE(rawLines().mid(4), (QStringList {QStringLiteral("0"), QStringLiteral("2")}));
     }
 
     void savingRefusesWhatTheCodePageCannotHold()
     {
         writeRaw("0\r\n0\r\n15\r\n6\r\n0\r\n0\r\n");
-        QVERIFY_THROWS_EXCEPTION(ZarnError, SettingsFile::SaveIni(path(), {QStringLiteral("1α2"), QStringLiteral("0"), QStringLiteral("15"), QStringLiteral("6"), false, 0}));
+        QVERIFY_THROWS_EXCEPTION(ZarnError,
+                                 SettingsFile::SaveIni(path(),
+                                                       {QStringLiteral("1α2"), QStringLiteral("0"),
+                                                        QStringLiteral("15"), QStringLiteral("6"), false, 0}));
         QCOMPARE(rawLines().at(0), QStringLiteral("0"));
     }
 };

@@ -26,7 +26,7 @@ QLocale localeNamed(const QString &name)
         return swedish;
     return name == QLatin1String("ru") ? russian : cLocale;
 }
-}
+}  // namespace
 
 class TestTextAndNumbers : public QObject
 {
@@ -39,26 +39,44 @@ private Q_SLOTS:
         QTest::addColumn<QString>("locale");
         QTest::addColumn<QString>("text");
 
-        QTest::newRow("whole") << 21.f << "ru" << "21";
-        QTest::newRow("zero") << 0.f << "ru" << "0";
-        QTest::newRow("negative zero") << -0.f << "ru" << "0";
-        QTest::newRow("negative whole") << -7.f << "ru" << "-7";
-        QTest::newRow("half, comma") << 2.5f << "ru" << "2,5";
-        QTest::newRow("half, point") << 2.5f << "C" << "2.5";
-        QTest::newRow("tenth is not 0.100000001") << 0.1f << "ru" << "0,1";
-        QTest::newRow("small") << 0.005f << "C" << "0.005";
-        QTest::newRow("seven digits") << 1.f / 3.f << "C" << "0.3333333";
-        QTest::newRow("rounds to seven digits") << 123.456789f << "C" << "123.4568";
-        QTest::newRow("large stays plain") << 12345678.f << "C" << "12345680";
-        QTest::newRow("tiny stays plain") << 0.00001f << "C" << "0.00001";
-        QTest::newRow("negative fraction") << -0.25f << "ru" << "-0,25";
+        QTest::newRow("whole") << 21.f << "ru"
+                               << "21";
+        QTest::newRow("zero") << 0.f << "ru"
+                              << "0";
+        QTest::newRow("negative zero") << -0.f << "ru"
+                                       << "0";
+        QTest::newRow("negative whole") << -7.f << "ru"
+                                        << "-7";
+        QTest::newRow("half, comma") << 2.5f << "ru"
+                                     << "2,5";
+        QTest::newRow("half, point") << 2.5f << "C"
+                                     << "2.5";
+        QTest::newRow("tenth is not 0.100000001") << 0.1f << "ru"
+                                                  << "0,1";
+        QTest::newRow("small") << 0.005f << "C"
+                               << "0.005";
+        QTest::newRow("seven digits") << 1.f / 3.f << "C"
+                                      << "0.3333333";
+        QTest::newRow("rounds to seven digits") << 123.456789f << "C"
+                                                << "123.4568";
+        QTest::newRow("large stays plain") << 12345678.f << "C"
+                                           << "12345680";
+        QTest::newRow("tiny stays plain") << 0.00001f << "C"
+                                          << "0.00001";
+        QTest::newRow("negative fraction") << -0.25f << "ru"
+                                           << "-0,25";
         // The markup's numbers carry the plain minus whatever the regional
         // minus sign; only the decimal separator follows the settings.
-        QTest::newRow("plain minus under a regional minus") << -3.f << "sv" << "-3";
-        QTest::newRow("plain minus, regional comma") << -2.5f << "sv" << "-2,5";
-        QTest::newRow("no group separator") << 12345.f << "ru" << "12345";
-        QTest::newRow("rounding carries") << 9.9999999f << "C" << "10";
-        QTest::newRow("single precision sum") << (15.f + 6.f) - 6.f << "C" << "15";
+        QTest::newRow("plain minus under a regional minus") << -3.f << "sv"
+                                                            << "-3";
+        QTest::newRow("plain minus, regional comma") << -2.5f << "sv"
+                                                     << "-2,5";
+        QTest::newRow("no group separator") << 12345.f << "ru"
+                                            << "12345";
+        QTest::newRow("rounding carries") << 9.9999999f << "C"
+                                          << "10";
+        QTest::newRow("single precision sum") << (15.f + 6.f) - 6.f << "C"
+                                              << "15";
     }
 
     void formatSingle()
@@ -76,36 +94,62 @@ private Q_SLOTS:
         QTest::addColumn<bool>("ok");
         QTest::addColumn<float>("value");
 
-        QTest::newRow("plain") << "15" << "ru" << true << 15.f;
-        QTest::newRow("blanks around") << "  12  " << "ru" << true << 12.f;
-        QTest::newRow("minus") << "-7" << "ru" << true << -7.f;
-        QTest::newRow("plus") << "+7" << "C" << true << 7.f;
-        QTest::newRow("leading zero") << "01" << "ru" << true << 1.f;
-        QTest::newRow("regional comma") << "1,0" << "ru" << true << 1.f;
-        QTest::newRow("comma fraction") << "2,5" << "ru" << true << 2.5f;
-        QTest::newRow("point under C") << "2.5" << "C" << true << 2.5f;
+        QTest::newRow("plain") << "15"
+                               << "ru" << true << 15.f;
+        QTest::newRow("blanks around") << "  12  "
+                                       << "ru" << true << 12.f;
+        QTest::newRow("minus") << "-7"
+                               << "ru" << true << -7.f;
+        QTest::newRow("plus") << "+7"
+                              << "C" << true << 7.f;
+        QTest::newRow("leading zero") << "01"
+                                      << "ru" << true << 1.f;
+        QTest::newRow("regional comma") << "1,0"
+                                        << "ru" << true << 1.f;
+        QTest::newRow("comma fraction") << "2,5"
+                                        << "ru" << true << 2.5f;
+        QTest::newRow("point under C") << "2.5"
+                                       << "C" << true << 2.5f;
         // Either separator under either settings: the text may come from a
         // file written under other ones.
-        QTest::newRow("point under russian") << "2.5" << "ru" << true << 2.5f;
-        QTest::newRow("comma under C") << "2,5" << "C" << true << 2.5f;
-        QTest::newRow("point under a regional minus") << "-2.5" << "sv" << true << -2.5f;
-        QTest::newRow("leading separator") << ".5" << "ru" << true << 0.5f;
-        QTest::newRow("exponent under russian") << "1e3" << "ru" << true << 1000.f;
-        QTest::newRow("exponent under C") << "2,5E2" << "C" << true << 250.f;
-        QTest::newRow("grouped under C") << "1,000.5" << "C" << false << 0.f;
-        QTest::newRow("grouped under russian") << "1.000,5" << "ru" << false << 0.f;
+        QTest::newRow("point under russian") << "2.5"
+                                             << "ru" << true << 2.5f;
+        QTest::newRow("comma under C") << "2,5"
+                                       << "C" << true << 2.5f;
+        QTest::newRow("point under a regional minus") << "-2.5"
+                                                      << "sv" << true << -2.5f;
+        QTest::newRow("leading separator") << ".5"
+                                           << "ru" << true << 0.5f;
+        QTest::newRow("exponent under russian") << "1e3"
+                                                << "ru" << true << 1000.f;
+        QTest::newRow("exponent under C") << "2,5E2"
+                                          << "C" << true << 250.f;
+        QTest::newRow("grouped under C") << "1,000.5"
+                                         << "C" << false << 0.f;
+        QTest::newRow("grouped under russian") << "1.000,5"
+                                               << "ru" << false << 0.f;
         QTest::newRow("regional group separator") << QString("1\u00a0000") << "ru" << false << 0.f;
-        QTest::newRow("two commas") << "2,5,1" << "C" << false << 0.f;
-        QTest::newRow("two points") << "2.5.1" << "ru" << false << 0.f;
-        QTest::newRow("a separator alone") << "," << "ru" << false << 0.f;
-        QTest::newRow("empty") << "" << "ru" << false << 0.f;
-        QTest::newRow("blanks only") << "   " << "ru" << false << 0.f;
-        QTest::newRow("word") << "abc" << "C" << false << 0.f;
-        QTest::newRow("trailing junk") << "12mm" << "C" << false << 0.f;
-        QTest::newRow("beyond single precision") << "1e40" << "C" << false << 0.f;
-        QTest::newRow("plain minus under a regional minus") << "-2,5" << "sv" << true << -2.5f;
+        QTest::newRow("two commas") << "2,5,1"
+                                    << "C" << false << 0.f;
+        QTest::newRow("two points") << "2.5.1"
+                                    << "ru" << false << 0.f;
+        QTest::newRow("a separator alone") << ","
+                                           << "ru" << false << 0.f;
+        QTest::newRow("empty") << ""
+                               << "ru" << false << 0.f;
+        QTest::newRow("blanks only") << "   "
+                                     << "ru" << false << 0.f;
+        QTest::newRow("word") << "abc"
+                              << "C" << false << 0.f;
+        QTest::newRow("trailing junk") << "12mm"
+                                       << "C" << false << 0.f;
+        QTest::newRow("beyond single precision") << "1e40"
+                                                 << "C" << false << 0.f;
+        QTest::newRow("plain minus under a regional minus") << "-2,5"
+                                                            << "sv" << true << -2.5f;
         QTest::newRow("the regional minus") << QString("\u22122,5") << "sv" << true << -2.5f;
-        QTest::newRow("plain minus, blanks around") << " -7 " << "sv" << true << -7.f;
+        QTest::newRow("plain minus, blanks around") << " -7 "
+                                                    << "sv" << true << -7.f;
     }
 
     void parseSingle()
@@ -126,18 +170,29 @@ private Q_SLOTS:
         QTest::addColumn<QString>("locale");
         QTest::addColumn<int>("value");  // -99999: refused
 
-        QTest::newRow("whole") << "21" << "ru" << 21;
-        QTest::newRow("half down to even") << "2,5" << "ru" << 2;
-        QTest::newRow("half up to even") << "3,5" << "ru" << 4;
-        QTest::newRow("negative half") << "-2.5" << "C" << -2;
-        QTest::newRow("nearest") << "6.7" << "C" << 7;
-        QTest::newRow("top of range") << "32767" << "C" << 32767;
-        QTest::newRow("beyond range") << "32768" << "C" << -99999;
-        QTest::newRow("bottom of range") << "-32768" << "C" << -32768;
-        QTest::newRow("double minus") << "--7" << "C" << -99999;
-        QTest::newRow("plain minus under a regional minus") << "-3" << "sv" << -3;
+        QTest::newRow("whole") << "21"
+                               << "ru" << 21;
+        QTest::newRow("half down to even") << "2,5"
+                                           << "ru" << 2;
+        QTest::newRow("half up to even") << "3,5"
+                                         << "ru" << 4;
+        QTest::newRow("negative half") << "-2.5"
+                                       << "C" << -2;
+        QTest::newRow("nearest") << "6.7"
+                                 << "C" << 7;
+        QTest::newRow("top of range") << "32767"
+                                      << "C" << 32767;
+        QTest::newRow("beyond range") << "32768"
+                                      << "C" << -99999;
+        QTest::newRow("bottom of range") << "-32768"
+                                         << "C" << -32768;
+        QTest::newRow("double minus") << "--7"
+                                      << "C" << -99999;
+        QTest::newRow("plain minus under a regional minus") << "-3"
+                                                            << "sv" << -3;
         QTest::newRow("the regional minus") << QString("\u22123") << "sv" << -3;
-        QTest::newRow("empty") << "" << "C" << -99999;
+        QTest::newRow("empty") << ""
+                               << "C" << -99999;
     }
 
     void parseInt16Rounded()
@@ -202,8 +257,8 @@ private Q_SLOTS:
             const int32_t length = ucnv_fromUChars(icu, written, 8, reinterpret_cast<const UChar *>(text.utf16()),
                                                    int32_t(text.size()), &status);
             const std::optional<QByteArray> ours = TextCodec::encode1251(text);
-            const std::optional<QByteArray> icus =
-                U_SUCCESS(status) ? std::optional<QByteArray>(QByteArray(written, length)) : std::nullopt;
+            const std::optional<QByteArray> icus
+                = U_SUCCESS(status) ? std::optional<QByteArray>(QByteArray(written, length)) : std::nullopt;
             if (ours != icus && ++mismatches <= 5)
                 qWarning("U+%04X: ours %s, ICU's %s", unsigned(c), ours ? ours->toHex().constData() : "refused",
                          icus ? icus->toHex().constData() : "refused");
@@ -242,12 +297,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QStringList>("lines");
 
-        QTest::newRow("CR LF") << "a\r\nb\r\n" << QStringList{"a", "b"};
-        QTest::newRow("no final end") << "a\r\nb" << QStringList{"a", "b"};
-        QTest::newRow("empty lines kept") << "a\r\n\r\nb\r\n" << QStringList{"a", "", "b"};
-        QTest::newRow("LF and CR") << "a\nb\rc" << QStringList{"a", "b", "c"};
-        QTest::newRow("empty") << "" << QStringList{};
-        QTest::newRow("one empty line") << "\r\n" << QStringList{""};
+        QTest::newRow("CR LF") << "a\r\nb\r\n" << QStringList {"a", "b"};
+        QTest::newRow("no final end") << "a\r\nb" << QStringList {"a", "b"};
+        QTest::newRow("empty lines kept") << "a\r\n\r\nb\r\n" << QStringList {"a", "", "b"};
+        QTest::newRow("LF and CR") << "a\nb\rc" << QStringList {"a", "b", "c"};
+        QTest::newRow("empty") << "" << QStringList {};
+        QTest::newRow("one empty line") << "\r\n" << QStringList {""};
     }
 
     void splitFileLines()
@@ -268,7 +323,8 @@ private Q_SLOTS:
             TextFile::writeLines1251(path, {QStringLiteral("новое"), QStringLiteral("β")});
             QFAIL("an unmappable character was written");
         } catch (const ZarnError &e) {
-            QVERIFY2(e.message().contains(QStringLiteral("β")) && e.message().contains(QStringLiteral("строке 2")), qPrintable(e.message()));
+            QVERIFY2(e.message().contains(QStringLiteral("β")) && e.message().contains(QStringLiteral("строке 2")),
+                     qPrintable(e.message()));
         }
         QCOMPARE(TextFile::readAll(path).left(3), QByteArray("$$$"));
     }
@@ -293,8 +349,8 @@ private Q_SLOTS:
         QTest::newRow("reading a folder") << "папка" << false << "это папка, а не файл.";
         QTest::newRow("writing into a missing folder") << "нет/файл.txt" << true << "нет папки «";
         QTest::newRow("writing over a folder") << "папка" << true << "это папка, а не файл.";
-        QTest::newRow("reading a link to itself") << "петля" << false
-                                                  << "это ссылка, которая никуда не ведёт или ведёт по кругу.";
+        QTest::newRow("reading a link to itself")
+            << "петля" << false << "это ссылка, которая никуда не ведёт или ведёт по кругу.";
     }
     void fileFailuresAreRussian()
     {

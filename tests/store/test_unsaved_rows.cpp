@@ -46,7 +46,7 @@ QStringList entriesOf(const QStringList &names)
     return out;
 }
 
-} // namespace
+}  // namespace
 
 // Rows the program could not write are kept as profiles before it stops.
 class TestUnsavedRows : public QObject
@@ -56,24 +56,24 @@ class TestUnsavedRows : public QObject
 private Q_SLOTS:
     void theRowsBecomeProfiles_data()
     {
-        QTest::addColumn<QStringList>("before");     // names of the profiles in the file
+        QTest::addColumn<QStringList>("before");  // names of the profiles in the file
         QTest::addColumn<QStringList>("rows");
-        QTest::addColumn<QStringList>("after");      // the store and the file read back
+        QTest::addColumn<QStringList>("after");  // the store and the file read back
         QTest::addColumn<QString>("said");
 
-        const QStringList others{"Вал", "Корпус"};
+        const QStringList others {"Вал", "Корпус"};
         QTest::newRow("a few rows, one profile after the others")
-            << others << QStringList{"Сталь 45", "", "±0,1 ¤20 45°"}
-            << entriesOf(others) + QStringList{Kept + ":Сталь 45;;±0,1 ¤20 45°"}
+            << others << QStringList {"Сталь 45", "", "±0,1 ¤20 45°"}
+            << entriesOf(others) + QStringList {Kept + ":Сталь 45;;±0,1 ¤20 45°"}
             << "Строки сохранены в профиль «" + Kept + "».";
         QTest::newRow("fifty rows still fit one profile")
-            << QStringList{} << numbered("r", 50) << QStringList{Kept + ":" + numbered("r", 50).join(';')}
+            << QStringList {} << numbered("r", 50) << QStringList {Kept + ":" + numbered("r", 50).join(';')}
             << "Строки сохранены в профиль «" + Kept + "».";
         const QStringList many = numbered("r", 75);
         QTest::newRow("more rows than a profile holds are split in parts")
             << others << many
             << entriesOf(others)
-                   + QStringList{Kept + " (1/2):" + many.mid(0, 50).join(';'), Kept + " (2/2):" + many.mid(50).join(';')}
+                + QStringList {Kept + " (1/2):" + many.mid(0, 50).join(';'), Kept + " (2/2):" + many.mid(50).join(';')}
             << "Строки сохранены в профили «" + Kept + " (1/2)» и «" + Kept + " (2/2)».";
 
         // A full store: earlier rows kept this way make room, oldest first.
@@ -86,14 +86,14 @@ private Q_SLOTS:
         QStringList oneGone = full;
         oneGone.removeAt(3);
         QTest::newRow("the oldest kept list gives way to one profile")
-            << full << QStringList{"x"} << entriesOf(oneGone) + QStringList{Kept + ":x"}
+            << full << QStringList {"x"} << entriesOf(oneGone) + QStringList {Kept + ":x"}
             << "Строки сохранены в профиль «" + Kept + "».";
         QStringList twoGone = oneGone;
         twoGone.removeAt(9);
         QTest::newRow("the two oldest give way to two parts")
             << full << many
             << entriesOf(twoGone)
-                   + QStringList{Kept + " (1/2):" + many.mid(0, 50).join(';'), Kept + " (2/2):" + many.mid(50).join(';')}
+                + QStringList {Kept + " (1/2):" + many.mid(0, 50).join(';'), Kept + " (2/2):" + many.mid(50).join(';')}
             << "Строки сохранены в профили «" + Kept + " (1/2)» и «" + Kept + " (2/2)».";
     }
 
@@ -121,11 +121,11 @@ private Q_SLOTS:
         QTest::addColumn<QString>("said");
 
         QTest::newRow("a full store of the user's own profiles")
-            << numbered("P", 50) << QStringList{"x"} << false << "уже есть 50 профилей";
+            << numbered("P", 50) << QStringList {"x"} << false << "уже есть 50 профилей";
         QTest::newRow("a row Windows-1251 cannot hold, in the second part")
-            << QStringList{"Вал"} << numbered("r", 60).replaceInStrings("r55", "≤55") << false << "символ «≤»";
-        QTest::newRow("a file that cannot be written") << QStringList{"Вал"} << QStringList{"x"} << true
-                                                       << "Строки не сохранены в профиль.";
+            << QStringList {"Вал"} << numbered("r", 60).replaceInStrings("r55", "≤55") << false << "символ «≤»";
+        QTest::newRow("a file that cannot be written")
+            << QStringList {"Вал"} << QStringList {"x"} << true << "Строки не сохранены в профиль.";
     }
 
     void aRefusalChangesNothing()

@@ -10,7 +10,9 @@
 class BorrowedHost : public cad::Application
 {
 public:
-    explicit BorrowedHost(InProcessHost *host) : host_(host) {}
+    explicit BorrowedHost(InProcessHost *host)
+        : host_(host)
+    { }
     std::shared_ptr<cad::Document> CurrentDocument() override { return host_->CurrentDocument(); }
 
 private:

@@ -22,7 +22,7 @@ class CadsimProcess
 public:
     static constexpr int StartTimeoutMs = 10000;
 
-    static inline const QStringList NoWindow{QStringLiteral("--no-window")};
+    static inline const QStringList NoWindow {QStringLiteral("--no-window")};
 
     explicit CadsimProcess(const QString &fixturePath, const QStringList &options = NoWindow)
     {
@@ -34,7 +34,7 @@ public:
         QFile::setPermissions(path_, QFile::ReadOwner | QFile::WriteOwner);
         process_.setProcessChannelMode(QProcess::ForwardedChannels);
         process_.start(QStringLiteral(CADSIM_PATH),
-                       options + QStringList{path_, QStringLiteral("-platform"), QStringLiteral("offscreen")});
+                       options + QStringList {path_, QStringLiteral("-platform"), QStringLiteral("offscreen")});
         if (!process_.waitForStarted(StartTimeoutMs)) {
             failure_ = QStringLiteral("cadsim did not start: %1").arg(process_.errorString());
             return;
@@ -43,7 +43,8 @@ public:
         while (!nameRegistered()) {
             // Waiting for the end doubles as the pause between two looks.
             if (process_.waitForFinished(20)) {
-                failure_ = QStringLiteral("cadsim ended with code %1 before it was on the bus").arg(process_.exitCode());
+                failure_
+                    = QStringLiteral("cadsim ended with code %1 before it was on the bus").arg(process_.exitCode());
                 return;
             }
             if (deadline.hasExpired()) {

@@ -24,22 +24,22 @@ inline QByteArray drawingJson(const Notes &notes, const Properties &properties =
     QJsonArray noteArray;
     double y = 0.2;
     for (const auto &note : notes) {
-        noteArray.append(QJsonObject{{"name", note.first}, {"text", note.second}, {"x", 0.05}, {"y", y}});
+        noteArray.append(QJsonObject {{"name", note.first}, {"text", note.second}, {"x", 0.05}, {"y", y}});
         y -= 0.05;
     }
     QJsonObject props;
     for (auto it = properties.begin(); it != properties.end(); ++it)
         props.insert(it.key(), it.value());
-    const QJsonObject sheet{{"name", QStringLiteral("Лист1")},
-                            {"width", 0.42},
-                            {"height", 0.297},
-                            {"notes", noteArray},
-                            {"objects", QJsonArray{QJsonObject{{"name", QStringLiteral("Линия1")}, {"kind", 1}}}}};
-    const QJsonObject drawing{{"documentKind", documentKind},
-                              {"currentSheet", QStringLiteral("Лист1")},
-                              {"noteFormat", QJsonObject{{"charHeight", 0.0035}, {"lineSpacing", 0.0015}}},
-                              {"properties", props},
-                              {"sheets", QJsonArray{sheet}},
-                              {"selection", QJsonArray{}}};
+    const QJsonObject sheet {{"name", QStringLiteral("Лист1")},
+                             {"width", 0.42},
+                             {"height", 0.297},
+                             {"notes", noteArray},
+                             {"objects", QJsonArray {QJsonObject {{"name", QStringLiteral("Линия1")}, {"kind", 1}}}}};
+    const QJsonObject drawing {{"documentKind", documentKind},
+                               {"currentSheet", QStringLiteral("Лист1")},
+                               {"noteFormat", QJsonObject {{"charHeight", 0.0035}, {"lineSpacing", 0.0015}}},
+                               {"properties", props},
+                               {"sheets", QJsonArray {sheet}},
+                               {"selection", QJsonArray {}}};
     return QJsonDocument(drawing).toJson();
 }

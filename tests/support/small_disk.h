@@ -80,8 +80,7 @@ public:
         // Ever smaller pieces, down to one byte: the last page is full too.
         for (qint64 piece = 1 << 20; piece >= 1; piece /= 16) {
             const QByteArray bytes(piece, 'f');
-            while (filler.write(bytes) > 0) {
-            }
+            while (filler.write(bytes) > 0) { }
         }
         filler.close();
         return bytesFree() == 0;
@@ -90,8 +89,8 @@ public:
     // The file system turned read-only, as a write-protected disk is.
     bool makeReadOnly()
     {
-        return mount(nullptr, QFile::encodeName(dir_.path()).constData(), nullptr, MS_REMOUNT | MS_RDONLY | MS_NOSUID | MS_NODEV,
-                     nullptr)
+        return mount(nullptr, QFile::encodeName(dir_.path()).constData(), nullptr,
+                     MS_REMOUNT | MS_RDONLY | MS_NOSUID | MS_NODEV, nullptr)
             == 0;
     }
 
@@ -101,8 +100,9 @@ public:
     // The folder's entries other than the filler.
     QStringList entries() const
     {
-        QStringList names = QDir(dir_.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                                                       QDir::Name);
+        QStringList names
+            = QDir(dir_.path())
+                  .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
         names.removeAll(QLatin1String(FillerName));
         return names;
     }

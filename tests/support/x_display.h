@@ -23,10 +23,10 @@ public:
     {
         // Xvfb picks a free display itself and tells its number on the given
         // descriptor, so that test programs running side by side never collide.
-        server_.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"),
-                                               QStringLiteral("-screen"), QStringLiteral("0"),
-                                               QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
-                                               QStringLiteral("tcp")});
+        server_.start(QStringLiteral("Xvfb"),
+                      {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                       QStringLiteral("0"), QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
+                       QStringLiteral("tcp")});
         if (!server_.waitForStarted(StartTimeoutMs)) {
             failure_ = QStringLiteral("Xvfb did not start: %1").arg(server_.errorString());
             return;
@@ -95,9 +95,9 @@ public:
     // The window's place on the screen, in pixels.
     QRect geometry(qulonglong window) const
     {
-        const QStringList lines = xdotool({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"),
-                                           QString::number(window)})
-                                      .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        const QStringList lines
+            = xdotool({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), QString::number(window)})
+                  .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         QRect rect;
         for (const QString &line : lines) {
             const QString value = line.section(QLatin1Char('='), 1);
@@ -122,7 +122,10 @@ public:
     }
 
     // Keys by their X names ("End", "Return"), to the window with the keyboard focus.
-    void key(const QString &keys) const { xdotool({QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("20"), keys}); }
+    void key(const QString &keys) const
+    {
+        xdotool({QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("20"), keys});
+    }
 
     // Typed as a person types it, to the window with the keyboard focus.
     void type(const QString &text) const
@@ -138,8 +141,8 @@ private:
         // search is made again.
         for (int attempt = 0; attempt < 20; ++attempt) {
             QString errors;
-            const QString found = xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), by, pattern},
-                                          &errors);
+            const QString found
+                = xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), by, pattern}, &errors);
             if (!errors.contains(QLatin1String("X Error")))
                 return found.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
             QThread::msleep(20);

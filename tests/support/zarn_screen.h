@@ -24,14 +24,23 @@ const QPoint MainCancel(424, 28);
 const QPoint MainPref(152, 28);
 const QPoint ProfileName(316, 82);
 const QPoint AddProfile(456, 82);
-inline QPoint rowText(int row) { return QPoint(300, 170 + 37 * row); }
+inline QPoint rowText(int row)
+{
+    return QPoint(300, 170 + 37 * row);
+}
 // Within the first word of a row's text, a few letters in.
-inline QPoint rowTextStart(int row) { return QPoint(112, 170 + 37 * row); }
-inline QPoint splitMark(int row) { return QPoint(555, 170 + 37 * row); }
+inline QPoint rowTextStart(int row)
+{
+    return QPoint(112, 170 + 37 * row);
+}
+inline QPoint splitMark(int row)
+{
+    return QPoint(555, 170 + 37 * row);
+}
 constexpr int RightButton = 3;
 // In the settings dialog.
 const QPoint PrefOk(120, 264);
 const QPoint PrefCancel(208, 264);
 const QPoint PrefX(80, 44);
 
-} // namespace ZarnScreen
+}  // namespace ZarnScreen

@@ -86,7 +86,7 @@ QByteArray standardErrorOf(const std::function<void()> &step)
     return said;
 }
 
-} // namespace
+}  // namespace
 
 class TestSpellChecker : public QObject
 {
@@ -108,7 +108,8 @@ class TestSpellChecker : public QObject
         row("a wrong word among numbers", "Тверость 40...45 HRCэ", {"Тверость"});
         row("numbers and ranges", "R0,3...0,5 40...45 550±10 1х45° 2-х 1-го", {});
         row("thread and tolerance codes", "М12х1,5-6g H14, h14, ±IT14/2", {});
-        row("a word glued to a number is a code", "Ц9.хр Хим.Окс.прм 3,2мм (см.рис.2) тверость,", {"Окс", "прм", "тверость"});
+        row("a word glued to a number is a code", "Ц9.хр Хим.Окс.прм 3,2мм (см.рис.2) тверость,",
+            {"Окс", "прм", "тверость"});
         row("Latin-letter tokens", "HRC Rz max GOST-style HRCэ", {});
         row("capitals up to five letters", "ГОСТ 2.309-73, ОСТ, ТУ, ЕСКД, СНиП, ГОСТу", {});
         row("capitals beyond five letters are prose", "ВНИМАНИЕ ВНИМАНЕИ", {"ВНИМАНЕИ"});
@@ -158,8 +159,8 @@ private Q_SLOTS:
             QVERIFY(!affKoi.isEmpty() && !dicKoi.isEmpty());
             QVERIFY(writeBytes(dir.filePath("ru_RU.aff"), affKoi));
             QVERIFY(writeBytes(dir.filePath("ru_RU.dic"), dicKoi));
-            std::unique_ptr<HunspellDictionary> dictionary =
-                HunspellDictionary::load(*HunspellDictionary::locate(dir.filePath("ru_RU")));
+            std::unique_ptr<HunspellDictionary> dictionary
+                = HunspellDictionary::load(*HunspellDictionary::locate(dir.filePath("ru_RU")));
             QVERIFY(dictionary);
             QCOMPARE(dictionary->encoding(), QStringLiteral("KOI8-R"));
             koi8r.setDictionary(std::move(dictionary));
@@ -260,12 +261,12 @@ private Q_SLOTS:
         const QString words = QStringLiteral("тверость\r\n");
         const QString added = words + QStringLiteral("Окс\r\n");
         QTest::newRow("plain UTF-8") << words.toUtf8() << added.toUtf8();
-        QTest::newRow("UTF-8 with its mark") << QByteArray("\xEF\xBB\xBF" + words.toUtf8())
-                                             << QByteArray("\xEF\xBB\xBF" + added.toUtf8());
-        QTest::newRow("UTF-16 LE with its mark") << QByteArray("\xFF\xFE" + utf16(words, false))
-                                                 << QByteArray("\xFF\xFE" + utf16(added, false));
-        QTest::newRow("UTF-16 BE with its mark") << QByteArray("\xFE\xFF" + utf16(words, true))
-                                                 << QByteArray("\xFE\xFF" + utf16(added, true));
+        QTest::newRow("UTF-8 with its mark")
+            << QByteArray("\xEF\xBB\xBF" + words.toUtf8()) << QByteArray("\xEF\xBB\xBF" + added.toUtf8());
+        QTest::newRow("UTF-16 LE with its mark")
+            << QByteArray("\xFF\xFE" + utf16(words, false)) << QByteArray("\xFF\xFE" + utf16(added, false));
+        QTest::newRow("UTF-16 BE with its mark")
+            << QByteArray("\xFE\xFF" + utf16(words, true)) << QByteArray("\xFE\xFF" + utf16(added, true));
         QTest::newRow("UTF-16 LE without a mark") << utf16(words, false) << QByteArray();
         QTest::newRow("UTF-16 BE without a mark") << utf16(words, true) << QByteArray();
         QTest::newRow("a NUL byte") << QByteArray(words.toUtf8() + QByteArray(1, '\0') + "\r\n") << QByteArray();
@@ -284,8 +285,9 @@ private Q_SLOTS:
         checker.setUserDictionary(path);
         const std::optional<QString> problem = checker.addToUserDictionary(QStringLiteral("Окс"));
         if (expected.isEmpty()) {
-            QCOMPARE(problem, QStringLiteral("Словарь пользователя %1 не в UTF-8: слово не добавлено.")
-                                  .arg(TextFile::quotedPath(path)));
+            QCOMPARE(problem,
+                     QStringLiteral("Словарь пользователя %1 не в UTF-8: слово не добавлено.")
+                         .arg(TextFile::quotedPath(path)));
             QCOMPARE(readBytes(path), old);
             QCOMPARE(flagged(checker, "Окс"), QStringList({"Окс"}));
         } else {

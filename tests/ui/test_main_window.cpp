@@ -26,7 +26,6 @@
 
 namespace {
 
-
 const QString UnsavedQuestion = QStringLiteral("Изменения списка не внесены в чертеж. Продолжить без них?");
 
 const QByteArray DefaultIni("0\r\n0\r\n15\r\n6\r\n0\r\n0\r\n");
@@ -55,7 +54,7 @@ protected:
     }
 };
 
-} // namespace
+}  // namespace
 
 class TestMainWindow : public QObject, protected WindowControls
 {
@@ -90,7 +89,6 @@ class TestMainWindow : public QObject, protected WindowControls
     QWidget *windowUnderTest() const override { return window_.get(); }
     QScrollBar *scrollBar() const { return find<QScrollBar>("VScroll1"); }
 
-
     // QTest::keyClicks knows Latin letters only; the rows are typed in Russian.
     void type(int row, const QString &typed)
     {
@@ -124,8 +122,8 @@ private Q_SLOTS:
     {
         QVERIFY(dir_.isValid());
         MessageBox::setRecording(true);
-        const QList<QPair<QString, QByteArray>> files = {
-            {"Zarn.txt", RequirementsLibrary}, {"TX.txt", CharacteristicsLibrary}, {"Zarn_Prof.txt", QByteArray()}};
+        const QList<QPair<QString, QByteArray>> files
+            = {{"Zarn.txt", RequirementsLibrary}, {"TX.txt", CharacteristicsLibrary}, {"Zarn_Prof.txt", QByteArray()}};
         for (const auto &[name, bytes] : files) {
             QFile file(dir_.filePath(name));
             QVERIFY(file.open(QIODevice::WriteOnly));
@@ -142,8 +140,8 @@ private Q_SLOTS:
     void noHostStopsTheStart()
     {
         writeIni(DefaultIni);
-        FrmMain window([]() -> std::unique_ptr<cad::Application> { throw ZarnError("Нет SOLIDWORKS"); },
-                       dir_.path(), QLocale::c());
+        FrmMain window([]() -> std::unique_ptr<cad::Application> { throw ZarnError("Нет SOLIDWORKS"); }, dir_.path(),
+                       QLocale::c());
         QVERIFY_THROWS_EXCEPTION(ZarnError, window.Load());
         QVERIFY(!window.isVisible());
     }
@@ -164,7 +162,7 @@ private Q_SLOTS:
         ShowCounter shows;
         window_->installEventFilter(&shows);
         QVERIFY(!window_->Load());
-        QCOMPARE(MessageBox::takeRecorded(), QStringList{"Откройте чертеж"});
+        QCOMPARE(MessageBox::takeRecorded(), QStringList {"Откройте чертеж"});
         QCOMPARE(shows.shows, 0);
         QVERIFY(!window_->isVisible());
     }
@@ -267,21 +265,21 @@ private Q_SLOTS:
         type(0, "потеряется");
         // Asked first; "Нет" keeps the rows and the mode.
         click("OptTX");
-        QCOMPARE(MessageBox::takeRecorded(), QStringList{UnsavedQuestion});
+        QCOMPARE(MessageBox::takeRecorded(), QStringList {UnsavedQuestion});
         QVERIFY(find<QRadioButton>("OptZarn")->isChecked());
         QVERIFY(!find<QRadioButton>("OptTX")->isChecked());
-        QCOMPARE(rowTexts(), QStringList{"потеряется"});
+        QCOMPARE(rowTexts(), QStringList {"потеряется"});
         QCOMPARE(category->currentText(), "Общие");
         MessageBox::setNextAnswers({true});
         click("OptTX");
-        QCOMPARE(MessageBox::takeRecorded(), QStringList{UnsavedQuestion});
+        QCOMPARE(MessageBox::takeRecorded(), QStringList {UnsavedQuestion});
         QVERIFY(find<QRadioButton>("OptTX")->isChecked());
         // The characteristics' own library.
         QCOMPARE(category->count(), 1);
         QCOMPARE(category->currentText(), "Параметры");
         QVERIFY(!align->isEnabled());
         QVERIFY(!align->isChecked());
-        QCOMPARE(rowTexts(), QStringList{""});
+        QCOMPARE(rowTexts(), QStringList {""});
 
         click("OptZarn");
         QVERIFY(!find<QRadioButton>("OptTX")->isChecked());
@@ -305,8 +303,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QRect>("geometry");
 
-        const auto row = [](const char *name, const char *container, const char *caption, int l, int t, int w,
-                            int h) {
+        const auto row = [](const char *name, const char *container, const char *caption, int l, int t, int w, int h) {
             QTest::newRow(name) << QString(name) << QString(container) << QString::fromUtf8(caption)
                                 << twipsRect(l, t, w, h);
         };
@@ -412,11 +409,11 @@ private Q_SLOTS:
     void tabOrder()
     {
         start();
-        const QStringList expected = {"CmdOk", "CmdCancel", "CmdAdd", "CmdDel", "CmdUp", "CmdSet", "CmdDown",
-                                      "ChkAlign", "CboZarnType", "ChkAutoN", "CmdEdit", "CmdDiam", "CmdDeg",
-                                      "CmdPM", "CmdPref", "ChkHead", "OptZarn", "OptTX", "CmdAddProfile",
-                                      "CmdDelProfile", "CboProfile", "VScroll1", "OptSep(0)", "ChkN(0)",
-                                      "CboN(0)", "CboZarn(0)"};
+        const QStringList expected
+            = {"CmdOk",    "CmdCancel",   "CmdAdd",   "CmdDel",  "CmdUp",         "CmdSet",        "CmdDown",
+               "ChkAlign", "CboZarnType", "ChkAutoN", "CmdEdit", "CmdDiam",       "CmdDeg",        "CmdPM",
+               "CmdPref",  "ChkHead",     "OptZarn",  "OptTX",   "CmdAddProfile", "CmdDelProfile", "CboProfile",
+               "VScroll1", "OptSep(0)",   "ChkN(0)",  "CboN(0)", "CboZarn(0)"};
         QStringList chain;
         QWidget *widget = find("CmdOk");
         do {
@@ -432,15 +429,15 @@ private Q_SLOTS:
         QTest::addColumn<int>("rows");
         QTest::addColumn<int>("row");
         QTest::addColumn<QStringList>("enabled");
-        QTest::newRow("one row") << 1 << 0 << QStringList{"CmdAdd", "CmdDiam", "CmdDeg", "CmdPM"};
+        QTest::newRow("one row") << 1 << 0 << QStringList {"CmdAdd", "CmdDiam", "CmdDeg", "CmdPM"};
         QTest::newRow("three, middle") << 3 << 1 << RowButtonNames;
-        QTest::newRow("three, last")
-            << 3 << 2 << QStringList{"CmdUp", "CmdAdd", "CmdDel", "CmdDiam", "CmdDeg", "CmdPM"};
-        QTest::newRow("three, first")
-            << 3 << 0 << QStringList{"CmdDown", "CmdAdd", "CmdDel", "CmdDiam", "CmdDeg", "CmdPM"};
-        QTest::newRow("hundred, middle")
-            << 100 << 50 << QStringList{"CmdUp", "CmdDown", "CmdDel", "CmdDiam", "CmdDeg", "CmdPM"};
-        QTest::newRow("hundred, last") << 100 << 99 << QStringList{"CmdUp", "CmdDel", "CmdDiam", "CmdDeg", "CmdPM"};
+        QTest::newRow("three, last") << 3 << 2
+                                     << QStringList {"CmdUp", "CmdAdd", "CmdDel", "CmdDiam", "CmdDeg", "CmdPM"};
+        QTest::newRow("three, first") << 3 << 0
+                                      << QStringList {"CmdDown", "CmdAdd", "CmdDel", "CmdDiam", "CmdDeg", "CmdPM"};
+        QTest::newRow("hundred, middle") << 100 << 50
+                                         << QStringList {"CmdUp", "CmdDown", "CmdDel", "CmdDiam", "CmdDeg", "CmdPM"};
+        QTest::newRow("hundred, last") << 100 << 99 << QStringList {"CmdUp", "CmdDel", "CmdDiam", "CmdDeg", "CmdPM"};
     }
 
     void rowButtonsFollowTheRow()
@@ -466,7 +463,7 @@ private Q_SLOTS:
         // A mode change reads again and ends with the focus in the last row.
         MessageBox::setNextAnswers({true});
         click("OptTX");
-        QCOMPARE(MessageBox::takeRecorded(), QStringList{UnsavedQuestion});
+        QCOMPARE(MessageBox::takeRecorded(), QStringList {UnsavedQuestion});
         QCOMPARE(rowCount(), 1);
         QCOMPARE(focusedRow(), 0);
         QCOMPARE(enabledRowButtons(), QStringList({"CmdAdd", "CmdDiam", "CmdDeg", "CmdPM"}));
@@ -476,9 +473,9 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<bool>("disables");
-        for (const char *name : {"CmdOk", "CmdCancel", "CmdSet", "ChkAlign", "CboZarnType", "ChkAutoN", "ChkHead",
-                                 "CmdEdit", "CboProfile", "CmdAddProfile", "CmdDelProfile", "OptZarn", "OptTX", "ChkN(1)",
-                                 "OptSep(1)"})
+        for (const char *name :
+             {"CmdOk", "CmdCancel", "CmdSet", "ChkAlign", "CboZarnType", "ChkAutoN", "ChkHead", "CmdEdit", "CboProfile",
+              "CmdAddProfile", "CmdDelProfile", "OptZarn", "OptTX", "ChkN(1)", "OptSep(1)"})
             QTest::newRow(name) << QString(name) << true;
         for (const char *name : {"CmdPref", "CmdAdd", "CmdDel", "CmdUp", "CmdDown", "CmdDiam", "CmdDeg", "CmdPM"})
             QTest::newRow(name) << QString(name) << false;
@@ -522,7 +519,7 @@ private Q_SLOTS:
         QCOMPARE(enabledRowButtons(), before);
         // The row left for the click is the current row: a sign goes there.
         click("CmdPM");
-        QCOMPARE(rowTexts(), (QStringList{"", "", QString(QChar(0x00B1))}));
+        QCOMPARE(rowTexts(), (QStringList {"", "", QString(QChar(0x00B1))}));
     }
 
     // The dialog has no icon of its own: it shows the program's, as the main window does.
@@ -656,12 +653,12 @@ private Q_SLOTS:
         QTest::addColumn<int>("row");
         QTest::addColumn<QStringList>("texts");
         QTest::addColumn<int>("focus");
-        QTest::newRow("down") << "CmdDown" << 0 << QStringList{"B", "A", "C"} << 1;
-        QTest::newRow("up") << "CmdUp" << 2 << QStringList{"A", "C", "B"} << 1;
-        QTest::newRow("insert in the middle") << "CmdAdd" << 0 << QStringList{"A", "", "B", "C"} << 1;
-        QTest::newRow("insert below the last") << "CmdAdd" << 2 << QStringList{"A", "B", "C", ""} << 3;
-        QTest::newRow("delete the first") << "CmdDel" << 0 << QStringList{"B", "C"} << 0;
-        QTest::newRow("delete the last") << "CmdDel" << 2 << QStringList{"A", "B"} << 1;
+        QTest::newRow("down") << "CmdDown" << 0 << QStringList {"B", "A", "C"} << 1;
+        QTest::newRow("up") << "CmdUp" << 2 << QStringList {"A", "C", "B"} << 1;
+        QTest::newRow("insert in the middle") << "CmdAdd" << 0 << QStringList {"A", "", "B", "C"} << 1;
+        QTest::newRow("insert below the last") << "CmdAdd" << 2 << QStringList {"A", "B", "C", ""} << 3;
+        QTest::newRow("delete the first") << "CmdDel" << 0 << QStringList {"B", "C"} << 0;
+        QTest::newRow("delete the last") << "CmdDel" << 2 << QStringList {"A", "B"} << 1;
     }
 
     void rowCommands()
@@ -800,7 +797,7 @@ private Q_SLOTS:
         QTest::keyClick(text(0)->lineEdit(), Qt::Key_V, Qt::ControlModifier);
         QCOMPARE(rowText(0), QString("Ax y\u00B0z "));
         click("CmdPM");
-        QCOMPARE(rowTexts(), (QStringList{QString("Ax y\u00B0z \u00B1"), QString()}));
+        QCOMPARE(rowTexts(), (QStringList {QString("Ax y\u00B0z \u00B1"), QString()}));
     }
 
     void twoSignsInARowStandWhereTheCaretWas()

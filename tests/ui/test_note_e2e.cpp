@@ -56,7 +56,7 @@ QByteArray settingsWithPeriod(bool numberPoint)
     return lines.join('\n');
 }
 
-} // namespace
+}  // namespace
 
 // The whole road: cadsim serves a drawing file on the bus, the window reads the
 // note through it, the user's clicks change the rows, and the apply command's
@@ -94,14 +94,13 @@ class TestNoteE2E : public QObject, protected WindowControls
     QWidget *windowUnderTest() const override { return window_.get(); }
     QCheckBox *option(const char *name) const { return find<QCheckBox>(QLatin1String(name)); }
 
-
     // "marker|text|numbered|split" per row as the controls show them, " / " between rows.
     QString shownRows() const
     {
         QStringList rows;
         for (int i = 0; i < rowCount(); ++i)
             rows << marker(i)->currentText() + '|' + text(i)->lineEdit()->text() + '|'
-                        + (check(i)->isChecked() ? "1" : "0") + '|' + (split(i)->isChecked() ? "*" : "");
+                    + (check(i)->isChecked() ? "1" : "0") + '|' + (split(i)->isChecked() ? "*" : "");
         return rows.join(" / ");
     }
 
@@ -140,77 +139,88 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("notesAfterApply");
         QTest::addColumn<QStringList>("said");  // the messages of the reading
 
-        const auto note = [](const Notes &notes, const Properties &properties = {}) {
-            return drawingJson(notes, properties);
-        };
+        const auto note
+            = [](const Notes &notes, const Properties &properties = {}) { return drawingJson(notes, properties); };
         const QString numbered = QStringLiteral("<PARA  indent=21 findent=-6 number=on ntype=1 nformat=$$.>");
 
         QTest::newRow("heading and two manual numbers")
             << note({{"Zarn", HeadingTag + Heading + "\r1.   Слово\r2.   Другое"}}) << true << QStringList()
-            << "1. |Слово|0| / 2. |Другое|0|*" << true << false << QStringList{"Zarn"} << QStringList();
+            << "1. |Слово|0| / 2. |Другое|0|*" << true << false << QStringList {"Zarn"} << QStringList();
         QTest::newRow("split note of three and two lines")
             << note({{"Zarn1", numbered + "Первое\rВторое\rТретье"},
-                     {"Zarn2", "<PARA  indent=21 findent=-6 number=on ntype=1 nformat=$$. nstartNum=4>Четвёртое\rПятое"}})
-            << true << QStringList() << "1. |Первое|1| / 2. |Второе|1| / 3. |Третье|1|* / 4. |Четвёртое|1| / 5. |Пятое|1|"
-            << false << true << QStringList{"Zarn1", "Zarn2"} << QStringList();
+                     {"Zarn2",
+                      "<PARA  indent=21 findent=-6 number=on ntype=1 nformat=$$. nstartNum=4>Четвёртое\rПятое"}})
+            << true << QStringList()
+            << "1. |Первое|1| / 2. |Второе|1| / 3. |Третье|1|* / 4. |Четвёртое|1| / 5. |Пятое|1|" << false << true
+            << QStringList {"Zarn1", "Zarn2"} << QStringList();
         // A part the reading passes over is named, and the apply removes it.
         QTest::newRow("only the second part")
             << note({{"Zarn2", "Четвёртое\rПятое"}}) << true << QStringList() << "||0|*" << false << true
-            << QStringList{"Zarn"}
-            << QStringList{"На листе «Лист1» осталась заметка «Zarn2» — вероятно, от прерванной записи. Она будет "
-                           "заменена при внесении изменений."};
+            << QStringList {"Zarn"}
+            << QStringList {"На листе «Лист1» осталась заметка «Zarn2» — вероятно, от прерванной записи. Она будет "
+                            "заменена при внесении изменений."};
         QTest::newRow("both parts beside a note under the mode word")
             << note({{"Zarn1", "старое"}, {"Zarn", "Первое\rВторое"}, {"Zarn2", "прежнее"}}) << true << QStringList()
-            << "|Первое|0| / |Второе|0|*" << false << false << QStringList{"Zarn"}
-            << QStringList{"На листе «Лист1» остались заметки «Zarn1» и «Zarn2» — вероятно, от прерванной записи. "
-                           "Они будут заменены при внесении изменений."};
+            << "|Первое|0| / |Второе|0|*" << false << false << QStringList {"Zarn"}
+            << QStringList {"На листе «Лист1» остались заметки «Zarn1» и «Zarn2» — вероятно, от прерванной записи. "
+                            "Они будут заменены при внесении изменений."};
         QTest::newRow("only the first part")
-            << note({{"Zarn1", "Первое\rВторое"}}) << true << QStringList() << "|Первое|0| / |Второе|0|*" << false << false
-            << QStringList{"Zarn1"} << QStringList();
+            << note({{"Zarn1", "Первое\rВторое"}}) << true << QStringList() << "|Первое|0| / |Второе|0|*" << false
+            << false << QStringList {"Zarn1"} << QStringList();
         // Lines tagged numbered or restart are ticked and take the running numbers.
         QTest::newRow("number=on in one line")
-            << note({{"Zarn", numbered + "Первое\rВторое\r<PARA  indent=15 findent=0 number=off>Пояснение\r"
-                                         "<PARA  indent=21 findent=-6 number=restart>Третье\rЧетвёртое"}})
-            << true << QStringList() << "1. |Первое|1| / 2. |Второе|1| / ->|Пояснение|0| / 3. |Третье|1| / 4. |Четвёртое|1|*"
-            << false << true << QStringList{"Zarn"} << QStringList();
-        QTest::newRow("mixed line breaks")
-            << note({{"Zarn", "а\r\n\r\nб\rв\nг\n\rд"}}) << true << QStringList()
-            << "|а|0| / ||0| / |б|0| / |в|0| / |г|0| / |д|0|*" << false << false << QStringList{"Zarn"} << QStringList();
+            << note({{"Zarn",
+                      numbered
+                          + "Первое\rВторое\r<PARA  indent=15 findent=0 number=off>Пояснение\r"
+                            "<PARA  indent=21 findent=-6 number=restart>Третье\rЧетвёртое"}})
+            << true << QStringList()
+            << "1. |Первое|1| / 2. |Второе|1| / ->|Пояснение|0| / 3. |Третье|1| / 4. |Четвёртое|1|*" << false << true
+            << QStringList {"Zarn"} << QStringList();
+        QTest::newRow("mixed line breaks") << note({{"Zarn", "а\r\n\r\nб\rв\nг\n\rд"}}) << true << QStringList()
+                                           << "|а|0| / ||0| / |б|0| / |в|0| / |г|0| / |д|0|*" << false << false
+                                           << QStringList {"Zarn"} << QStringList();
         QTest::newRow("number 7 under numberPoint 0")
             << note({{"Zarn", "7. Текст"}}) << false << QStringList() << "7 |Текст|0|*" << false << false
-            << QStringList{"Zarn"} << QStringList();
+            << QStringList {"Zarn"} << QStringList();
         QTest::newRow("100. not recognised")
             << note({{"Zarn", "100. Текст"}}) << true << QStringList() << "|100. Текст|0|*" << false << false
-            << QStringList{"Zarn"} << QStringList();
+            << QStringList {"Zarn"} << QStringList();
         QTest::newRow("two letters and a blank")
-            << note({{"Zarn", "На складе хранить"}}) << true << QStringList() << "|На складе хранить|0|*" << false << false
-            << QStringList{"Zarn"} << QStringList();
+            << note({{"Zarn", "На складе хранить"}}) << true << QStringList() << "|На складе хранить|0|*" << false
+            << false << QStringList {"Zarn"} << QStringList();
         QTest::newRow("one leading blank before 12.")
             << note({{"Zarn", " 12. Текст"}}) << true << QStringList() << "12. |Текст|0|*" << false << false
-            << QStringList{"Zarn"} << QStringList();
+            << QStringList {"Zarn"} << QStringList();
         QTest::newRow("three leading blanks")
             << note({{"Zarn", "1.   Первый\r   продолжение"}}) << true << QStringList()
-            << "1. |Первый|0| / ->|продолжение|0|*" << false << false << QStringList{"Zarn"} << QStringList();
+            << "1. |Первый|0| / ->|продолжение|0|*" << false << false << QStringList {"Zarn"} << QStringList();
         QTest::newRow("continuation line starting with a one-letter word")
-            << note({{"Zarn", "<PARA  indent=15 findent=0>1.   Узел\r<PARA  indent=0 findent=0>в сборе\r"
-                              "<PARA  indent=0 findent=0>окрасить"}})
+            << note({{"Zarn",
+                      "<PARA  indent=15 findent=0>1.   Узел\r<PARA  indent=0 findent=0>в сборе\r"
+                      "<PARA  indent=0 findent=0>окрасить"}})
             << true << QStringList() << "1. |Узел|0| / |в сборе|0| / ->|окрасить|0|*" << false << false
-            << QStringList{"Zarn"} << QStringList();
-        QTest::newRow("older storage")
-            << note({}, {{"RowQuantity", ""}, {"Zarn1", "Первая"}, {"N1", "1. "}, {"Zarn2", "Вторая"}, {"N2", "   "},
-                         {"Zarn3", ""}, {"N3", "3. "}})
-            << true << QStringList() << "1. |Первая|0| / ->|Вторая|0|*" << false << false << QStringList{"Zarn"} << QStringList();
+            << QStringList {"Zarn"} << QStringList();
+        QTest::newRow("older storage") << note({},
+                                               {{"RowQuantity", ""},
+                                                {"Zarn1", "Первая"},
+                                                {"N1", "1. "},
+                                                {"Zarn2", "Вторая"},
+                                                {"N2", "   "},
+                                                {"Zarn3", ""},
+                                                {"N3", "3. "}})
+                                       << true << QStringList() << "1. |Первая|0| / ->|Вторая|0|*" << false << false
+                                       << QStringList {"Zarn"} << QStringList();
         // The heading ticked by the first reading stays; the properties belong to the requirements.
         QTest::newRow("characteristics mode with no note")
             << note({{"Zarn", HeadingTag + Heading + "\rТекст"}}, {{"Zarn1", "Первая"}, {"N1", "1. "}}) << true
-            << QStringList{"OptTX"} << "||0|*" << true << true << QStringList{"Zarn", "TX"} << QStringList();
+            << QStringList {"OptTX"} << "||0|*" << true << true << QStringList {"Zarn", "TX"} << QStringList();
 
         const QString sample = "1 |" + SampleRow1 + "|1| / 2 |" + SampleRow2 + "|1| / 3 |" + SampleRow3 + "|1|*";
         QTest::newRow("sample drawing") << sourceData("sample_drawing.json") << false << QStringList() << sample << true
-                                        << true << QStringList{"Zarn"} << QStringList();
+                                        << true << QStringList {"Zarn"} << QStringList();
         QTest::newRow("sample drawing, to ТХ and back")
-            << sourceData("sample_drawing.json") << false << QStringList{"OptTX", "OptZarn"} << sample << true
-            << true << QStringList{"Zarn"} << QStringList();
+            << sourceData("sample_drawing.json") << false << QStringList {"OptTX", "OptZarn"} << sample << true << true
+            << QStringList {"Zarn"} << QStringList();
     }
 
     void reading()
@@ -255,18 +265,20 @@ private Q_SLOTS:
         // Sheet width 0.42, line pitch 0.0035 + 0.0015, no corrections.
         const auto shown = [](const char *mark2, const char *mark4) {
             return "1 |" + SampleRow1 + "|1| / 2 |" + SampleRow2 + "|1|" + mark2 + " / 3 |" + PickedPhrase + "|1| / 4 |"
-                   + SampleRow3 + "|1|" + mark4;
+                + SampleRow3 + "|1|" + mark4;
         };
-        QTest::newRow("one note")
-            << -1 << shown("", "*")
-            << Notes{{"Zarn", headingLine + numbered + SampleRow1 + "\r" + encoded2 + "\r" + PickedPhrase + "\r" + SampleRow3}}
-            << QList<QPointF>{{0.42 - 0.185, 4 * 0.005 + 0.082 + 0.005}};
+        QTest::newRow("one note") << -1 << shown("", "*")
+                                  << Notes {{"Zarn",
+                                             headingLine + numbered + SampleRow1 + "\r" + encoded2 + "\r" + PickedPhrase
+                                                 + "\r" + SampleRow3}}
+                                  << QList<QPointF> {{0.42 - 0.185, 4 * 0.005 + 0.082 + 0.005}};
         QTest::newRow("split after the second row")
             << 1 << shown("*", "")
-            << Notes{{"Zarn1", headingLine + numbered + SampleRow1 + "\r" + encoded2},
-                     {"Zarn2", "<PARA  indent=21 findent=-6 number=on ntype=1 nformat=$$ nstartNum=3>" + PickedPhrase + "\r"
-                                   + SampleRow3}}
-            << QList<QPointF>{{0.42 - 0.185, 2 * 0.005 + 0.082 + 0.005}, {0.42 - 0.37, 4 * 0.005 + 0.01}};
+            << Notes {{"Zarn1", headingLine + numbered + SampleRow1 + "\r" + encoded2},
+                      {"Zarn2",
+                       "<PARA  indent=21 findent=-6 number=on ntype=1 nformat=$$ nstartNum=3>" + PickedPhrase + "\r"
+                           + SampleRow3}}
+            << QList<QPointF> {{0.42 - 0.185, 2 * 0.005 + 0.082 + 0.005}, {0.42 - 0.37, 4 * 0.005 + 0.01}};
     }
 
     void applyWritesTheNote()
@@ -306,8 +318,10 @@ private Q_SLOTS:
             QVERIFY2(!found.isEmpty(), qPrintable(notes.at(i).first));
             QCOMPARE(found["text"].toString(), notes.at(i).second);
             // The host keeps the position in single precision.
-            QVERIFY2(qAbs(found["x"].toDouble() - places.at(i).x()) < 1e-6, qPrintable(QString::number(found["x"].toDouble())));
-            QVERIFY2(qAbs(found["y"].toDouble() - places.at(i).y()) < 1e-6, qPrintable(QString::number(found["y"].toDouble())));
+            QVERIFY2(qAbs(found["x"].toDouble() - places.at(i).x()) < 1e-6,
+                     qPrintable(QString::number(found["x"].toDouble())));
+            QVERIFY2(qAbs(found["y"].toDouble() - places.at(i).y()) < 1e-6,
+                     qPrintable(QString::number(found["y"].toDouble())));
         }
         QCOMPARE(readBytes(appDir_.filePath("Zarn_Prof.txt")), profiles);
 

@@ -36,9 +36,9 @@ private Q_SLOTS:
         QTest::addColumn<QString>("firstPhrase");
         // The same size and time: a file that nobody saved is not read again,
         // whatever the bytes (the same length here) now say.
-        QTest::newRow("unchanged") << QStringList{"$$$Общие", "Фраза Б"} << 0 << "Фраза А";
-        QTest::newRow("saved later") << QStringList{"$$$Общие", "Фраза Б"} << 5 << "Фраза Б";
-        QTest::newRow("another size") << QStringList{"$$$Общие", "Фраза Бе"} << 0 << "Фраза Бе";
+        QTest::newRow("unchanged") << QStringList {"$$$Общие", "Фраза Б"} << 0 << "Фраза А";
+        QTest::newRow("saved later") << QStringList {"$$$Общие", "Фраза Б"} << 5 << "Фраза Б";
+        QTest::newRow("another size") << QStringList {"$$$Общие", "Фраза Бе"} << 0 << "Фраза Бе";
     }
 
     void readsAgainOnlyAfterAChange()
@@ -56,11 +56,11 @@ private Q_SLOTS:
             QCOMPARE(readPath, path);
             told << library.phrasesOf(1);
         });
-        QCOMPARE(cache.library(path).phrasesOf(1), QStringList{"Фраза А"});
+        QCOMPARE(cache.library(path).phrasesOf(1), QStringList {"Фраза А"});
         write("Zarn.txt", edited, saved.addSecs(secondsLater));
-        QCOMPARE(cache.library(path).phrasesOf(1), QStringList{firstPhrase});
-        QCOMPARE(cache.library(path).phrasesOf(1), QStringList{firstPhrase});
-        QStringList expected{"Фраза А"};
+        QCOMPARE(cache.library(path).phrasesOf(1), QStringList {firstPhrase});
+        QCOMPARE(cache.library(path).phrasesOf(1), QStringList {firstPhrase});
+        QStringList expected {"Фраза А"};
         if (firstPhrase != expected.first())
             expected << firstPhrase;
         QCOMPARE(told, expected);
@@ -73,13 +73,13 @@ private Q_SLOTS:
         const QString requirements = write("Zarn.txt", {"$$$Общие", "Сталь"}, saved);
         const QString characteristics = write("TX.txt", {"$$$Параметры", "Масса"}, saved);
         PhraseLibraryCache cache;
-        QCOMPARE(cache.library(requirements).categoryNames, QStringList{"Общие"});
-        QCOMPARE(cache.library(characteristics).categoryNames, QStringList{"Параметры"});
+        QCOMPARE(cache.library(requirements).categoryNames, QStringList {"Общие"});
+        QCOMPARE(cache.library(characteristics).categoryNames, QStringList {"Параметры"});
         // Saved again with the same size and time: not read again.
         write("Zarn.txt", {"$$$Общее", "Сталь"}, saved);
         write("TX.txt", {"$$$Параметр1", "Масса"}, saved);
-        QCOMPARE(cache.library(requirements).categoryNames, QStringList{"Общие"});
-        QCOMPARE(cache.library(characteristics).categoryNames, QStringList{"Параметры"});
+        QCOMPARE(cache.library(requirements).categoryNames, QStringList {"Общие"});
+        QCOMPARE(cache.library(characteristics).categoryNames, QStringList {"Параметры"});
     }
 
     // The search index is built once for a library as read, and anew only
@@ -117,7 +117,7 @@ private Q_SLOTS:
         QVERIFY(QFile::remove(path));
         QVERIFY_THROWS_EXCEPTION(ZarnError, cache.library(path));
         write("Gone.txt", {"$$$Снова", "Сталь"});
-        QCOMPARE(cache.library(path).categoryNames, QStringList{"Снова"});
+        QCOMPARE(cache.library(path).categoryNames, QStringList {"Снова"});
     }
 };
 

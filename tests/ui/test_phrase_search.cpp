@@ -22,14 +22,13 @@ namespace {
 
 const QByteArray Ini("0\r\n0\r\n15\r\n6\r\n1\r\n0\r\n");
 
-const QString RequirementsLibrary = QStringLiteral(
-    "$$$Общие\r\nСталь 45 ГОСТ 1050-2013\r\nРазмеры для справок\r\n\r\n"
-    "$$$Покрытия\r\nПокрытие Хим.Окс.прм\r\nЭмаль ПФ-115 серая\r\n"
-    "Неуказанные предельные отклонения размеров: H14, h14, ±IT14/2.\r\n"
-    "$$$Пустая\r\n");
+const QString RequirementsLibrary = QStringLiteral("$$$Общие\r\nСталь 45 ГОСТ 1050-2013\r\nРазмеры для справок\r\n\r\n"
+                                                   "$$$Покрытия\r\nПокрытие Хим.Окс.прм\r\nЭмаль ПФ-115 серая\r\n"
+                                                   "Неуказанные предельные отклонения размеров: H14, h14, ±IT14/2.\r\n"
+                                                   "$$$Пустая\r\n");
 const QString CharacteristicsLibrary = QStringLiteral("$$$Параметры\r\nМасса, кг\r\nДавление 0,6 МПа\r\n");
 
-} // namespace
+}  // namespace
 
 class TestPhraseSearch : public QObject, protected WindowControls
 {
@@ -55,8 +54,6 @@ class TestPhraseSearch : public QObject, protected WindowControls
         window_->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(window_.get()));
     }
-
-
 
     void type(int row, const QString &typed)
     {
@@ -119,7 +116,7 @@ class TestPhraseSearch : public QObject, protected WindowControls
         QStringList rows;
         for (int i = 0; i < rowCount(); ++i)
             rows << marker(i)->currentText() + '|' + rowText(i) + '|' + (check(i)->isChecked() ? "1" : "0") + '|'
-                        + (split(i)->isChecked() ? "*" : "");
+                    + (split(i)->isChecked() ? "*" : "");
         QStringList enabled;
         for (const QString &name : RowButtonNames) {
             if (find(name)->isEnabled())
@@ -158,13 +155,15 @@ private Q_SLOTS:
         QTest::addColumn<QString>("phrase");
         QTest::addColumn<QString>("typed");
 
-        QTest::newRow("single row") << 1 << 0 << true << 0 << "Размеры для справок" << "разм спр";
-        QTest::newRow("middle of three") << 3 << 1 << true << 0 << "Сталь 45 ГОСТ 1050-2013" << "1050";
+        QTest::newRow("single row") << 1 << 0 << true << 0 << "Размеры для справок"
+                                    << "разм спр";
+        QTest::newRow("middle of three") << 3 << 1 << true << 0 << "Сталь 45 ГОСТ 1050-2013"
+                                         << "1050";
         QTest::newRow("last of three, numbered by hand") << 3 << 2 << false << 1 << "Эмаль ПФ-115 серая"
                                                          << "СЕРАЯ пф-115";
-        QTest::newRow("first of two, other category") << 2 << 0 << true << 1
-                                                      << "Неуказанные предельные отклонения размеров: H14, h14, ±IT14/2."
-                                                      << "h14";
+        QTest::newRow("first of two, other category")
+            << 2 << 0 << true << 1 << "Неуказанные предельные отклонения размеров: H14, h14, ±IT14/2."
+            << "h14";
     }
 
     // The same steps twice, once picking from the row's list and once from
@@ -270,7 +269,7 @@ private Q_SLOTS:
 
         typeKeys(query(), "С");
         // Shorter phrases first, each with its category.
-        QCOMPARE(matchTexts(), (QStringList{"Эмаль ПФ-115 серая", "Размеры для справок", "Сталь 45 ГОСТ 1050-2013"}));
+        QCOMPARE(matchTexts(), (QStringList {"Эмаль ПФ-115 серая", "Размеры для справок", "Сталь 45 ГОСТ 1050-2013"}));
         QCOMPARE(matches()->item(0)->data(Qt::UserRole + 1).toString(), "Покрытия");
         QCOMPARE(matches()->item(1)->data(Qt::UserRole + 1).toString(), "Общие");
         QCOMPARE(find<QLabel>("LblFind")->text(), "Найдено: 3");
@@ -319,7 +318,7 @@ private Q_SLOTS:
         QTest::keyClick(category, Qt::Key_F3);
         QTest::qWait(50);
         QVERIFY(!popupShown());
-        QCOMPARE(rowTexts(), (QStringList{"", ""}));
+        QCOMPARE(rowTexts(), (QStringList {"", ""}));
     }
 
     // The search covers the library of the mode being edited, as read last.
@@ -334,7 +333,7 @@ private Q_SLOTS:
         click("OptTX");
         openSearch(0);
         typeKeys(query(), "масса");
-        QCOMPARE(matchTexts(), QStringList{"Масса, кг"});
+        QCOMPARE(matchTexts(), QStringList {"Масса, кг"});
         QCOMPARE(matches()->item(0)->data(Qt::UserRole + 1).toString(), "Параметры");
         QTest::keyClick(query(), Qt::Key_Escape);
 
@@ -343,7 +342,7 @@ private Q_SLOTS:
         click("OptZarn");
         openSearch(0);
         typeKeys(query(), "масса");
-        QCOMPARE(matchTexts(), QStringList{"Масса детали 2 кг"});
+        QCOMPARE(matchTexts(), QStringList {"Масса детали 2 кг"});
         QTest::keyClick(query(), Qt::Key_Return);
         QCOMPARE(rowText(0), "Масса детали 2 кг");
     }

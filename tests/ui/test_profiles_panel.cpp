@@ -28,7 +28,7 @@ const QByteArray Drawing = R"({
 
 const QStringList Profiles = {"$$$Три", "A", "", "C", "$$$Пустой", "$$$Два", "D", "E"};
 
-} // namespace
+}  // namespace
 
 // The profile list: choosing fills the rows a moment later, numbered; storing
 // and deleting change the list and the store, never the file.
@@ -116,7 +116,7 @@ private Q_SLOTS:
 
     void theListMirrorsTheFileAndAppliesNothingAtStart()
     {
-        QCOMPARE(listEntries(), (QStringList{"Нет", "Три", "Пустой", "Два"}));
+        QCOMPARE(listEntries(), (QStringList {"Нет", "Три", "Пустой", "Два"}));
         QCOMPARE(profileList()->currentIndex(), 0);
         QVERIFY(!find<QTimer>("TimerProf")->isActive());
     }
@@ -203,7 +203,7 @@ private Q_SLOTS:
         const QStringList said = MessageBox::takeRecorded();
         QCOMPARE(said.size(), 1);
         QVERIFY2(said.at(0).contains("3"), qPrintable(said.at(0)));
-        QCOMPARE(listEntries(), (QStringList{"Нет", "Три", "Пустой", "Два"}));
+        QCOMPARE(listEntries(), (QStringList {"Нет", "Три", "Пустой", "Два"}));
     }
 
     // Typing a name, even one the list holds, chooses nothing: the rows and
@@ -213,11 +213,16 @@ private Q_SLOTS:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("ending");
         QTest::addColumn<int>("profiles");
-        QTest::newRow("an existing name, Tab") << "Три" << "tab" << 3;
-        QTest::newRow("an existing name, Enter") << "Три" << "enter" << 3;
-        QTest::newRow("an existing name, Удалить") << "Два" << "CmdDelProfile" << 3;
-        QTest::newRow("an existing name, Добавить") << "Два" << "CmdAddProfile" << 3;
-        QTest::newRow("the start of a name, Добавить") << "Тр" << "CmdAddProfile" << 4;
+        QTest::newRow("an existing name, Tab") << "Три"
+                                               << "tab" << 3;
+        QTest::newRow("an existing name, Enter") << "Три"
+                                                 << "enter" << 3;
+        QTest::newRow("an existing name, Удалить") << "Два"
+                                                   << "CmdDelProfile" << 3;
+        QTest::newRow("an existing name, Добавить") << "Два"
+                                                    << "CmdAddProfile" << 3;
+        QTest::newRow("the start of a name, Добавить") << "Тр"
+                                                       << "CmdAddProfile" << 4;
     }
 
     void typingIsNoChoice()
@@ -287,7 +292,7 @@ private Q_SLOTS:
             QApplication::sendEvent(under, &wheel);
         } else {
             const Qt::Key key = gesture == QLatin1String("down") ? Qt::Key_Down
-                                : gesture == QLatin1String("up") ? Qt::Key_Up
+                : gesture == QLatin1String("up")                 ? Qt::Key_Up
                                                                  : Qt::Key_PageDown;
             QTest::keyClick(list, key);
         }
@@ -305,7 +310,7 @@ private Q_SLOTS:
         choose(2);
         QTRY_COMPARE(rows(), QStringLiteral("1. |B / 2. |C*"));
         QTest::mouseClick(find("CmdDelProfile"), Qt::LeftButton);
-        QCOMPARE(listEntries(), (QStringList{"Нет", "Три", "Нет"}));
+        QCOMPARE(listEntries(), (QStringList {"Нет", "Три", "Нет"}));
         QCOMPARE(rows(), QStringLiteral("1. |B / 2. |C*"));
     }
 
@@ -314,7 +319,7 @@ private Q_SLOTS:
         choose(1);
         QTRY_COMPARE(rowCount(), 3);
         QTest::mouseClick(find("CmdDelProfile"), Qt::LeftButton);
-        QCOMPARE(listEntries(), (QStringList{"Нет", "Пустой", "Два"}));
+        QCOMPARE(listEntries(), (QStringList {"Нет", "Пустой", "Два"}));
         QCOMPARE(profileList()->currentIndex(), 0);
         QTRY_COMPARE(rows(), QStringLiteral("|*"));
         // The later profiles moved up with their rows.
@@ -333,7 +338,7 @@ private Q_SLOTS:
         choose(0);
         QTRY_VERIFY(!find<QTimer>("TimerProf")->isActive());
         QTest::mouseClick(find("CmdDelProfile"), Qt::LeftButton);
-        QCOMPARE(listEntries(), (QStringList{"Нет", "Три", "Пустой", "Два"}));
+        QCOMPARE(listEntries(), (QStringList {"Нет", "Три", "Пустой", "Два"}));
     }
 
     void theApplyWritesTheStore()

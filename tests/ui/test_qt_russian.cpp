@@ -41,8 +41,9 @@ private Q_SLOTS:
     void theEditMenuAndTheButtonsSpeakRussian()
     {
         QVERIFY2(installQtRussian(qApp), "qtbase_ru is not installed (scripts/setup.sh installs it)");
-        QCOMPARE(editMenu(), (QStringList{"&Отменить действие", "&Повторить действие", "&Вырезать", "&Копировать",
-                                          "В&ставить", "Удалить", "Выделить всё"}));
+        QCOMPARE(editMenu(),
+                 (QStringList {"&Отменить действие", "&Повторить действие", "&Вырезать", "&Копировать", "В&ставить",
+                               "Удалить", "Выделить всё"}));
         QMessageBox box(QMessageBox::NoIcon, "Zarn", "текст", QMessageBox::Ok | QMessageBox::Cancel);
         QCOMPARE(box.button(QMessageBox::Cancel)->text(), QStringLiteral("Отмена"));
     }

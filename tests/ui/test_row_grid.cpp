@@ -22,7 +22,7 @@ class TestRowGrid : public QObject
     struct Fixture
     {
         QWidget window;
-        RowGrid grid{&window, nullptr};
+        RowGrid grid {&window, nullptr};
         RowTable table;
         QSize windowSize;
 

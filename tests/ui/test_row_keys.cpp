@@ -48,7 +48,7 @@ QString numberedLines(int count)
 const QString LongRow = QStringLiteral("Начало длинной строки, которая много шире поля строки и не помещается в "
                                        "нём целиком, даже если окно открыто на всю ширину экрана, конец");
 
-} // namespace
+}  // namespace
 
 class TestRowKeys : public QObject, protected WindowControls
 {
@@ -64,8 +64,8 @@ class TestRowKeys : public QObject, protected WindowControls
     void start(const QString &noteText)
     {
         host_ = InProcessHost::fromJson(drawingJson({{"Zarn", noteText}}));
-        window_ = std::make_unique<FrmMain>([this] { return std::make_unique<BorrowedHost>(host_.get()); },
-                                            dir_.path(), QLocale::c());
+        window_ = std::make_unique<FrmMain>([this] { return std::make_unique<BorrowedHost>(host_.get()); }, dir_.path(),
+                                            QLocale::c());
         QVERIFY(window_->Load());
         window_->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(window_.get()));
@@ -73,7 +73,6 @@ class TestRowKeys : public QObject, protected WindowControls
 
     QWidget *focus() const { return QApplication::focusWidget(); }
     QString focusName() const { return focus() ? focus()->objectName() : QString(); }
-
 
     void key(Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
@@ -84,7 +83,8 @@ class TestRowKeys : public QObject, protected WindowControls
     bool inSight(const QWidget *control) const
     {
         const QWidget *frame = find("FrmZarn");
-        return control && control->isVisible() && control->y() >= 0 && control->y() + control->height() <= frame->height();
+        return control && control->isVisible() && control->y() >= 0
+            && control->y() + control->height() <= frame->height();
     }
 
     // The row whose text has the focus; -1 for none.
@@ -101,7 +101,7 @@ private Q_SLOTS:
         MessageBox::setRecording(true);
         TextFile::writeLines1251(dir_.filePath("Zarn.ini"), {"0", "0", "15", "6", "0", "0"});
         TextFile::writeLines1251(dir_.filePath("Zarn.txt"),
-                                  {"$$$Общие", "Сталь 45", QStringLiteral("Отверстие ") + Currency + "10", LongRow});
+                                 {"$$$Общие", "Сталь 45", QStringLiteral("Отверстие ") + Currency + "10", LongRow});
         TextFile::writeLines1251(dir_.filePath("TX.txt"), {"$$$Параметры", "Масса, кг"});
         TextFile::writeLines1251(dir_.filePath("Zarn_Prof.txt"), {"$$$Профиль", "первая", "вторая"});
     }
@@ -159,10 +159,10 @@ private Q_SLOTS:
             if (k == QLatin1String("keypad-down"))
                 key(Qt::Key_Down, Qt::KeypadModifier);
             else
-                key(k == QLatin1String("down")       ? Qt::Key_Down
-                    : k == QLatin1String("up")       ? Qt::Key_Up
-                    : k == QLatin1String("pagedown") ? Qt::Key_PageDown
-                                                     : Qt::Key_PageUp);
+                key(k == QLatin1String("down")           ? Qt::Key_Down
+                        : k == QLatin1String("up")       ? Qt::Key_Up
+                        : k == QLatin1String("pagedown") ? Qt::Key_PageDown
+                                                         : Qt::Key_PageUp);
         }
         QCOMPARE(focusedRow(), focused);
         QVERIFY(inSight(focus()));
@@ -187,8 +187,9 @@ private Q_SLOTS:
         // Row 0 holds the first phrase: one step down from it is the second.
         QTest::mouseClick(text(0)->lineEdit(), Qt::LeftButton);
         pickWithKeys(text(0), 1);
-        QCOMPARE(rowTexts(), (QStringList{QStringLiteral("Отверстие ") + Diameter + "10",
-                                          QStringLiteral("Отверстие ") + Diameter + "10", "строка 2"}));
+        QCOMPARE(rowTexts(),
+                 (QStringList {QStringLiteral("Отверстие ") + Diameter + "10",
+                               QStringLiteral("Отверстие ") + Diameter + "10", "строка 2"}));
     }
 
     void tabWalksTheRowsInRowOrder_data()
@@ -200,23 +201,29 @@ private Q_SLOTS:
 
         // Automatic numbering off: the check boxes are disabled; the split
         // mark stands on the last row.
-        QTest::newRow("into the rows, markers and texts") << lines(3) << "CboProfile" << false
-            << QStringList{"CboN(0)", "CboZarn(0)", "CboN(1)", "CboZarn(1)", "OptSep(2)", "CboN(2)", "CboZarn(2)", "CmdOk"};
-        QTest::newRow("past the last row to the first of the window") << lines(2) << "CboZarn(1)" << false
-            << QStringList{"CmdOk", "CmdCancel"};
+        QTest::newRow("into the rows, markers and texts")
+            << lines(3) << "CboProfile" << false << QStringList {"CboN(0)",   "CboZarn(0)", "CboN(1)",    "CboZarn(1)",
+                                                                 "OptSep(2)", "CboN(2)",    "CboZarn(2)", "CmdOk"};
+        QTest::newRow("past the last row to the first of the window")
+            << lines(2) << "CboZarn(1)" << false << QStringList {"CmdOk", "CmdCancel"};
         // Automatic numbering on: every check box is a stop, also after one had the focus.
         QTest::newRow("every check box") << numberedLines(3) << "ChkN(0)" << false
-            << QStringList{"CboZarn(0)", "ChkN(1)", "CboZarn(1)", "OptSep(2)", "ChkN(2)", "CboZarn(2)", "CmdOk"};
-        QTest::newRow("the scroll bar, then row 0 out of sight") << numberedLines(12) << "CboProfile" << false
-            << QStringList{"VScroll1", "ChkN(0)", "CboZarn(0)", "ChkN(1)"};
-        QTest::newRow("past the tenth row") << numberedLines(12) << "CboZarn(9)" << false
-            << QStringList{"ChkN(10)", "CboZarn(10)", "OptSep(11)", "ChkN(11)", "CboZarn(11)", "CmdOk"};
-        QTest::newRow("back from the window's first into the last row") << numberedLines(14) << "CmdCancel" << true
-            << QStringList{"CmdOk", "CboZarn(13)", "ChkN(13)", "OptSep(13)", "CboZarn(12)"};
-        QTest::newRow("back from the first row to the scroll bar and out") << numberedLines(12) << "CboZarn(1)" << true
-            << QStringList{"ChkN(1)", "CboZarn(0)", "ChkN(0)", "VScroll1", "CboProfile"};
-        QTest::newRow("back out of a short table") << lines(2) << "CboZarn(0)" << true
-            << QStringList{"CboN(0)", "CboProfile"};
+                                         << QStringList {"CboZarn(0)", "ChkN(1)",    "CboZarn(1)", "OptSep(2)",
+                                                         "ChkN(2)",    "CboZarn(2)", "CmdOk"};
+        QTest::newRow("the scroll bar, then row 0 out of sight")
+            << numberedLines(12) << "CboProfile" << false
+            << QStringList {"VScroll1", "ChkN(0)", "CboZarn(0)", "ChkN(1)"};
+        QTest::newRow("past the tenth row")
+            << numberedLines(12) << "CboZarn(9)" << false
+            << QStringList {"ChkN(10)", "CboZarn(10)", "OptSep(11)", "ChkN(11)", "CboZarn(11)", "CmdOk"};
+        QTest::newRow("back from the window's first into the last row")
+            << numberedLines(14) << "CmdCancel" << true
+            << QStringList {"CmdOk", "CboZarn(13)", "ChkN(13)", "OptSep(13)", "CboZarn(12)"};
+        QTest::newRow("back from the first row to the scroll bar and out")
+            << numberedLines(12) << "CboZarn(1)" << true
+            << QStringList {"ChkN(1)", "CboZarn(0)", "ChkN(0)", "VScroll1", "CboProfile"};
+        QTest::newRow("back out of a short table")
+            << lines(2) << "CboZarn(0)" << true << QStringList {"CboN(0)", "CboProfile"};
     }
 
     // Tab and Shift+Tab never land on a control out of sight: each row comes
@@ -231,9 +238,10 @@ private Q_SLOTS:
         // The walk starts where the user put the focus: a row's control with
         // the row scrolled into sight, or a control of the window.
         const int open = int(from.indexOf('('));
-        QWidget *start = open < 0 ? find(from)
-                                  : (from.startsWith("CboZarn") ? static_cast<QWidget *>(text(from.mid(open + 1).chopped(1).toInt()))
-                                                                : static_cast<QWidget *>(check(from.mid(open + 1).chopped(1).toInt())));
+        QWidget *start = open < 0
+            ? find(from)
+            : (from.startsWith("CboZarn") ? static_cast<QWidget *>(text(from.mid(open + 1).chopped(1).toInt()))
+                                          : static_cast<QWidget *>(check(from.mid(open + 1).chopped(1).toInt())));
         start->setFocus(Qt::MouseFocusReason);
         QCOMPARE(focus(), start);
         QStringList walked;
@@ -282,19 +290,19 @@ private Q_SLOTS:
         auto *profiles = find<QComboBox>("CboProfile");
         profiles->setFocus(Qt::MouseFocusReason);
         chooseFromList(profiles, 1);
-        QTRY_COMPARE(rowTexts(), (QStringList{"первая", "вторая"}));
+        QTRY_COMPARE(rowTexts(), (QStringList {"первая", "вторая"}));
         QCOMPARE(scrollBar()->value(), 0);
         QCOMPARE(focus(), profiles);
         QTest::keyClick(profiles, Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(rowTexts(), before);
         QTest::keyClick(profiles, Qt::Key_Y, Qt::ControlModifier);
-        QCOMPARE(rowTexts(), (QStringList{"первая", "вторая"}));
+        QCOMPARE(rowTexts(), (QStringList {"первая", "вторая"}));
 
         profiles->setFocus(Qt::MouseFocusReason);
         profiles->lineEdit()->selectAll();
         QTest::keyClicks(profiles->lineEdit(), "new");
         QTest::keyClick(profiles->lineEdit(), Qt::Key_Z, Qt::ControlModifier);
-        QCOMPARE(rowTexts(), (QStringList{"первая", "вторая"}));
+        QCOMPARE(rowTexts(), (QStringList {"первая", "вторая"}));
         QCOMPARE(profiles->currentText(), QStringLiteral("Профиль"));
         // The typing taken back, the next Ctrl+Z is the rows' again.
         QTest::keyClick(profiles->lineEdit(), Qt::Key_Z, Qt::ControlModifier);
@@ -397,10 +405,11 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("row");
         QTest::addColumn<QString>("said");
-        QTest::newRow("a text that fits: the keys alone") << "Сталь 45" << "";
+        QTest::newRow("a text that fits: the keys alone") << "Сталь 45"
+                                                          << "";
         QTest::newRow("a long text: the whole text") << LongRow << LongRow;
-        QTest::newRow("a diameter, as it is shown") << QString(LongRow + " <MOD-DIAM>5")
-                                                    << QString(LongRow + " " + Diameter + "5");
+        QTest::newRow("a diameter, as it is shown")
+            << QString(LongRow + " <MOD-DIAM>5") << QString(LongRow + " " + Diameter + "5");
     }
 
     void theRowTooltip()
@@ -420,7 +429,8 @@ private Q_SLOTS:
         else
             QVERIFY2(shown.contains(said.toHtmlEscaped()), qPrintable(shown));
         for (const char *keys : {"F3", "F4", "Ctrl+Insert", "Ctrl+Delete", "Alt+Вверх", "Alt+Вниз", "Ctrl+Z", "Ctrl+Y"})
-            QVERIFY2(RowHints::keysTip().contains(QLatin1String(keys)) || RowHints::keysTip().contains(QString::fromUtf8(keys)),
+            QVERIFY2(RowHints::keysTip().contains(QLatin1String(keys))
+                         || RowHints::keysTip().contains(QString::fromUtf8(keys)),
                      keys);
         QToolTip::hideText();
     }
@@ -465,7 +475,8 @@ private Q_SLOTS:
             QTest::keyClick(menu, Qt::Key_Return);
         });
         QLineEdit *edit = text(1)->lineEdit();
-        QContextMenuEvent event(QContextMenuEvent::Mouse, edit->rect().center(), edit->mapToGlobal(edit->rect().center()));
+        QContextMenuEvent event(QContextMenuEvent::Mouse, edit->rect().center(),
+                                edit->mapToGlobal(edit->rect().center()));
         QApplication::sendEvent(text(1), &event);
         QCOMPARE(offered, QStringLiteral("Найти фразу…\tF3"));
         auto *search = window_->findChild<QWidget *>("FrmFind");
@@ -474,7 +485,7 @@ private Q_SLOTS:
         typeKeys(window_->findChild<QLineEdit *>("TxtFind"), QStringLiteral("сталь"));
         QTest::keyClick(window_->findChild<QLineEdit *>("TxtFind"), Qt::Key_Return);
         QTRY_VERIFY(!search->isVisible());
-        QCOMPARE(rowTexts(), (QStringList{"строка 0", "Сталь 45", "строка 2"}));
+        QCOMPARE(rowTexts(), (QStringList {"строка 0", "Сталь 45", "строка 2"}));
     }
 
     void commandsTellWhatTheyDo()

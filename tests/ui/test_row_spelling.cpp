@@ -60,9 +60,11 @@ public:
     static QColor colour() { return QColor(0x00, 0x00, 0xe0); }
 
     WordMarks(QString word, QString message, QString action, QObject *parent)
-        : MarkSource(parent), word_(std::move(word)), message_(std::move(message)), action_(std::move(action))
-    {
-    }
+        : MarkSource(parent),
+          word_(std::move(word)),
+          message_(std::move(message)),
+          action_(std::move(action))
+    { }
 
     QVector<TextMark> marks(const QLineEdit *edit) const override
     {
@@ -70,11 +72,11 @@ public:
         const QString text = edit->text();
         for (qsizetype at = text.indexOf(word_); at >= 0; at = text.indexOf(word_, at + word_.size())) {
             TextMark mark;
-            mark.span = TextSpan{int(at), int(word_.size())};
+            mark.span = TextSpan {int(at), int(word_.size())};
             mark.colour = colour();
             mark.message = message_;
             mark.actions = [action = action_, chosen = chosen_] {
-                return QList<MarkAction>{{action, [chosen] { ++*chosen; }}};
+                return QList<MarkAction> {{action, [chosen] { ++*chosen; }}};
             };
             found << mark;
         }
@@ -90,7 +92,7 @@ private:
     QString action_;
 };
 
-} // namespace
+}  // namespace
 
 class TestRowSpelling : public QObject, protected WindowControls
 {
@@ -105,8 +107,8 @@ class TestRowSpelling : public QObject, protected WindowControls
     void start()
     {
         host_ = InProcessHost::fromJson(EmptyDrawing);
-        window_ = std::make_unique<FrmMain>([this] { return std::make_unique<BorrowedHost>(host_.get()); },
-                                            dir_.path(), QLocale::c());
+        window_ = std::make_unique<FrmMain>([this] { return std::make_unique<BorrowedHost>(host_.get()); }, dir_.path(),
+                                            QLocale::c());
         QVERIFY(window_->Load());
         window_->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(window_.get()));
@@ -176,7 +178,7 @@ class TestRowSpelling : public QObject, protected WindowControls
     QPoint middleOf(int row, const QString &word) const
     {
         const int start = int(rowText(row).indexOf(word));
-        const QVector<UnderlineSpan> spans = underlineSpans(*edit(row), {TextSpan{start, int(word.size())}});
+        const QVector<UnderlineSpan> spans = underlineSpans(*edit(row), {TextSpan {start, int(word.size())}});
         return QPoint((spans.at(0).left + spans.at(0).right) / 2, edit(row)->height() / 2);
     }
 
@@ -236,7 +238,9 @@ class TestRowSpelling : public QObject, protected WindowControls
             for (int yy = 0; yy < image.height(); ++yy) {
                 if (isRed(image.pixel(x, yy))) {
                     redColumn[x] = true;
-                    QVERIFY2(yy > baseline, qPrintable(QStringLiteral("red at %1,%2 above the baseline %3").arg(x).arg(yy).arg(baseline)));
+                    QVERIFY2(
+                        yy > baseline,
+                        qPrintable(QStringLiteral("red at %1,%2 above the baseline %3").arg(x).arg(yy).arg(baseline)));
                 }
             }
         }
@@ -325,7 +329,8 @@ private Q_SLOTS:
         leave();
         QTRY_COMPARE(underlined(0), QStringList({"Тверость"}));
 
-        const QStringList entries = contextMenu(0, middleOf(0, QStringLiteral("Тверость")), QStringLiteral("Твердость"));
+        const QStringList entries
+            = contextMenu(0, middleOf(0, QStringLiteral("Тверость")), QStringLiteral("Твердость"));
         const qsizetype ours = entries.indexOf(QStringLiteral("--"));
         QVERIFY2(ours >= 1 && ours <= SpellChecker::MaxSuggestions, qPrintable(entries.join(" | ")));
         QCOMPARE(entries.first(), QStringLiteral("Твердость"));
@@ -352,7 +357,8 @@ private Q_SLOTS:
         QTRY_VERIFY(!window_->isVisible());
         const QVector<DrawingNote> notes = host_->model().sheets.at(0).notes;
         QCOMPARE(notes.size(), 1);
-        QVERIFY2(notes.at(0).text.contains(QStringLiteral("Твердость<MOD-DEG> 40...45 HRC")), qPrintable(notes.at(0).text));
+        QVERIFY2(notes.at(0).text.contains(QStringLiteral("Твердость<MOD-DEG> 40...45 HRC")),
+                 qPrintable(notes.at(0).text));
     }
 
     void addToDictionaryAndSkip()
@@ -426,7 +432,8 @@ private Q_SLOTS:
         QTRY_COMPARE(underlined(0), QStringList({"тверость"}));
         const QString text = rowText(0);
         // The sources' marks in the order the sources came.
-        QCOMPARE(underline(0)->spans(), QVector<TextSpan>({{int(text.indexOf("тверость")), 8}, {int(text.indexOf("ГОСТ")), 4}}));
+        QCOMPARE(underline(0)->spans(),
+                 QVector<TextSpan>({{int(text.indexOf("тверость")), 8}, {int(text.indexOf("ГОСТ")), 4}}));
 
         QLineEdit *field = edit(0);
         const QImage image = field->grab().toImage();
@@ -465,7 +472,8 @@ private Q_SLOTS:
                      qPrintable(tipAt(middleOf(0, "тверость"))));
         QToolTip::hideText();
 
-        const QStringList onGost = contextMenu(0, middleOf(0, QStringLiteral("ГОСТ")), QStringLiteral("Проверить ГОСТ"));
+        const QStringList onGost
+            = contextMenu(0, middleOf(0, QStringLiteral("ГОСТ")), QStringLiteral("Проверить ГОСТ"));
         QCOMPARE(onGost.mid(0, 2), QStringList({"Проверить ГОСТ", "--"}));
         QCOMPARE(withoutState(onGost.mid(2)), standardMenu(0));
         QCOMPARE(gost->chosen(), 1);

@@ -69,7 +69,7 @@ const QString LongPhrase = QStringLiteral("Неуказанные предель
 // Wider than any screen the tests run on.
 const QString HugePhrase = QStringList(4, LongPhrase).join(QStringLiteral("; "));
 
-} // namespace
+}  // namespace
 
 // Undo and redo of the rows in the window, the keyboard commands of the row
 // buttons, and the grid's comforts, as a person meets them.
@@ -93,7 +93,6 @@ class TestRowSteps : public QObject, protected WindowControls
         window_->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(window_.get()));
     }
-
 
     void key(const QString &chord)
     {
@@ -184,16 +183,16 @@ private Q_SLOTS:
     {
         QTest::addColumn<QStringList>("commands");
         QTest::newRow("insert, type in the new row, delete")
-            << QStringList{"click 0 CmdAdd", "type 1 новая", "click 2 CmdDel"};
-        QTest::newRow("moves") << QStringList{"click 0 CmdDown", "click 2 CmdUp", "key 1 alt+down"};
-        QTest::newRow("automatic numbering, a check") << QStringList{"auto", "check 1", "check 2", "auto"};
-        QTest::newRow("markers and the split mark") << QStringList{"marker 0 3", "marker 2 1", "split 0", "split 1"};
-        QTest::newRow("heading") << QStringList{"head", "type 0 x", "head"};
+            << QStringList {"click 0 CmdAdd", "type 1 новая", "click 2 CmdDel"};
+        QTest::newRow("moves") << QStringList {"click 0 CmdDown", "click 2 CmdUp", "key 1 alt+down"};
+        QTest::newRow("automatic numbering, a check") << QStringList {"auto", "check 1", "check 2", "auto"};
+        QTest::newRow("markers and the split mark") << QStringList {"marker 0 3", "marker 2 1", "split 0", "split 1"};
+        QTest::newRow("heading") << QStringList {"head", "type 0 x", "head"};
         QTest::newRow("symbols and a phrase")
-            << QStringList{"type 1 ab", "click 1 CmdPM", "pick 2 0", "click 2 CmdDeg", "click 0 CmdDiam"};
-        QTest::newRow("a profile") << QStringList{"type 0 z", "profile 1", "type 1 y", "profile 0"};
+            << QStringList {"type 1 ab", "click 1 CmdPM", "pick 2 0", "click 2 CmdDeg", "click 0 CmdDiam"};
+        QTest::newRow("a profile") << QStringList {"type 0 z", "profile 1", "type 1 y", "profile 0"};
         QTest::newRow("keyboard commands")
-            << QStringList{"key 0 ctrl+insert", "type 1 н", "key 1 ctrl+delete", "key 2 alt+up"};
+            << QStringList {"key 0 ctrl+insert", "type 1 н", "key 1 ctrl+delete", "key 2 alt+up"};
     }
 
     // After each Ctrl+Z the window shows the rows as they were before the
@@ -203,7 +202,7 @@ private Q_SLOTS:
     {
         QFETCH(QStringList, commands);
         start("A\rB\rC");
-        QList<QStringList> seen{shownState()};
+        QList<QStringList> seen {shownState()};
         for (const QString &command : commands) {
             perform(command);
             seen << shownState();
@@ -240,13 +239,13 @@ private Q_SLOTS:
         clickText(2);
         clickText(1);
         type(1, "y");
-        QCOMPARE(rowTexts(), (QStringList{"Aabcd", "Bxy", "C"}));
+        QCOMPARE(rowTexts(), (QStringList {"Aabcd", "Bxy", "C"}));
         key("ctrl+z");
-        QCOMPARE(rowTexts(), (QStringList{"Aabcd", "Bx", "C"}));
+        QCOMPARE(rowTexts(), (QStringList {"Aabcd", "Bx", "C"}));
         key("ctrl+z");
-        QCOMPARE(rowTexts(), (QStringList{"Aabcd", "B", "C"}));
+        QCOMPARE(rowTexts(), (QStringList {"Aabcd", "B", "C"}));
         key("ctrl+z");
-        QCOMPARE(rowTexts(), (QStringList{"A", "B", "C"}));
+        QCOMPARE(rowTexts(), (QStringList {"A", "B", "C"}));
     }
 
     // Ctrl+Z in a row's text is the rows' undo, not the field's own: the field
@@ -258,9 +257,9 @@ private Q_SLOTS:
         click("CmdAdd");
         clickText(0);
         QTest::keyClick(text(0)->lineEdit(), Qt::Key_Z, Qt::ControlModifier);
-        QCOMPARE(rowTexts(), (QStringList{"Abc", "B", "C"}));
+        QCOMPARE(rowTexts(), (QStringList {"Abc", "B", "C"}));
         QTest::keyClick(text(0)->lineEdit(), Qt::Key_Z, Qt::ControlModifier);
-        QCOMPARE(rowTexts(), (QStringList{"A", "B", "C"}));
+        QCOMPARE(rowTexts(), (QStringList {"A", "B", "C"}));
     }
 
     void undoPutsTheCaretWhereTheChangeWas()
@@ -300,17 +299,19 @@ private Q_SLOTS:
                 return;
             }
             for (QAction *action : menu->actions()) {
-                if (action->text().startsWith(QLineEdit::tr("&Undo")) || action->text().startsWith(QLineEdit::tr("&Redo")))
+                if (action->text().startsWith(QLineEdit::tr("&Undo"))
+                    || action->text().startsWith(QLineEdit::tr("&Redo")))
                     said << QStringLiteral("%1 %2").arg(action->text().section('\t', 0, 0)).arg(action->isEnabled());
             }
             menu->setActiveAction(menu->actions().first());
             QTest::keyClick(menu, Qt::Key_Return);
         });
         QLineEdit *edit = text(0)->lineEdit();
-        QContextMenuEvent event(QContextMenuEvent::Mouse, edit->rect().center(), edit->mapToGlobal(edit->rect().center()));
+        QContextMenuEvent event(QContextMenuEvent::Mouse, edit->rect().center(),
+                                edit->mapToGlobal(edit->rect().center()));
         QApplication::sendEvent(text(0), &event);
-        QCOMPARE(said, (QStringList{QLineEdit::tr("&Undo") + " 1", QLineEdit::tr("&Redo") + " 0"}));
-        QCOMPARE(rowTexts(), (QStringList{"Aq", "B", "C"}));
+        QCOMPARE(said, (QStringList {QLineEdit::tr("&Undo") + " 1", QLineEdit::tr("&Redo") + " 0"}));
+        QCOMPARE(rowTexts(), (QStringList {"Aq", "B", "C"}));
     }
 
     void aReadingStartsANewHistory()
@@ -326,7 +327,7 @@ private Q_SLOTS:
         const QStringList read = shownState();
         key("ctrl+z");
         QCOMPARE(shownState(), read);
-        QCOMPARE(rowTexts(), (QStringList{"A", "B", "C"}));
+        QCOMPARE(rowTexts(), (QStringList {"A", "B", "C"}));
     }
 
     void keysObeyTheRowRule_data()
@@ -337,37 +338,40 @@ private Q_SLOTS:
         QTest::addColumn<int>("count");
         QTest::addColumn<QStringList>("first");
 
-        QTest::newRow("one row: delete withheld") << 1 << "text 0" << QStringList{"ctrl+delete"} << 1 << QStringList{"строка 0"};
-        QTest::newRow("one row: no move") << 1 << "text 0" << QStringList{"alt+up", "alt+down"} << 1 << QStringList{"строка 0"};
-        QTest::newRow("one row: insert") << 1 << "text 0" << QStringList{"ctrl+insert"} << 2 << QStringList{"строка 0", ""};
-        QTest::newRow("first row: up withheld") << 3 << "text 0" << QStringList{"alt+up"} << 3
-                                                << QStringList{"строка 0", "строка 1"};
-        QTest::newRow("first row: down") << 3 << "text 0" << QStringList{"alt+down"} << 3 << QStringList{"строка 1", "строка 0"};
-        QTest::newRow("last row: down withheld") << 3 << "text 2" << QStringList{"alt+down"} << 3
-                                                 << QStringList{"строка 0", "строка 1"};
-        QTest::newRow("last row: up") << 3 << "text 2" << QStringList{"alt+up", "alt+up"} << 3
-                                      << QStringList{"строка 2", "строка 0"};
-        QTest::newRow("deleting down to one row, then no more") << 3 << "text 0"
-                                                                << QStringList{"ctrl+delete", "ctrl+delete", "ctrl+delete"}
-                                                                << 1 << QStringList{"строка 2"};
-        QTest::newRow("an undone insert withholds delete again") << 1 << "text 0"
-                                                                 << QStringList{"ctrl+insert", "ctrl+z", "ctrl+delete"}
-                                                                 << 1 << QStringList{"строка 0"};
-        QTest::newRow("an undone insert below the last withholds down") << 3 << "text 2"
-                                                                        << QStringList{"ctrl+insert", "ctrl+z", "alt+down"}
-                                                                        << 3 << QStringList{"строка 0", "строка 1"};
-        QTest::newRow("100 rows: insert withheld") << 100 << "text 99" << QStringList{"ctrl+insert"} << 100
-                                                   << QStringList{"строка 0", "строка 1"};
-        QTest::newRow("a marker list has the focus") << 3 << "marker 1" << QStringList{"ctrl+insert", "ctrl+delete"} << 3
-                                                     << QStringList{"строка 0", "строка 1"};
-        QTest::newRow("a top check box has the focus") << 3 << "ChkAlign" << QStringList{"ctrl+delete", "alt+down"} << 3
-                                                       << QStringList{"строка 0", "строка 1"};
+        QTest::newRow("one row: delete withheld")
+            << 1 << "text 0" << QStringList {"ctrl+delete"} << 1 << QStringList {"строка 0"};
+        QTest::newRow("one row: no move")
+            << 1 << "text 0" << QStringList {"alt+up", "alt+down"} << 1 << QStringList {"строка 0"};
+        QTest::newRow("one row: insert") << 1 << "text 0" << QStringList {"ctrl+insert"} << 2
+                                         << QStringList {"строка 0", ""};
+        QTest::newRow("first row: up withheld")
+            << 3 << "text 0" << QStringList {"alt+up"} << 3 << QStringList {"строка 0", "строка 1"};
+        QTest::newRow("first row: down") << 3 << "text 0" << QStringList {"alt+down"} << 3
+                                         << QStringList {"строка 1", "строка 0"};
+        QTest::newRow("last row: down withheld")
+            << 3 << "text 2" << QStringList {"alt+down"} << 3 << QStringList {"строка 0", "строка 1"};
+        QTest::newRow("last row: up") << 3 << "text 2" << QStringList {"alt+up", "alt+up"} << 3
+                                      << QStringList {"строка 2", "строка 0"};
+        QTest::newRow("deleting down to one row, then no more")
+            << 3 << "text 0" << QStringList {"ctrl+delete", "ctrl+delete", "ctrl+delete"} << 1
+            << QStringList {"строка 2"};
+        QTest::newRow("an undone insert withholds delete again")
+            << 1 << "text 0" << QStringList {"ctrl+insert", "ctrl+z", "ctrl+delete"} << 1 << QStringList {"строка 0"};
+        QTest::newRow("an undone insert below the last withholds down")
+            << 3 << "text 2" << QStringList {"ctrl+insert", "ctrl+z", "alt+down"} << 3
+            << QStringList {"строка 0", "строка 1"};
+        QTest::newRow("100 rows: insert withheld")
+            << 100 << "text 99" << QStringList {"ctrl+insert"} << 100 << QStringList {"строка 0", "строка 1"};
+        QTest::newRow("a marker list has the focus") << 3 << "marker 1" << QStringList {"ctrl+insert", "ctrl+delete"}
+                                                     << 3 << QStringList {"строка 0", "строка 1"};
+        QTest::newRow("a top check box has the focus")
+            << 3 << "ChkAlign" << QStringList {"ctrl+delete", "alt+down"} << 3 << QStringList {"строка 0", "строка 1"};
         // The settings button leaves the buttons as the row left them, and the
         // command acts on that row.
-        QTest::newRow("settings button after row 1") << 3 << "CmdPref" << QStringList{"alt+up"} << 3
-                                                     << QStringList{"строка 1", "строка 0"};
-        QTest::newRow("enter and escape mean nothing") << 3 << "text 1" << QStringList{"return", "escape"} << 3
-                                                       << QStringList{"строка 0", "строка 1"};
+        QTest::newRow("settings button after row 1")
+            << 3 << "CmdPref" << QStringList {"alt+up"} << 3 << QStringList {"строка 1", "строка 0"};
+        QTest::newRow("enter and escape mean nothing")
+            << 3 << "text 1" << QStringList {"return", "escape"} << 3 << QStringList {"строка 0", "строка 1"};
     }
 
     void keysObeyTheRowRule()
@@ -401,8 +405,8 @@ private Q_SLOTS:
     void buttonsTellTheirKeys()
     {
         start("A");
-        const QMap<QString, QString> keys = {
-            {"CmdAdd", "Ctrl+Insert"}, {"CmdDel", "Ctrl+Delete"}, {"CmdUp", "Alt+Вверх"}, {"CmdDown", "Alt+Вниз"}};
+        const QMap<QString, QString> keys
+            = {{"CmdAdd", "Ctrl+Insert"}, {"CmdDel", "Ctrl+Delete"}, {"CmdUp", "Alt+Вверх"}, {"CmdDown", "Alt+Вниз"}};
         for (const QString &name : RowButtonNames) {
             const QString tip = find(name)->toolTip();
             QVERIFY2(!tip.isEmpty(), qPrintable(name));

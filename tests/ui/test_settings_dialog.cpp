@@ -39,7 +39,7 @@ QString caption(const QWidget *control)
     return control->property("text").toString();
 }
 
-} // namespace
+}  // namespace
 
 class TestSettingsDialog : public QObject
 {
@@ -163,19 +163,33 @@ private Q_SLOTS:
         QTest::addColumn<bool>("editable");
 
         QTest::newRow("old style whatever lines 3 to 5 hold")
-            << QStringList{" -10 ", "5", "3", "4", "0", "1"} << "Option2" << "-7" << "7" << true << false;
+            << QStringList {" -10 ", "5", "3", "4", "0", "1"} << "Option2"
+            << "-7"
+            << "7" << true << false;
         QTest::newRow("new style whatever lines 3 to 5 hold")
-            << QStringList{" -10 ", "5", "3", "4", "1", "0"} << "Option1" << "15" << "6" << false << false;
+            << QStringList {" -10 ", "5", "3", "4", "1", "0"} << "Option1"
+            << "15"
+            << "6" << false << false;
         QTest::newRow("own values shown and editable")
-            << QStringList{" -10 ", "5", "-3,5", " 12", "1", "2"} << "Option3" << "-3,5" << " 12" << true << true;
+            << QStringList {" -10 ", "5", "-3,5", " 12", "1", "2"} << "Option3"
+            << "-3,5"
+            << " 12" << true << true;
         QTest::newRow("any other preset text means own values")
-            << QStringList{" -10 ", "5", "abc", "", "0", "x"} << "Option3" << "abc" << "" << false << true;
+            << QStringList {" -10 ", "5", "abc", "", "0", "x"} << "Option3"
+            << "abc"
+            << "" << false << true;
         QTest::newRow("a preset with a blank is not the new style")
-            << QStringList{" -10 ", "5", "3", "4", "0", " 0"} << "Option3" << "3" << "4" << false << true;
+            << QStringList {" -10 ", "5", "3", "4", "0", " 0"} << "Option3"
+            << "3"
+            << "4" << false << true;
         QTest::newRow("only an exact 1 ticks the period")
-            << QStringList{" -10 ", "5", "3", "4", "01", "2"} << "Option3" << "3" << "4" << false << true;
+            << QStringList {" -10 ", "5", "3", "4", "01", "2"} << "Option3"
+            << "3"
+            << "4" << false << true;
         QTest::newRow("a 1 with a blank does not tick it")
-            << QStringList{" -10 ", "5", "3", "4", "1 ", "2"} << "Option3" << "3" << "4" << false << true;
+            << QStringList {" -10 ", "5", "3", "4", "1 ", "2"} << "Option3"
+            << "3"
+            << "4" << false << true;
     }
 
     void opensWithTheFile()
@@ -212,26 +226,24 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("steps");
         QTest::addColumn<QByteArray>("written");
 
-        const QStringList own{"-10", "5", "-3", "9", "1", "2"};
-        QTest::newRow("nothing changed")
-            << own << QStringList{} << QByteArray("-10\r\n5\r\n-3\r\n9\r\n1\r\n2\r\n");
-        QTest::newRow("new style replaces what was typed")
-            << own << QStringList{"TxtRed=99", "TxtFin=88", "Option1"}
-            << QByteArray("-10\r\n5\r\n15\r\n6\r\n0\r\n0\r\n");
+        const QStringList own {"-10", "5", "-3", "9", "1", "2"};
+        QTest::newRow("nothing changed") << own << QStringList {} << QByteArray("-10\r\n5\r\n-3\r\n9\r\n1\r\n2\r\n");
+        QTest::newRow("new style replaces what was typed") << own << QStringList {"TxtRed=99", "TxtFin=88", "Option1"}
+                                                           << QByteArray("-10\r\n5\r\n15\r\n6\r\n0\r\n0\r\n");
         QTest::newRow("old style replaces what was typed")
-            << own << QStringList{"TxtRed=99", "TxtFin=88", "ChkPoint", "Option2"}
+            << own << QStringList {"TxtRed=99", "TxtFin=88", "ChkPoint", "Option2"}
             << QByteArray("-10\r\n5\r\n-7\r\n7\r\n1\r\n1\r\n");
         QTest::newRow("own values written as typed, blanks kept")
-            << own << QStringList{"TxtX= 12 ", "TxtY=-4.5", "TxtRed=1e3", "TxtFin=+8", "ChkPoint"}
+            << own << QStringList {"TxtX= 12 ", "TxtY=-4.5", "TxtRed=1e3", "TxtFin=+8", "ChkPoint"}
             << QByteArray(" 12 \r\n-4.5\r\n1e3\r\n+8\r\n0\r\n2\r\n");
         QTest::newRow("own values after the new style")
-            << QStringList{"0", "0", "-3", "9", "1", "0"} << QStringList{"Option3", "TxtFin=5"}
+            << QStringList {"0", "0", "-3", "9", "1", "0"} << QStringList {"Option3", "TxtFin=5"}
             << QByteArray("0\r\n0\r\n15\r\n5\r\n0\r\n2\r\n");
         QTest::newRow("the correction is no part of a preset")
-            << QStringList{"0", "0", "15", "6", "0", "0"} << QStringList{"TxtX=-2", "TxtY=3", "Option2"}
+            << QStringList {"0", "0", "15", "6", "0", "0"} << QStringList {"TxtX=-2", "TxtY=3", "Option2"}
             << QByteArray("-2\r\n3\r\n-7\r\n7\r\n1\r\n1\r\n");
         QTest::newRow("lines after the sixth disappear")
-            << QStringList{"1", "2", "3", "4", "0", "2", "seventh"} << QStringList{}
+            << QStringList {"1", "2", "3", "4", "0", "2", "seventh"} << QStringList {}
             << QByteArray("1\r\n2\r\n3\r\n4\r\n0\r\n2\r\n");
     }
 
@@ -256,28 +268,26 @@ private Q_SLOTS:
         QTest::addColumn<QString>("box");
         QTest::addColumn<QString>("message");
         const QLocale russian(QLocale::Russian, QLocale::Russia);
-        QTest::newRow("two separators in Y")
-            << QLocale::c() << QStringList{"TxtY=2.5,1"} << "TxtY" << "Поле «Y, мм»: введите число, например 2.5";
-        QTest::newRow("letters in the paragraph")
-            << russian << QStringList{"Option3", "TxtRed=пять"} << "TxtRed"
-            << "Поле «Абзац, мм»: введите число, например 2,5";
-        QTest::newRow("an empty indent")
-            << russian << QStringList{"Option3", "TxtFin="} << "TxtFin"
-            << "Поле «Отступ, мм»: введите число, например 2,5";
+        QTest::newRow("two separators in Y") << QLocale::c() << QStringList {"TxtY=2.5,1"} << "TxtY"
+                                             << "Поле «Y, мм»: введите число, например 2.5";
+        QTest::newRow("letters in the paragraph") << russian << QStringList {"Option3", "TxtRed=пять"} << "TxtRed"
+                                                  << "Поле «Абзац, мм»: введите число, например 2,5";
+        QTest::newRow("an empty indent") << russian << QStringList {"Option3", "TxtFin="} << "TxtFin"
+                                         << "Поле «Отступ, мм»: введите число, например 2,5";
         QTest::newRow("a paragraph and indent beyond what a note can read")
-            << russian << QStringList{"Option3", "TxtRed=32767", "TxtFin=1"} << "TxtRed"
+            << russian << QStringList {"Option3", "TxtRed=32767", "TxtFin=1"} << "TxtRed"
             << "Поля «Абзац, мм» и «Отступ, мм»: с этими значениями отступ в заметке получается 32768 мм, а "
                "допустимы отступы от -32768 до 32767 мм.";
         QTest::newRow("a negative paragraph beyond")
-            << QLocale::c() << QStringList{"Option3", "TxtRed=-32768", "TxtFin=7"} << "TxtRed"
+            << QLocale::c() << QStringList {"Option3", "TxtRed=-32768", "TxtFin=7"} << "TxtRed"
             << "Поля «Абзац, мм» и «Отступ, мм»: с этими значениями отступ в заметке получается 32768 мм, а "
                "допустимы отступы от -32768 до 32767 мм.";
         QTest::newRow("a fraction that rounds beyond")
-            << russian << QStringList{"Option3", "TxtRed=2,5", "TxtFin=32765"} << "TxtRed"
+            << russian << QStringList {"Option3", "TxtRed=2,5", "TxtFin=32765"} << "TxtRed"
             << "Поля «Абзац, мм» и «Отступ, мм»: с этими значениями отступ в заметке получается 32767,5 мм, а "
                "допустимы отступы от -32768 до 32767 мм.";
-        QTest::newRow("the first bad box is named")
-            << russian << QStringList{"TxtY=y", "TxtX=x"} << "TxtX" << "Поле «X, мм»: введите число, например 2,5";
+        QTest::newRow("the first bad box is named") << russian << QStringList {"TxtY=y", "TxtX=x"} << "TxtX"
+                                                    << "Поле «X, мм»: введите число, например 2,5";
     }
 
     void okRefusesWhatIsNoNumber()
@@ -293,7 +303,7 @@ private Q_SLOTS:
         perform(steps);
         click("CmdOk");
 
-        QCOMPARE(MessageBox::takeRecorded(), QStringList{message});
+        QCOMPARE(MessageBox::takeRecorded(), QStringList {message});
         QCOMPARE(readIni(), before);
         QCOMPARE(reloads_, 0);
         QVERIFY(dialog_ && dialog_->isVisible());
@@ -311,9 +321,8 @@ private Q_SLOTS:
         const QLocale russian(QLocale::Russian, QLocale::Russia);
         for (const QLocale &locale : {russian, QLocale::c()}) {
             const QByteArray name = locale.name().toLatin1();
-            const auto row = [&](const char *what) -> QTestData & {
-                return QTest::addRow("%s, %s", name.data(), what) << locale;
-            };
+            const auto row
+                = [&](const char *what) -> QTestData & { return QTest::addRow("%s, %s", name.data(), what) << locale; };
             row("point") << "2.5" << true;
             row("comma") << "2,5" << true;
             row("minus and blanks") << " -7 " << true;
@@ -337,12 +346,12 @@ private Q_SLOTS:
         click("CmdOk");
 
         if (ok) {
-            QCOMPARE(MessageBox::takeRecorded(), QStringList{});
+            QCOMPARE(MessageBox::takeRecorded(), QStringList {});
             QCOMPARE(readIni(), typed.toLatin1() + before.mid(1));
             QCOMPARE(reloads_, 1);
         } else {
             const QString example = locale.decimalPoint() == QLatin1String(",") ? "2,5" : "2.5";
-            QCOMPARE(MessageBox::takeRecorded(), QStringList{"Поле «X, мм»: введите число, например " + example});
+            QCOMPARE(MessageBox::takeRecorded(), QStringList {"Поле «X, мм»: введите число, например " + example});
             QCOMPARE(readIni(), before);
             QCOMPARE(reloads_, 0);
         }
@@ -354,7 +363,7 @@ private Q_SLOTS:
         open({"0", "0", "15", "6", "0", "0"});
         perform({"TxtX=2,5", "TxtY= -1 ", "Option3", "TxtRed=-7", "TxtFin=6,25"});
         click("CmdOk");
-        QCOMPARE(MessageBox::takeRecorded(), QStringList{});
+        QCOMPARE(MessageBox::takeRecorded(), QStringList {});
         QCOMPARE(readIni(), QByteArray("2,5\r\n -1 \r\n-7\r\n6,25\r\n0\r\n2\r\n"));
         QCOMPARE(reloads_, 1);
     }
@@ -438,22 +447,54 @@ private Q_SLOTS:
 
         const QString sans = "MS Sans Serif";
         const QString tahoma = "Tahoma";
-        QTest::newRow("Frame1") << "Frame1" << "FrmPref" << "Коррекция точки вставки" << pxRect(120, 120, 2535, 1335) << sans;
-        QTest::newRow("Label1") << "Label1" << "Frame1" << "X, мм" << pxRect(120, 480, 1215, 255) << sans;
-        QTest::newRow("Label2") << "Label2" << "Frame1" << "Y, мм" << pxRect(120, 960, 1215, 255) << sans;
-        QTest::newRow("TxtX") << "TxtX" << "Frame1" << "-10" << pxRect(720, 360, 735, 375) << sans;
-        QTest::newRow("TxtY") << "TxtY" << "Frame1" << "5" << pxRect(720, 840, 735, 375) << sans;
-        QTest::newRow("CmdOk") << "CmdOk" << "FrmPref" << "OK" << pxRect(1200, 3720, 1215, 495) << sans;
-        QTest::newRow("CmdCancel") << "CmdCancel" << "FrmPref" << "Отмена" << pxRect(2520, 3720, 1215, 495) << sans;
-        QTest::newRow("Frame2") << "Frame2" << "FrmPref" << "Параметры списка" << pxRect(120, 1560, 3615, 1935) << tahoma;
-        QTest::newRow("TxtFin") << "TxtFin" << "Frame2" << "4" << pxRect(1320, 840, 735, 375) << sans;
-        QTest::newRow("TxtRed") << "TxtRed" << "Frame2" << "3" << pxRect(1320, 360, 735, 375) << sans;
-        QTest::newRow("Label4") << "Label4" << "Frame2" << "Отступ, мм" << pxRect(120, 960, 975, 255) << sans;
-        QTest::newRow("Label3") << "Label3" << "Frame2" << "Абзац, мм" << pxRect(120, 480, 975, 255) << sans;
-        QTest::newRow("ChkPoint") << "ChkPoint" << "Frame2" << "Точка после номера" << pxRect(240, 1320, 2175, 495) << tahoma;
-        QTest::newRow("Option1") << "Option1" << "Frame2" << "По-новому" << pxRect(2280, 360, 1215, 495) << tahoma;
-        QTest::newRow("Option2") << "Option2" << "Frame2" << "По-старому" << pxRect(2280, 840, 1215, 495) << tahoma;
-        QTest::newRow("Option3") << "Option3" << "Frame2" << "По-своему" << pxRect(2280, 1320, 1215, 495) << tahoma;
+        QTest::newRow("Frame1") << "Frame1"
+                                << "FrmPref"
+                                << "Коррекция точки вставки" << pxRect(120, 120, 2535, 1335) << sans;
+        QTest::newRow("Label1") << "Label1"
+                                << "Frame1"
+                                << "X, мм" << pxRect(120, 480, 1215, 255) << sans;
+        QTest::newRow("Label2") << "Label2"
+                                << "Frame1"
+                                << "Y, мм" << pxRect(120, 960, 1215, 255) << sans;
+        QTest::newRow("TxtX") << "TxtX"
+                              << "Frame1"
+                              << "-10" << pxRect(720, 360, 735, 375) << sans;
+        QTest::newRow("TxtY") << "TxtY"
+                              << "Frame1"
+                              << "5" << pxRect(720, 840, 735, 375) << sans;
+        QTest::newRow("CmdOk") << "CmdOk"
+                               << "FrmPref"
+                               << "OK" << pxRect(1200, 3720, 1215, 495) << sans;
+        QTest::newRow("CmdCancel") << "CmdCancel"
+                                   << "FrmPref"
+                                   << "Отмена" << pxRect(2520, 3720, 1215, 495) << sans;
+        QTest::newRow("Frame2") << "Frame2"
+                                << "FrmPref"
+                                << "Параметры списка" << pxRect(120, 1560, 3615, 1935) << tahoma;
+        QTest::newRow("TxtFin") << "TxtFin"
+                                << "Frame2"
+                                << "4" << pxRect(1320, 840, 735, 375) << sans;
+        QTest::newRow("TxtRed") << "TxtRed"
+                                << "Frame2"
+                                << "3" << pxRect(1320, 360, 735, 375) << sans;
+        QTest::newRow("Label4") << "Label4"
+                                << "Frame2"
+                                << "Отступ, мм" << pxRect(120, 960, 975, 255) << sans;
+        QTest::newRow("Label3") << "Label3"
+                                << "Frame2"
+                                << "Абзац, мм" << pxRect(120, 480, 975, 255) << sans;
+        QTest::newRow("ChkPoint") << "ChkPoint"
+                                  << "Frame2"
+                                  << "Точка после номера" << pxRect(240, 1320, 2175, 495) << tahoma;
+        QTest::newRow("Option1") << "Option1"
+                                 << "Frame2"
+                                 << "По-новому" << pxRect(2280, 360, 1215, 495) << tahoma;
+        QTest::newRow("Option2") << "Option2"
+                                 << "Frame2"
+                                 << "По-старому" << pxRect(2280, 840, 1215, 495) << tahoma;
+        QTest::newRow("Option3") << "Option3"
+                                 << "Frame2"
+                                 << "По-своему" << pxRect(2280, 1320, 1215, 495) << tahoma;
     }
 
     void windowAndControls()
@@ -495,8 +536,9 @@ private Q_SLOTS:
                 order << widget->objectName();
             widget = widget->nextInFocusChain();
         } while (widget != find("TxtX"));
-        QCOMPARE(order, (QStringList{"TxtX", "TxtY", "CmdOk", "CmdCancel", "TxtFin", "TxtRed", "ChkPoint",
-                                     "Option1", "Option2", "Option3"}));
+        QCOMPARE(order,
+                 (QStringList {"TxtX", "TxtY", "CmdOk", "CmdCancel", "TxtFin", "TxtRed", "ChkPoint", "Option1",
+                               "Option2", "Option3"}));
     }
 
     void optionsAreOneGroup()
@@ -552,10 +594,9 @@ private Q_SLOTS:
         QTest::newRow("no room, more on the left") << screen << QRect(200, 50, 1000, 500) << QPoint(0, 50);
         QTest::newRow("low on the screen") << screen << QRect(100, 900, 620, 500) << QPoint(720, 690);
         QTest::newRow("above the screen") << screen << QRect(100, -40, 620, 500) << QPoint(720, 0);
-        QTest::newRow("a panel on the left")
-            << QRect(60, 0, 1220, 1000) << QRect(250, 50, 1000, 500) << QPoint(60, 50);
-        QTest::newRow("a second screen")
-            << QRect(1280, 30, 1920, 1050) << QRect(2500, 10, 620, 500) << QPoint(2240, 30);
+        QTest::newRow("a panel on the left") << QRect(60, 0, 1220, 1000) << QRect(250, 50, 1000, 500) << QPoint(60, 50);
+        QTest::newRow("a second screen") << QRect(1280, 30, 1920, 1050) << QRect(2500, 10, 620, 500)
+                                         << QPoint(2240, 30);
         QTest::newRow("a screen smaller than the dialog")
             << QRect(0, 0, 200, 200) << QRect(0, 0, 100, 100) << QPoint(0, 0);
     }
@@ -578,7 +619,7 @@ private Q_SLOTS:
         writeIni(iniBytes({"0", "0", "15", "6", "0", "0"}));
         const auto topmost = [this] {
             return dialog_->windowFlags().testFlag(Qt::WindowStaysOnTopHint)
-                   && dialog_->windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint);
+                && dialog_->windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint);
         };
 
         dialog_ = construct(&mainWindow);

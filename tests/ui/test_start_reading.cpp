@@ -28,17 +28,17 @@ const QByteArray GoodLibrary = QStringLiteral("$$$Общие\r\nСталь 45\r\
 
 struct Outcome
 {
-    QString result;           // "shown", "refused" or the failure's message
-    QStringList rows;         // the rows the window shows
-    QStringList profiles;     // the profile list's entries
+    QString result;  // "shown", "refused" or the failure's message
+    QStringList rows;  // the rows the window shows
+    QStringList profiles;  // the profile list's entries
     int hostCalls = 0;
-    QStringList selection;    // the host's selection afterwards
+    QStringList selection;  // the host's selection afterwards
     bool attachedHere = false;  // the host was attached on the test's own thread
 
     bool operator==(const Outcome &other) const
     {
         return result == other.result && rows == other.rows && profiles == other.profiles
-               && hostCalls == other.hostCalls && selection == other.selection;
+            && hostCalls == other.hostCalls && selection == other.selection;
     }
 };
 
@@ -50,7 +50,7 @@ char *describe(const Outcome &o)
                                   .arg(o.selection.join(QLatin1Char('/')))));
 }
 
-} // namespace
+}  // namespace
 
 namespace QTest {
 template<>
@@ -58,7 +58,7 @@ char *toString(const Outcome &outcome)
 {
     return describe(outcome);
 }
-} // namespace QTest
+}  // namespace QTest
 
 class TestStartReading : public QObject, protected WindowControls
 {
@@ -137,7 +137,7 @@ private Q_SLOTS:
         QTest::addColumn<int>("failingCall");
         QTest::addColumn<bool>("noHost");
         QTest::addColumn<QString>("expected");  // the start of the outcome
-        QTest::addColumn<bool>("noteRead");     // the reading's calls reached the host
+        QTest::addColumn<bool>("noteRead");  // the reading's calls reached the host
 
         const QByteArray note = drawingJson({{QStringLiteral("Zarn"), QStringLiteral("первая\rвторая строка")}});
         QTest::newRow("a note") << note << GoodIni << GoodProfiles << GoodLibrary << 0 << false
@@ -146,20 +146,20 @@ private Q_SLOTS:
                                  << QStringLiteral("shown") << true;
         QTest::newRow("no host") << note << GoodIni << GoodProfiles << GoodLibrary << 0 << true
                                  << QStringLiteral("Нет SOLIDWORKS") << false;
-        QTest::newRow("a part, not a drawing") << drawingJson({}, {}, 1) << GoodIni << GoodProfiles << GoodLibrary
-                                               << 0 << false << QStringLiteral("refused: Откройте чертеж") << false;
+        QTest::newRow("a part, not a drawing") << drawingJson({}, {}, 1) << GoodIni << GoodProfiles << GoodLibrary << 0
+                                               << false << QStringLiteral("refused: Откройте чертеж") << false;
         QTest::newRow("the document's kind fails") << note << GoodIni << GoodProfiles << GoodLibrary << 2 << false
                                                    << QStringLiteral("SOLIDWORKS не выполнил") << false;
-        QTest::newRow("a settings line no number") << note << QByteArray("x\r\n0\r\n15\r\n6\r\n0\r\n0\r\n")
-                                                   << GoodProfiles << GoodLibrary << 0 << false
-                                                   << QStringLiteral("Файл") << false;
+        QTest::newRow("a settings line no number")
+            << note << QByteArray("x\r\n0\r\n15\r\n6\r\n0\r\n0\r\n") << GoodProfiles << GoodLibrary << 0 << false
+            << QStringLiteral("Файл") << false;
         QTest::newRow("profiles without a profile") << note << GoodIni << QByteArray("text\r\n") << GoodLibrary << 0
                                                     << false << QStringLiteral("Файл профилей") << false;
         QTest::newRow("a bad byte under the library's mark")
             << note << GoodIni << GoodProfiles << QByteArray("\xEF\xBB\xBF$$$A\r\n\xFF\r\n") << 0 << false
             << QStringLiteral("Файл") << false;
-        QTest::newRow("the reading's first call fails") << note << GoodIni << GoodProfiles << GoodLibrary << 3
-                                                        << false << QStringLiteral("SOLIDWORKS не выполнил") << true;
+        QTest::newRow("the reading's first call fails") << note << GoodIni << GoodProfiles << GoodLibrary << 3 << false
+                                                        << QStringLiteral("SOLIDWORKS не выполнил") << true;
     }
 
     void asideAsOnTheSpot()

@@ -40,12 +40,13 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("said");
         QTest::addColumn<QStringList>("rows");
 
-        QTest::newRow("another note") << QStringList{"Другая@Лист1"} << QStringList{} << QStringList{"b1", "b2"};
-        QTest::newRow("nothing selected") << QStringList{} << QStringList{"Выделите одну заметку..."} << QStringList{"a"};
-        QTest::newRow("two notes") << QStringList{"Другая@Лист1", "Zarn@Лист1"} << QStringList{"Выделите одну заметку..."}
-                                   << QStringList{"a"};
+        QTest::newRow("another note") << QStringList {"Другая@Лист1"} << QStringList {} << QStringList {"b1", "b2"};
+        QTest::newRow("nothing selected")
+            << QStringList {} << QStringList {"Выделите одну заметку..."} << QStringList {"a"};
+        QTest::newRow("two notes") << QStringList {"Другая@Лист1", "Zarn@Лист1"}
+                                   << QStringList {"Выделите одну заметку..."} << QStringList {"a"};
         QTest::newRow("an object that is no note")
-            << QStringList{"Линия1@Лист1"} << QStringList{"Необходимо выделить заметку"} << QStringList{"a"};
+            << QStringList {"Линия1@Лист1"} << QStringList {"Необходимо выделить заметку"} << QStringList {"a"};
     }
 
     void designating()
@@ -61,7 +62,7 @@ private Q_SLOTS:
         FrmMain window([&owned] { return std::move(owned); }, dir_.path(), QLocale::c());
         QVERIFY(window.Load());
         // The reading leaves its note selected; then the user selects in the drawing.
-        QCOMPARE(host->model().selection, QStringList{"Zarn@Лист1"});
+        QCOMPARE(host->model().selection, QStringList {"Zarn@Лист1"});
         host->model().selection = selected;
 
         QTest::mouseClick(findControl<QPushButton>(&window, "CmdSet"), Qt::LeftButton);
@@ -82,9 +83,10 @@ private Q_SLOTS:
             const QVector<DrawingNote> &written = drawing.sheets.at(0).notes;
             QCOMPARE(written.size(), 2);
             QCOMPARE(written.at(1).name, QStringLiteral("Zarn"));
-            QCOMPARE(written.at(1).text, QStringLiteral("<PARA  indent=15 findent=0>b1\r<PARA  indent=15 findent=0>b2"));
+            QCOMPARE(written.at(1).text,
+                     QStringLiteral("<PARA  indent=15 findent=0>b1\r<PARA  indent=15 findent=0>b2"));
         } else {
-            QCOMPARE(names, (QStringList{"Zarn", "Другая"}));
+            QCOMPARE(names, (QStringList {"Zarn", "Другая"}));
         }
     }
 
@@ -164,8 +166,11 @@ private Q_SLOTS:
     void categoryChangeRecordsTheInsertionPoint()
     {
         TextFile::writeLines1251(dir_.filePath("Zarn.txt"), {"$$$Общие", "Фраза", "$$$Другие", "Иная"});
-        FrmMain window([] { return InProcessHost::fromJson(drawingJson({{"Zarn", "первая\rвторая строка"}})); },
-                       dir_.path(), QLocale::c());
+        FrmMain window(
+            [] {
+                return InProcessHost::fromJson(drawingJson({{"Zarn", "первая\rвторая строка"}}));
+            },
+            dir_.path(), QLocale::c());
         QVERIFY(window.Load());
         window.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&window));
