@@ -134,6 +134,20 @@ class TestZarnProcess : public QObject
         QVERIFY(window_);
     }
 
+    // The search from a row's text (F3), the query typed, Enter: the phrase
+    // found takes the row's place. Latin letters and digits only: xdotool
+    // types other letters by changing the keyboard map under the program's feet.
+    void searchIntoRow(qulonglong window, int row, const QString &query)
+    {
+        display_->click(window, rowText(row));
+        display_->key(QStringLiteral("F3"));
+        QVERIFY2(display_->waitForWindow(SearchTitle), "the search did not open");
+        QTest::qWait(300);
+        display_->type(query);
+        display_->key(QStringLiteral("Return"));
+        QTRY_VERIFY2(display_->windows(SearchTitle).isEmpty(), "the search stayed open after Enter");
+    }
+
     bool endedByItself() { return zarn_->waitForFinished(EndTimeoutMs) && zarn_->exitStatus() == QProcess::NormalExit; }
 
 private Q_SLOTS:
@@ -350,13 +364,7 @@ private Q_SLOTS:
         const QString before = firstNote(host.readDrawing()).value("text").toString();
         QVERIFY(before.contains(QStringLiteral(">* Размеры для справок.\r")));
 
-        display_->click(window, rowText(0));
-        display_->key(QStringLiteral("F3"));
-        QVERIFY2(display_->waitForWindow(SearchTitle), "the search did not open");
-        QTest::qWait(300);
-        display_->type(QStringLiteral("h12 it12"));
-        display_->key(QStringLiteral("Return"));
-        QTRY_VERIFY2(display_->windows(SearchTitle).isEmpty(), "the search stayed open after Enter");
+        searchIntoRow(window, 0, QStringLiteral("h12 it12"));
         display_->click(window, MainOk);
 
         QVERIFY2(endedByItself(), "zarn was still running after the apply");
@@ -376,13 +384,7 @@ private Q_SLOTS:
         startOnTheSampleDrawing();
         QVERIFY(window_);  // also when the start failed before the window was looked for
         const QString requirement = QStringLiteral("Технические требования по ГОСТ 2.316-2008.");
-        display_->click(window_, rowText(1));
-        display_->key(QStringLiteral("F3"));
-        QVERIFY2(display_->waitForWindow(SearchTitle), "the search did not open");
-        QTest::qWait(300);
-        display_->type(QStringLiteral("2.316"));
-        display_->key(QStringLiteral("Return"));
-        QTRY_VERIFY2(display_->windows(SearchTitle).isEmpty(), "the search stayed open after Enter");
+        searchIntoRow(window_, 1, QStringLiteral("2.316"));
         display_->click(window_, MainOk);
         QVERIFY2(endedByItself(), "zarn was still running after the first apply");
         const QString written = firstNote(host_->readDrawing()).value("text").toString();
