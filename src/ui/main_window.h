@@ -23,6 +23,7 @@
 class FrmPref;
 class PhraseSearchPopup;
 class ProfilesPanel;
+class RowCheck;
 class RowGrid;
 class RowSpelling;
 class QCheckBox;
@@ -153,6 +154,7 @@ private:
     RowKeys *rowKeys_ = nullptr;
     RowHints *rowHints_ = nullptr;
     RowSpelling *spelling_ = nullptr;
+    RowCheck *check_ = nullptr;
     QPointer<FrmPref> pref_;  // the settings dialog while it is open
     PhraseSearchPopup *search_ = nullptr;
 
