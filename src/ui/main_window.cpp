@@ -121,11 +121,13 @@ FrmMain::FrmMain(cad::Attach attach, QString appDir, QLocale locale, QWidget *pa
         },
         this);
     // The drafting rules on the rows; a fix taken is one step, as a suggestion is.
-    check_ = new RowCheck(
-        {[this] { return checkInputOf(session_.rows(), markers_, mode_.isRequirements(), session_.heading(), false); },
-         [this](const QLineEdit *edit) { return grid_->rowOf(edit); },
-         [this](int row, const QString &text, int caret) { session_.replaceText(row, text, caret); }},
-        this);
+    check_ = new RowCheck({[this] {
+                               return checkInputOf(session_.rows(), markers_, mode_.isRequirements(),
+                                                   session_.heading(), mode_.isRequirements() && otherModesNote_);
+                           },
+                           [this](const QLineEdit *edit) { return grid_->rowOf(edit); },
+                           [this](int row, const QString &text, int caret) { session_.replaceText(row, text, caret); }},
+                          this);
     // The marks on the rows' texts, the spelling's first: underlined, told in the tooltip, acted on from the menu.
     auto *marks = new RowMarks(this);
     marks->addSource(spelling_);
@@ -378,6 +380,7 @@ void FrmMain::ReadNote()
         : readNoteFromDrawing(*activeDoc_,
                               {mode_, settings_.paragraphIndent, &markers_, settings_.periodAfterNumber(), locale_});
     found_ = reading.found;
+    otherModesNote_ = reading.otherModesNote;
     // The reading ticks the options it finds reason for and never clears them.
     session_.read(reading.rows, reading.headingFound, reading.noteAutoNum || found_.noteState == NoteState::Nothing);
     if (const auto leftovers = leftoversMessage(found_))

@@ -122,6 +122,7 @@ private:
     MarkerList markers_;
     PhraseLibraryCache libraries_;
     PhraseLibrary phrases_;
+    bool otherModesNote_ = false;  // the last reading found the other list on the sheet
     NoteFound found_;  // where the last reading found the note
     RowSession session_;
     TextEditor textEditor_;
