@@ -47,6 +47,7 @@ public:
         const bool split = found_.noteState == NoteState::TwoNotes && r_.splitRow >= 1 && r_.splitRow < r_.rows.size();
         const int markRow = split ? r_.splitRow - 1 : int(r_.rows.size()) - 1;
         r_.rows[markRow].splitMark = true;
+        r_.otherModesNote = otherModesNoteOnSheet();
         return r_;
     }
 
@@ -56,6 +57,30 @@ private:
         if (!document_.SelectByName(cad::fullNoteName(baseName, found_.sheetName), cad::NoteKind))
             return nullptr;
         return found_.selection->SelectedItem(1);
+    }
+
+    bool selects(const QString &baseName)
+    {
+        return document_.SelectByName(cad::fullNoteName(baseName, found_.sheetName), cad::NoteKind);
+    }
+
+    // The other list, under its mode word or as its first part. Looking for it
+    // selects it: the host's user is then given back the selection the reading
+    // left, by selecting that note again, or by asking for a name the reading
+    // found missing when it left nothing selected.
+    bool otherModesNoteOnSheet()
+    {
+        const QString word = input_.mode.modeWord;
+        const QString other
+            = (input_.mode.isRequirements() ? NoteMode::characteristics() : NoteMode::requirements()).modeWord;
+        const bool found = selects(other) || selects(other + QLatin1Char('1'));
+        if (found_.noteState == NoteState::TwoNotes
+            || (found_.noteState == NoteState::OneNote && found_.noteBaseName == word))
+            selects(found_.noteBaseName);
+        else if (found)
+            // A first part alone was left unselected by the look for its second.
+            selects(found_.noteState == NoteState::OneNote ? word + QLatin1Char('2') : word);
+        return found;
     }
 
     void take(const QString &baseName, std::shared_ptr<cad::Note> note)

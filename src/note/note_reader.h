@@ -21,6 +21,7 @@ struct NoteReading
     bool noteAutoNum = false;  // "number=on" somewhere in the text
     bool headingFound = false;  // a heading line was dropped: the heading option is to be ticked
     QVector<Row> rows;  // text and marker of each row, the split mark set; at least one row
+    bool otherModesNote = false;  // the other list is on the sheet too (its note or its first part)
 };
 
 struct NoteReaderInput
@@ -54,6 +55,7 @@ std::optional<QString> leftoversMessage(const NoteFound &found);
 
 // Looks the mode's note up on the current sheet (one part, two parts, or the
 // rows an older version kept in document properties) and takes it apart into
-// rows. Throws ZarnError on a failing host call, a malformed tag, a "RowQuantity"
+// rows; then looks once for the other mode's list, and leaves the selection as
+// the reading left it (the note taken last, or nothing). Throws ZarnError on a failing host call, a malformed tag, a "RowQuantity"
 // that is not a number, or more lines than the table can hold.
 NoteReading readNoteFromDrawing(cad::Document &document, const NoteReaderInput &input);

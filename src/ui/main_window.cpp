@@ -3,11 +3,13 @@
 #include "ui/button_pictures.h"
 #include "ui/design_font.h"
 #include "ui/message_box.h"
+#include "note/list_check.h"
 #include "note/note_designate.h"
 #include "note/note_reader.h"
 #include "note/note_writer.h"
 #include "ui/phrase_search_popup.h"
 #include "ui/profiles_panel.h"
+#include "ui/row_check.h"
 #include "ui/row_grid.h"
 #include "ui/row_hints.h"
 #include "ui/row_keys.h"
@@ -103,7 +105,12 @@ FrmMain::FrmMain(cad::Attach attach, QString appDir, QLocale locale, QWidget *pa
     setWindowIcon(windowPicture());
     setFont(tahomaFont());
     buildControls();
-    session_.setView([this](int row) { return caretOf(row); }, [this](const RowShown &shown) { showChange(shown); });
+    session_.setView([this](int row) { return caretOf(row); },
+                     [this](const RowShown &shown) {
+                         showChange(shown);
+                         if (check_)
+                             check_->recheck();
+                     });
     connectControls();
     // The rows' spelling; a suggestion chosen from it changes the row as typing does.
     spelling_ = new RowSpelling(
@@ -113,9 +120,26 @@ FrmMain::FrmMain(cad::Attach attach, QString appDir, QLocale locale, QWidget *pa
                 session_.replaceText(row, storedText(text), caret);
         },
         this);
+    // The drafting rules on the rows; a fix taken is one step, as a suggestion is.
+    check_ = new RowCheck({[this] {
+                               return checkInputOf(session_.rows(), markers_, mode_.isRequirements(),
+                                                   session_.heading(), mode_.isRequirements() && otherModesNote_);
+                           },
+                           [this](const QLineEdit *edit) { return grid_->rowOf(edit); },
+                           [this](int row, const QString &text, int caret) { session_.replaceText(row, text, caret); }},
+                          this);
     // The marks on the rows' texts, the spelling's first: underlined, told in the tooltip, acted on from the menu.
     auto *marks = new RowMarks(this);
     marks->addSource(spelling_);
+    marks->addSource(check_);
+    // Typing and the row's own controls change the rows without showing them
+    // again: the check follows them here, after the session has taken them.
+    connect(grid_, &RowGrid::textEdited, check_, &RowCheck::recheck);
+    connect(grid_, &RowGrid::phrasePicked, check_, &RowCheck::recheck);
+    connect(grid_, &RowGrid::markerPicked, check_, &RowCheck::recheck);
+    connect(grid_, &RowGrid::checkClicked, check_, &RowCheck::recheck);
+    connect(ChkAutoN, &QCheckBox::toggled, check_, &RowCheck::recheck);
+    connect(ChkHead, &QCheckBox::clicked, check_, &RowCheck::recheck);
     grid_->addControlsHook([marks](const RowGrid::ControlSet &controls) { marks->attach(controls.text->lineEdit()); });
     marks->setEditMenuHook([this](QMenu *menu) {
         rowKeys_->pointEditMenuAtHistory(menu);
@@ -356,6 +380,7 @@ void FrmMain::ReadNote()
         : readNoteFromDrawing(*activeDoc_,
                               {mode_, settings_.paragraphIndent, &markers_, settings_.periodAfterNumber(), locale_});
     found_ = reading.found;
+    otherModesNote_ = reading.otherModesNote;
     // The reading ticks the options it finds reason for and never clears them.
     session_.read(reading.rows, reading.headingFound, reading.noteAutoNum || found_.noteState == NoteState::Nothing);
     if (const auto leftovers = leftoversMessage(found_))

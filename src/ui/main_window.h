@@ -23,6 +23,7 @@
 class FrmPref;
 class PhraseSearchPopup;
 class ProfilesPanel;
+class RowCheck;
 class RowGrid;
 class RowSpelling;
 class QCheckBox;
@@ -121,6 +122,7 @@ private:
     MarkerList markers_;
     PhraseLibraryCache libraries_;
     PhraseLibrary phrases_;
+    bool otherModesNote_ = false;  // the last reading found the other list on the sheet
     NoteFound found_;  // where the last reading found the note
     RowSession session_;
     TextEditor textEditor_;
@@ -153,6 +155,7 @@ private:
     RowKeys *rowKeys_ = nullptr;
     RowHints *rowHints_ = nullptr;
     RowSpelling *spelling_ = nullptr;
+    RowCheck *check_ = nullptr;
     QPointer<FrmPref> pref_;  // the settings dialog while it is open
     PhraseSearchPopup *search_ = nullptr;
 

@@ -40,6 +40,44 @@ Run readDrawing(const QByteArray &json, qint16 modeFlag, bool markersWithPoint, 
     return run;
 }
 
+// The host's document, its SelectByName calls written down by base name.
+class SelectionLog : public cad::Document
+{
+public:
+    explicit SelectionLog(std::shared_ptr<cad::Document> document)
+        : document_(std::move(document))
+    { }
+
+    QStringList selected;
+
+    int DocumentKind() override { return document_->DocumentKind(); }
+    std::shared_ptr<cad::Selection> Selection() override { return document_->Selection(); }
+    std::shared_ptr<cad::Sheet> GetCurrentSheet() override { return document_->GetCurrentSheet(); }
+    bool SelectByName(const QString &fullName, const QString &kind) override
+    {
+        selected << fullName.section(cad::SheetSeparator, 0, 0);
+        return document_->SelectByName(fullName, kind);
+    }
+    QString DocProperty(const QString &name) override { return document_->DocProperty(name); }
+    void RemoveDocProperty(const QString &configuration, const QString &name) override
+    {
+        document_->RemoveDocProperty(configuration, name);
+    }
+    void DeleteSelected() override { document_->DeleteSelected(); }
+    void ResetSelection(bool all) override
+    {
+        selected << QStringLiteral("ResetSelection");
+        document_->ResetSelection(all);
+    }
+    bool EditSheet() override { return document_->EditSheet(); }
+    std::shared_ptr<cad::Note> AddNote(const QString &text) override { return document_->AddNote(text); }
+    std::pair<double, double> NoteLinePitch() override { return document_->NoteLinePitch(); }
+    void FinishEdit() override { document_->FinishEdit(); }
+
+private:
+    std::shared_ptr<cad::Document> document_;
+};
+
 }  // namespace
 
 class TestNoteReader : public QObject
@@ -285,6 +323,56 @@ private Q_SLOTS:
         const Run run = readDrawing(drawingJson(notes), qint16(modeFlag), true, true, 15.f);
         QTEST(run.reading.found.leftovers, "leftovers");
         QTEST(run.host->model().selection, "selected");
+    }
+
+    // The other list is looked for once after the reading, and the host's
+    // selection is given back as the reading left it.
+    void theOtherModesNote_data()
+    {
+        QTest::addColumn<Notes>("notes");
+        QTest::addColumn<int>("modeFlag");
+        QTest::addColumn<bool>("found");
+        QTest::addColumn<QStringList>("calls");  // the reading's last ones, then the look for the other list
+        QTest::addColumn<QStringList>("selected");
+
+        QTest::newRow("beside the note") << Notes {{"Zarn", "a"}, {"TX", "b"}} << 0 << true
+                                         << QStringList {"Zarn", "TX", "Zarn"} << QStringList {"Zarn@Лист1"};
+        QTest::newRow("its first part") << Notes {{"Zarn", "a"}, {"TX1", "b"}, {"TX2", "c"}} << 0 << true
+                                        << QStringList {"Zarn", "TX", "TX1", "Zarn"} << QStringList {"Zarn@Лист1"};
+        QTest::newRow("its second part alone is none")
+            << Notes {{"Zarn", "a"}, {"TX2", "b"}} << 0 << false << QStringList {"Zarn", "TX", "TX1", "Zarn"}
+            << QStringList {"Zarn@Лист1"};
+        QTest::newRow("beside two parts")
+            << Notes {{"Zarn1", "a"}, {"Zarn2", "b"}, {"TX", "c"}} << 0 << true
+            << QStringList {"Zarn1", "Zarn2", "TX", "Zarn2"} << QStringList {"Zarn2@Лист1"};
+        // The reading's look for a second part left nothing selected.
+        QTest::newRow("beside a first part alone") << Notes {{"Zarn1", "a"}, {"TX", "c"}} << 0 << true
+                                                   << QStringList {"Zarn1", "Zarn2", "TX", "Zarn2"} << QStringList {};
+        QTest::newRow("alone on the sheet")
+            << Notes {{"TX", "c"}} << 0 << true << QStringList {"Zarn", "Zarn1", "TX", "Zarn"} << QStringList {};
+        QTest::newRow("neither list") << Notes {} << 0 << false << QStringList {"Zarn", "Zarn1", "TX", "TX1"}
+                                      << QStringList {};
+        QTest::newRow("the requirements beside the characteristics")
+            << Notes {{"TX", "a"}, {"Zarn1", "b"}} << 1 << true << QStringList {"TX", "Zarn", "Zarn1", "TX"}
+            << QStringList {"TX@Лист1"};
+    }
+
+    void theOtherModesNote()
+    {
+        QFETCH(Notes, notes);
+        QFETCH(int, modeFlag);
+        QFETCH(QStringList, calls);
+        const std::unique_ptr<InProcessHost> host = InProcessHost::fromJson(drawingJson(notes));
+        SelectionLog document(host->CurrentDocument());
+        const MarkerList markers(true);
+        const NoteReading reading
+            = readNoteFromDrawing(document,
+                                  {modeFlag == 0 ? NoteMode::requirements() : NoteMode::characteristics(), 15.f,
+                                   &markers, true, QLocale(QLocale::Russian, QLocale::Russia)});
+        QTEST(reading.otherModesNote, "found");
+        QCOMPARE(document.selected.mid(document.selected.size() - calls.size()), calls);
+        QVERIFY(!document.selected.contains(QStringLiteral("ResetSelection")));
+        QTEST(host->model().selection, "selected");
     }
 
     void oneHundredLinesAreRead()
