@@ -134,12 +134,15 @@ FrmMain::FrmMain(cad::Attach attach, QString appDir, QLocale locale, QWidget *pa
     marks->addSource(check_);
     // Typing and the row's own controls change the rows without showing them
     // again: the check follows them here, after the session has taken them.
-    connect(grid_, &RowGrid::textEdited, check_, &RowCheck::recheck);
-    connect(grid_, &RowGrid::phrasePicked, check_, &RowCheck::recheck);
-    connect(grid_, &RowGrid::markerPicked, check_, &RowCheck::recheck);
-    connect(grid_, &RowGrid::checkClicked, check_, &RowCheck::recheck);
-    connect(ChkAutoN, &QCheckBox::toggled, check_, &RowCheck::recheck);
-    connect(ChkHead, &QCheckBox::clicked, check_, &RowCheck::recheck);
+    // The window receives them, so that the controls taken apart after its
+    // destructor reach no check that asks the window for the rows.
+    const auto recheck = [this] { check_->recheck(); };
+    connect(grid_, &RowGrid::textEdited, this, recheck);
+    connect(grid_, &RowGrid::phrasePicked, this, recheck);
+    connect(grid_, &RowGrid::markerPicked, this, recheck);
+    connect(grid_, &RowGrid::checkClicked, this, recheck);
+    connect(ChkAutoN, &QCheckBox::toggled, this, recheck);
+    connect(ChkHead, &QCheckBox::clicked, this, recheck);
     grid_->addControlsHook([marks](const RowGrid::ControlSet &controls) { marks->attach(controls.text->lineEdit()); });
     marks->setEditMenuHook([this](QMenu *menu) {
         rowKeys_->pointEditMenuAtHistory(menu);
