@@ -8,30 +8,30 @@ namespace {
 // A row as the tables write it: "3. text" manual marker 3, "-> text" the
 // item above continued, "# text" numbered under automatic numbering, else
 // no marker.
-CheckRow rowOf(const QString &spec)
+CheckRow rowOf(const QString &line)
 {
     CheckRow row;
-    if (spec.startsWith(QStringLiteral("-> "))) {
+    if (line.startsWith(QStringLiteral("-> "))) {
         row.marker = -1;
-        row.text = spec.mid(3);
-    } else if (spec.startsWith(QStringLiteral("# "))) {
+        row.text = line.mid(3);
+    } else if (line.startsWith(QStringLiteral("# "))) {
         row.numbered = true;
-        row.text = spec.mid(2);
-    } else if (const qsizetype dot = spec.indexOf(QStringLiteral(". ")); dot > 0 && spec.left(dot).toInt() > 0) {
-        row.marker = spec.left(dot).toInt();
-        row.text = spec.mid(dot + 2);
+        row.text = line.mid(2);
+    } else if (const qsizetype dot = line.indexOf(QStringLiteral(". ")); dot > 0 && line.left(dot).toInt() > 0) {
+        row.marker = line.left(dot).toInt();
+        row.text = line.mid(dot + 2);
     } else {
-        row.text = spec;
+        row.text = line;
     }
     return row;
 }
 
-CheckInput listOf(const QStringList &specs, bool automatic = false)
+CheckInput listOf(const QStringList &described, bool automatic = false)
 {
     CheckInput input;
     input.automaticNumbering = automatic;
-    for (const QString &spec : specs)
-        input.rows.append(rowOf(spec));
+    for (const QString &line : described)
+        input.rows.append(rowOf(line));
     return input;
 }
 

@@ -1,4 +1,5 @@
 #include "cadsim_process.h"
+#include "store/text_file.h"
 #include "x_display.h"
 #include "zarn_folder.h"
 #include "zarn_screen.h"
@@ -19,12 +20,6 @@
 namespace {
 
 using namespace ZarnScreen;
-
-QByteArray readBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 QString firstNoteText(const QJsonObject &drawing)
 {
@@ -79,7 +74,7 @@ private Q_SLOTS:
     {
         const QString row = QStringLiteral("Острые кромки притупить R0,3...0,5.");
         const QString slip = QStringLiteral("2.5 мм на сторону.");
-        QByteArray drawing = readBytes(QStringLiteral(ZARN_SOURCE_DATA "/sample_drawing.json"));
+        QByteArray drawing = TextFile::readAll(QStringLiteral(ZARN_SOURCE_DATA "/sample_drawing.json"));
         QVERIFY(drawing.contains(row.toUtf8()));
         drawing.replace(row.toUtf8(), slip.toUtf8());
         const QString fixture = fixtures_.filePath(QStringLiteral("drawing.json"));
