@@ -519,8 +519,8 @@ void FrmMain::showPhraseLibrary(int category)
         const QSignalBlocker blocker(CboZarnType);
         CboZarnType->clear();
         CboZarnType->addItems(phrases_.categoryNames);
-        CboZarnType->setCurrentIndex(phrases_.categoryCount() > 0 ? std::clamp(category, 0, phrases_.categoryCount() - 1)
-                                                                  : -1);
+        CboZarnType->setCurrentIndex(
+            phrases_.categoryCount() > 0 ? std::clamp(category, 0, phrases_.categoryCount() - 1) : -1);
     }
     RefillPhraseLists();
 }

@@ -145,9 +145,9 @@ private Q_SLOTS:
         QCOMPARE(written.size(), 1);
         QCOMPARE(written.at(0).toObject().value("name").toString(), QStringLiteral("Zarn"));
         const QString text = written.at(0).toObject().value("text").toString();
-        QCOMPARE(noteLines(text), QStringList({QStringLiteral("Сталь 45 ГОСТ 1050-2013."),
-                                               QStringLiteral("Неуказанные радиусы 2 мм."),
-                                               QStringLiteral("Покрытие Хим.Окс.прм.")}));
+        QCOMPARE(noteLines(text),
+                 QStringList({QStringLiteral("Сталь 45 ГОСТ 1050-2013."), QStringLiteral("Неуказанные радиусы 2 мм."),
+                              QStringLiteral("Покрытие Хим.Окс.прм.")}));
         // Numbered by the note, as rows numbered automatically are.
         QVERIFY2(text.startsWith(QStringLiteral("<PARA")) && text.contains(QStringLiteral("number=on")),
                  qPrintable(text));

@@ -65,17 +65,16 @@ private slots:
             << abc << true << 2 << 1 << 1 << 1 << "x\ny\nz"
             << QStringList {"A|2|1", "Bx|3|1", "y|4|1", "z|5|1", "C|6|1|*", "auto"} << 1;
         QTest::newRow("the first line at the caret, the rest of the row kept with it")
-            << QStringList {"Abcd"} << false << -1 << 0 << 2 << 2 << "X\nY"
-            << QStringList {"AbXcd|-1|0", "Y|-1|0"} << 1;
+            << QStringList {"Abcd"} << false << -1 << 0 << 2 << 2 << "X\nY" << QStringList {"AbXcd|-1|0", "Y|-1|0"}
+            << 1;
         QTest::newRow("a selection is replaced by the first line")
-            << QStringList {"Abcd"} << false << -1 << 0 << 1 << 3 << "X\nY"
-            << QStringList {"AXd|-1|0", "Y|-1|0"} << 1;
+            << QStringList {"Abcd"} << false << -1 << 0 << 1 << 3 << "X\nY" << QStringList {"AXd|-1|0", "Y|-1|0"} << 1;
         QTest::newRow("a split mark above the place stays where it is")
-            << abc << false << 0 << 0 << 1 << 1 << "x\ny"
-            << QStringList {"Ax|-1|0|*", "y|-1|0", "B|-1|0", "C|-1|0"} << 1;
+            << abc << false << 0 << 0 << 1 << 1 << "x\ny" << QStringList {"Ax|-1|0|*", "y|-1|0", "B|-1|0", "C|-1|0"}
+            << 1;
         QTest::newRow("a split mark on the last row stays on the last row")
-            << abc << false << 2 << 2 << 1 << 1 << "x\ny"
-            << QStringList {"A|-1|0", "B|-1|0", "Cx|-1|0", "y|-1|0|*"} << 1;
+            << abc << false << 2 << 2 << 1 << 1 << "x\ny" << QStringList {"A|-1|0", "B|-1|0", "Cx|-1|0", "y|-1|0|*"}
+            << 1;
         QTest::newRow("automatic numbering drops the numbers of an empty row's lines")
             << QStringList {""} << true << -1 << 0 << 0 << 0 << "1. Сталь 45\n2) Покрытие\n- Маркировать"
             << QStringList {"Сталь 45|2|1", "Покрытие|3|1", "Маркировать|4|1", "auto"} << 11;
@@ -135,11 +134,13 @@ private slots:
         QTest::addColumn<QString>("message");
 
         QTest::newRow("a character the files cannot hold, every line counted")
-            << 1 << QStringLiteral("Сталь\n\nРазмер \u2264 5\n") << QStringLiteral(
+            << 1 << QStringLiteral("Сталь\n\nРазмер \u2264 5\n")
+            << QStringLiteral(
                    "Список не вставлен: символ «\u2264» в строке 3 вставляемого текста нельзя записать в кодировке "
                    "Windows-1251.");
         QTest::newRow("in the line that goes into the row")
-            << 1 << QStringLiteral("\u03b1 = 30°\nb") << QStringLiteral(
+            << 1 << QStringLiteral("\u03b1 = 30°\nb")
+            << QStringLiteral(
                    "Список не вставлен: символ «\u03b1» в строке 1 вставляемого текста нельзя записать в кодировке "
                    "Windows-1251.");
         QString many;
@@ -149,7 +150,8 @@ private slots:
             << 100 << many
             << QStringLiteral("В списке может быть не больше 100 строк, а после вставки их было бы 116.");
         QTest::newRow("one row too many")
-            << 98 << "a\nb\nc\nd" << QStringLiteral("В списке может быть не больше 100 строк, а после вставки их было бы 101.");
+            << 98 << "a\nb\nc\nd"
+            << QStringLiteral("В списке может быть не больше 100 строк, а после вставки их было бы 101.");
     }
 
     void refusalsChangeNothing()

@@ -209,8 +209,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("clipboard");
         QTest::addColumn<QStringList>("entries");  // below the phrase search's
-        const QStringList copyAndAdd
-            = {ListCommands::copyText(), ListCommands::addText(QStringLiteral("Общие"))};
+        const QStringList copyAndAdd = {ListCommands::copyText(), ListCommands::addText(QStringLiteral("Общие"))};
         QTest::newRow("nothing copied") << "" << copyAndAdd;
         QTest::newRow("one line") << "Сталь 45" << copyAndAdd;
         QTest::newRow("one line among empty ones") << "\r\nСталь 45\r\n\r\n" << copyAndAdd;
@@ -248,7 +247,8 @@ private Q_SLOTS:
         click("CmdAdd");
         QApplication::clipboard()->setText(QStringLiteral("1. Покрытие\r\n2. Маркировать\r\n\r\n3. Упаковать\r\n"));
         const QString before = rowState();
-        QCOMPARE(before, QStringLiteral("1. |Сталь 45 / 2. | # focus 1 caret 0 # CmdUp CmdAdd CmdDel CmdDiam CmdDeg CmdPM"));
+        QCOMPARE(before,
+                 QStringLiteral("1. |Сталь 45 / 2. | # focus 1 caret 0 # CmdUp CmdAdd CmdDel CmdDiam CmdDeg CmdPM"));
 
         if (fromMenu) {
             contextMenu(1, PasteEntry);
@@ -290,7 +290,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("clipboard");
         QTest::addColumn<QString>("message");
         QTest::newRow("a character the drawing cannot hold")
-            << QStringLiteral("Сталь\n\nРазмер \u2264 5") << QStringLiteral(
+            << QStringLiteral("Сталь\n\nРазмер \u2264 5")
+            << QStringLiteral(
                    "Список не вставлен: символ «\u2264» в строке 3 вставляемого текста нельзя записать в кодировке "
                    "Windows-1251.");
         QTest::newRow("more rows than the list takes")
@@ -397,8 +398,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("message");
-        QTest::newRow("already there") << QStringLiteral("Покрытие Хим.Окс.прм")
-                                       << QStringLiteral("Фраза «Покрытие Хим.Окс.прм» уже есть в категории «Покрытия».");
+        QTest::newRow("already there") << QStringLiteral(
+            "Покрытие Хим.Окс.прм") << QStringLiteral("Фраза «Покрытие Хим.Окс.прм» уже есть в категории «Покрытия».");
         QTest::newRow("empty row") << QString() << QStringLiteral("Пустую строку нельзя добавить в базу фраз.");
         QTest::newRow("a character the file cannot hold")
             << QStringLiteral("Угол \u03b1 = 30°")
@@ -417,7 +418,7 @@ private Q_SLOTS:
         contextMenu(0, ListCommands::addText(QStringLiteral("Покрытия")));
         QCOMPARE(MessageBox::takeRecorded(),
                  QStringList {message.contains("%1") ? message.arg(QDir::toNativeSeparators(folder_ + "/Zarn.txt"))
-                                                      : message});
+                                                     : message});
         QCOMPARE(readBytes(folder_ + "/Zarn.txt"), library1251(Library));
         QCOMPARE(phraseList(0), list);
         QCOMPARE(rowTexts(), QStringList {typed});

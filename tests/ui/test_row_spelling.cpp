@@ -192,8 +192,7 @@ class TestRowSpelling : public QObject, protected WindowControls
         for (const QAction *action : menu->actions())
             entries << (action->isSeparator() ? QStringLiteral("--") : action->text());
         return withoutState(entries) << QStringLiteral("--") << QStringLiteral("Найти фразу…") << QStringLiteral("--")
-                                     << ListCommands::copyText()
-                                     << ListCommands::addText(QStringLiteral("Покрытия"));
+                                     << ListCommands::copyText() << ListCommands::addText(QStringLiteral("Покрытия"));
     }
 
     // The entries' captions: Qt leaves out the key beside an entry while a
