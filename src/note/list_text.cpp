@@ -132,6 +132,16 @@ QVector<PastedRow> pastedRows(const QString &clipboard, bool automaticNumbering,
     return rows;
 }
 
+bool pastesAsRows(const QString &clipboard)
+{
+    int filled = 0;
+    for (const QString &line : NoteMarkup::splitLines(clipboard)) {
+        if (!line.trimmed().isEmpty() && ++filled > 1)
+            return true;
+    }
+    return false;
+}
+
 QString copiedList(const RowTable &rows, const MarkerList &markers, const QString &heading)
 {
     QStringList lines;

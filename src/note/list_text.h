@@ -27,6 +27,10 @@ struct PastedRow
 // "⌀" becomes the rows' own sign (U+00A4).
 QVector<PastedRow> pastedRows(const QString &clipboard, bool automaticNumbering, bool intoEmptyRow);
 
+// More than one line of the text is not empty: pasted as rows it makes more
+// than one row, which a plain paste would run together.
+bool pastesAsRows(const QString &clipboard);
+
 // The whole list as the rows show it, one line a row (LF between), for the
 // clipboard: the heading line first when it is ticked, each numbered row
 // with its number as its marker shows it ("1. "), "->" rows without one, the

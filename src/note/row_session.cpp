@@ -1,5 +1,10 @@
 #include "note/row_session.h"
 
+#include "note/list_text.h"
+#include "note/marker_list.h"
+#include "note/note_markup.h"
+#include "store/text_codec.h"
+
 #include <algorithm>
 
 void RowSession::setView(CaretOf caretOf, Show show)
@@ -235,6 +240,58 @@ void RowSession::replaceText(int row, const QString &text, int caret)
         [&] {
             return RowPlace {row, caret};
         });
+}
+
+std::optional<QString> RowSession::pasteRows(int row, int from, int to, const QString &clipboard)
+{
+    // The line is told as the user sees it in the text copied: every line counts, empty ones too.
+    const QStringList lines = NoteMarkup::splitLines(clipboard);
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (lines.at(i).trimmed().isEmpty())
+            continue;  // skipped, whatever blank it holds
+        // The diameter copied from elsewhere becomes the rows' own sign, which the files hold.
+        if (const auto bad = TextCodec::firstUnmappable1251(QString(lines.at(i)).replace(QChar(0x2300), QChar(0x00A4))))
+            return QStringLiteral("Список не вставлен: символ «%1» в строке %2 вставляемого текста нельзя записать "
+                                  "в кодировке Windows-1251.")
+                .arg(*bad)
+                .arg(i + 1);
+    }
+    const QString text = table_.row(row).text;
+    from = std::clamp(from, 0, int(text.size()));
+    to = std::clamp(to, from, int(text.size()));
+    const QVector<PastedRow> pasted = pastedRows(clipboard, table_.autoNumbering(), text.isEmpty());
+    if (pasted.isEmpty())
+        return std::nullopt;
+    if (const int count = table_.count() + int(pasted.size()) - 1; count > MaxRows)
+        return QStringLiteral("В списке может быть не больше %1 строк, а после вставки их было бы %2.")
+            .arg(MaxRows)
+            .arg(count);
+
+    int last = row;
+    int caret = 0;
+    edit(
+        {row, from},
+        [&] {
+            const bool manual = !table_.autoNumbering();
+            for (qsizetype k = 0; k < pasted.size(); ++k) {
+                const PastedRow &line = pasted.at(k);
+                if (k == 0) {
+                    table_.setText(row, text.left(from) + line.text + text.mid(to));
+                    caret = from + int(RowTable::singleLine(line.text).size());
+                } else {
+                    last = table_.InsertRow(last);
+                    table_.setText(last, line.text);
+                    caret = int(table_.row(last).text.size());
+                }
+                if (manual && line.number > 0)
+                    table_.setMarker(last, MarkerList::positionOfNumber(line.number));
+            }
+            return RowShown {RowShown::Cause::Edit, true, last, last, caret};
+        },
+        [&] {
+            return RowPlace {last, caret};
+        });
+    return std::nullopt;
 }
 
 void RowSession::undo()

@@ -91,6 +91,15 @@ public:
     // typing it would change it: the caret and the insertion point at `caret`.
     void replaceText(int row, const QString &text, int caret);
 
+    // The clipboard's lines as rows (pastedRows): the first replaces the
+    // characters from `from` to `to` of the row's text, every further one is
+    // a new row below it as InsertRow makes one; under manual numbering a
+    // line's number sets its row's marker. One step, the focus and the caret
+    // at the end of the last line put in. Refused, with the message for the
+    // user and nothing changed, when a line holds a character the drawing's
+    // files cannot hold (Windows-1251) or the rows would be more than MaxRows.
+    [[nodiscard]] std::optional<QString> pasteRows(int row, int from, int to, const QString &clipboard);
+
     bool canUndo() const { return history_.canUndo(); }
     bool canRedo() const { return history_.canRedo(); }
     int undoCount() const { return history_.undoCount(); }

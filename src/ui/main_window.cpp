@@ -2,8 +2,10 @@
 
 #include "ui/button_pictures.h"
 #include "ui/design_font.h"
+#include "ui/list_commands.h"
 #include "ui/message_box.h"
 #include "note/list_check.h"
+#include "note/list_text.h"
 #include "note/note_designate.h"
 #include "note/note_reader.h"
 #include "note/note_writer.h"
@@ -144,9 +146,22 @@ FrmMain::FrmMain(cad::Attach attach, QString appDir, QLocale locale, QWidget *pa
     connect(ChkAutoN, &QCheckBox::toggled, this, recheck);
     connect(ChkHead, &QCheckBox::clicked, this, recheck);
     grid_->addControlsHook([marks](const RowGrid::ControlSet &controls) { marks->attach(controls.text->lineEdit()); });
-    marks->setEditMenuHook([this](QMenu *menu) {
+    // The list as a whole in and out, below the edit menu.
+    auto *lists = new ListCommands(
+        {this, &session_, grid_,
+         [this] { return copiedList(session_.rows(), markers_, session_.heading() ? mode_.heading() : QString()); },
+         [this] { return filePath(PhraseLibrary::fileName(mode_.modeWord)); },
+         [this] { return std::pair(CboZarnType->currentIndex() + 1, CboZarnType->currentText()); },
+         [this] { rereadPhraseLibrary(); },
+         [this] {
+             if (const int row = grid_->textFocusRow(); row >= 0)
+                 enableRowButtonsFor(row);
+         }},
+        rowKeys_, this);
+    marks->setEditMenuHook([this, lists](QMenu *menu) {
         rowKeys_->pointEditMenuAtHistory(menu);
         offerPhraseSearch(menu);
+        lists->addEntries(menu);
     });
     rowHints_->setMarks(marks);
     libraries_.setReadHook(
@@ -497,16 +512,24 @@ void FrmMain::editPhraseLibrary()
             QStringLiteral("Не удалось открыть файл «%1» в текстовом редакторе.").arg(QDir::toNativeSeparators(path)));
 }
 
-void FrmMain::showPhraseLibrary()
+void FrmMain::showPhraseLibrary(int category)
 {
     grid_->setPhraseLibrary(phrases_);
     {
         const QSignalBlocker blocker(CboZarnType);
         CboZarnType->clear();
         CboZarnType->addItems(phrases_.categoryNames);
-        CboZarnType->setCurrentIndex(phrases_.categoryCount() > 0 ? 0 : -1);
+        CboZarnType->setCurrentIndex(
+            phrases_.categoryCount() > 0 ? std::clamp(category, 0, phrases_.categoryCount() - 1) : -1);
     }
     RefillPhraseLists();
+}
+
+// The file changed under a command of the window's own: the rows and the chosen category stay.
+void FrmMain::rereadPhraseLibrary()
+{
+    phrases_ = libraries_.library(filePath(PhraseLibrary::fileName(mode_.modeWord)));
+    showPhraseLibrary(CboZarnType->currentIndex());
 }
 
 void FrmMain::RefillPhraseLists()

@@ -84,7 +84,8 @@ private:
     void ApplyChanges();
     void designateSelectedNote();
     void editPhraseLibrary();
-    void showPhraseLibrary();
+    void showPhraseLibrary(int category = 0);
+    void rereadPhraseLibrary();
     void RefillPhraseLists();
     void findPhrase();
 

@@ -1,5 +1,6 @@
 #include "window_controls.h"
 #include "borrowed_host.h"
+#include "ui/list_commands.h"
 #include "ui/main_window.h"
 #include "ui/message_box.h"
 #include "phrase_pick.h"
@@ -190,7 +191,8 @@ class TestRowSpelling : public QObject, protected WindowControls
         const std::unique_ptr<QMenu> menu(edit(row)->createStandardContextMenu());
         for (const QAction *action : menu->actions())
             entries << (action->isSeparator() ? QStringLiteral("--") : action->text());
-        return withoutState(entries) << QStringLiteral("--") << QStringLiteral("Найти фразу…");
+        return withoutState(entries) << QStringLiteral("--") << QStringLiteral("Найти фразу…") << QStringLiteral("--")
+                                     << ListCommands::copyText() << ListCommands::addText(QStringLiteral("Покрытия"));
     }
 
     // The entries' captions: Qt leaves out the key beside an entry while a
