@@ -304,6 +304,21 @@ private Q_SLOTS:
         QCOMPARE(referenceFindings(session), (QStringList {"3: Ссылка на удалённый пункт (был п. 2)"}));
     }
 
+    // A profile's rows are bound as a reading's are, once they are numbered.
+    void aProfilesReferencesAreBound()
+    {
+        RowSession session;
+        readList(session, {"A", "B"}, true);
+        session.empty();
+        session.applyProfile({0, 0}, {"Сталь 45", "Калить", "Покрытие по п. 2"});
+        session.setCurrentRow(0);
+        session.InsertRow();
+        QCOMPARE(textsOf(session), (QStringList {"Сталь 45", "", "Калить", "Покрытие по п. 3"}));
+        session.undo();
+        session.undo();
+        QCOMPARE(textsOf(session), (QStringList {"A", "B"}));
+    }
+
     // The drawing holds plain text: a new reading binds the number to
     // whatever item carries it then.
     void aReadingBindsAfresh()
