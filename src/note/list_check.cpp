@@ -8,16 +8,15 @@ CheckInput checkInputOf(const RowTable &rows, const MarkerList &markers, bool re
     input.automaticNumbering = rows.autoNumbering();
     input.heading = heading;
     input.characteristicsOnSheet = characteristicsOnSheet;
-    for (int i = 0; i < rows.count(); ++i) {
-        const Row &row = rows.row(i);
+    for (const Row &row : rows.rows()) {
         int marker = 0;
         if (row.marker == MarkerList::Continuation)
             marker = -1;
         else if (row.marker > MarkerList::Continuation)
             marker = MarkerList::markerNumber(markers.text(row.marker));
         input.rows.append({row.text, marker, row.numbered});
-        if (references)
-            references->tell(rows, i, input.rows.last());
     }
+    if (references)
+        references->tell(rows, input.rows);
     return input;
 }

@@ -44,14 +44,10 @@ void RowReferences::bindAll(const RowTable &rows)
 
 void RowReferences::retext(const RowTable &rows)
 {
-    QHash<quint64, RowBindings> next;
-    next.reserve(rows.count());
     for (const Row &row : rows.rows()) {
         const auto old = rows_.constFind(row.id);
-        if (old != rows_.cend() && old->text == row.text) {
-            next.insert(row.id, *old);
+        if (old != rows_.cend() && old->text == row.text)
             continue;
-        }
         // What the edit left alone: the common start and end of the two texts.
         const QString before = old != rows_.cend() ? old->text : QString();
         const qsizetype shorter = std::min(before.size(), row.text.size());
@@ -83,21 +79,30 @@ void RowReferences::retext(const RowTable &rows)
             }
             bindings.numbers.append({reference, kept ? kept->target : rowNamed(rows, reference.number)});
         }
-        next.insert(row.id, bindings);
+        rows_.insert(row.id, bindings);
     }
-    rows_ = std::move(next);
+    // Every row has its entry now: more entries are rows gone.
+    if (rows_.size() > rows.count()) {
+        QHash<quint64, RowBindings> kept;
+        kept.reserve(rows.count());
+        for (const Row &row : rows.rows())
+            kept.insert(row.id, rows_.value(row.id));
+        rows_ = std::move(kept);
+    }
 }
 
 bool RowReferences::follow(RowTable &rows)
 {
-    const QHash<quint64, int> numbers = numbersByRow(rows);
+    QHash<quint64, int> numbers;  // asked for only once a row has a bound number
     const auto now = [&](quint64 target) { return target != 0 ? numbers.value(target, 0) : 0; };
     bool changed = false;
     for (int i = 0; i < rows.count(); ++i) {
-        const auto it = rows_.find(rows.row(i).id);
-        if (it == rows_.end() || it->text != rows.row(i).text)
+        const RowBindings *bindings = bindingsOf(rows.row(i));
+        if (!bindings || bindings->numbers.isEmpty())
             continue;
-        QVector<Bound> &bound = it->numbers;
+        if (numbers.isEmpty())
+            numbers = numbersByRow(rows);
+        QVector<Bound> bound = bindings->numbers;
         // The number each place is to carry.
         QVector<int> wanted(bound.size());
         for (qsizetype k = 0; k < bound.size(); ++k) {
@@ -115,7 +120,7 @@ bool RowReferences::follow(RowTable &rows)
                 wanted[k] = number;
             }
         }
-        QString text = it->text;
+        QString text = bindings->text;
         int offset = 0;
         for (qsizetype k = 0; k < bound.size(); ++k) {
             ItemReference &reference = bound[k].reference;
@@ -128,8 +133,8 @@ bool RowReferences::follow(RowTable &rows)
             reference.length = int(digits.size());
             reference.number = wanted[k];
         }
-        if (text != it->text) {
-            it->text = text;
+        if (text != bindings->text) {
+            rows_.insert(rows.row(i).id, {text, bound});
             rows.setText(i, text);
             changed = true;
         }
@@ -144,25 +149,30 @@ const RowReferences::RowBindings *RowReferences::bindingsOf(const Row &row) cons
     return it != rows_.cend() && it->text == row.text ? &*it : nullptr;
 }
 
-void RowReferences::tell(const RowTable &rows, int row, CheckRow &told) const
+void RowReferences::tell(const RowTable &rows, QVector<CheckRow> &told) const
 {
-    const RowBindings *bindings = bindingsOf(rows.row(row));
-    if (!bindings)
-        return;
-    const QHash<quint64, int> numbers = numbersByRow(rows);
-    const auto lost = [&](const Bound &b) { return b.target != 0 && numbers.value(b.target, 0) == 0; };
-    const QVector<Bound> &bound = bindings->numbers;
-    for (qsizetype k = 0; k < bound.size(); ++k) {
-        if (lost(bound[k]))
-            told.deletedItems.append(bound[k].reference.start);
-        if (bound[k].reference.rangeEnd != End::First || k + 1 >= bound.size())
+    QHash<quint64, int> numbers;  // asked for only once a row has a bound number
+    for (int i = 0; i < rows.count() && i < told.size(); ++i) {
+        const RowBindings *bindings = bindingsOf(rows.row(i));
+        if (!bindings || bindings->numbers.isEmpty())
             continue;
-        const Bound &last = bound[k + 1];
-        if (lost(last))
-            told.deletedItems.append(last.reference.start);
-        else if (!lost(bound[k]) && bound[k].target != 0 && last.target != 0
-                 && numbers.value(bound[k].target) > numbers.value(last.target))
-            told.reorderedRanges.append(bound[k].reference.start);
-        ++k;
+        if (numbers.isEmpty())
+            numbers = numbersByRow(rows);
+        const auto lost = [&](const Bound &b) { return b.target != 0 && numbers.value(b.target, 0) == 0; };
+        const QVector<Bound> &bound = bindings->numbers;
+        CheckRow &row = told[i];
+        for (qsizetype k = 0; k < bound.size(); ++k) {
+            if (lost(bound[k]))
+                row.deletedItems.append(bound[k].reference.start);
+            if (bound[k].reference.rangeEnd != End::First || k + 1 >= bound.size())
+                continue;
+            const Bound &last = bound[k + 1];
+            if (lost(last))
+                row.deletedItems.append(last.reference.start);
+            else if (!lost(bound[k]) && bound[k].target != 0 && last.target != 0
+                     && numbers.value(bound[k].target) > numbers.value(last.target))
+                row.reorderedRanges.append(bound[k].reference.start);
+            ++k;
+        }
     }
 }

@@ -28,10 +28,10 @@ public:
     // number whose row is gone or has lost its number keeps what it had.
     // True when a text changed.
     bool follow(RowTable &rows);
-    // What the check cannot see in a row's text: the numbers whose item was
-    // deleted and the ranges left as written because their ends would have
-    // come out of order.
-    void tell(const RowTable &rows, int row, CheckRow &told) const;
+    // What the check cannot see in the rows' texts: the numbers whose item
+    // was deleted and the ranges left as written because their ends would
+    // have come out of order. `told` stands row for row beside `rows`.
+    void tell(const RowTable &rows, QVector<CheckRow> &told) const;
     void clear() { rows_.clear(); }
 
 private:
