@@ -96,8 +96,7 @@ QStringList textsOf(const RowSession &session)
 // session: "row: message".
 QStringList referenceFindings(const RowSession &session)
 {
-    const CheckInput input
-        = checkInputOf(session.rows(), MarkerList(true), true, false, false, &session.references());
+    const CheckInput input = checkInputOf(session.rows(), MarkerList(true), true, false, false, &session.references());
     QStringList out;
     for (const Finding &f : checkList(input)) {
         if (f.rule == Finding::Rule::Reference)
@@ -124,24 +123,23 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("findings");
 
         const QStringList abc {"A", "B", "C", "Покрытие по п. 2"};
-        QTest::newRow("a row inserted above the item") << true << abc << QStringList {"row 0", "insert"}
-                                                       << QStringList {"A", "", "B", "C", "Покрытие по п. 3"}
-                                                       << QStringList {};
-        QTest::newRow("a row inserted below the item") << true << abc << QStringList {"row 1", "insert"}
-                                                       << QStringList {"A", "B", "", "C", "Покрытие по п. 2"}
-                                                       << QStringList {};
+        QTest::newRow("a row inserted above the item")
+            << true << abc << QStringList {"row 0", "insert"} << QStringList {"A", "", "B", "C", "Покрытие по п. 3"}
+            << QStringList {};
+        QTest::newRow("a row inserted below the item")
+            << true << abc << QStringList {"row 1", "insert"} << QStringList {"A", "B", "", "C", "Покрытие по п. 2"}
+            << QStringList {};
         QTest::newRow("a row inserted between a range's ends")
             << true << QStringList {"A", "B", "C", "D", "Контроль по пп. 2–4"} << QStringList {"row 1", "insert"}
             << QStringList {"A", "B", "", "C", "D", "Контроль по пп. 2–5"} << QStringList {};
         QTest::newRow("a row inserted above a reference to the first item")
             << true << QStringList {"A", "B", "C по п. 1"} << QStringList {"row 0", "insert"}
             << QStringList {"A", "", "B", "C по п. 1"} << QStringList {};
-        QTest::newRow("the item deleted") << true << abc << QStringList {"row 1", "delete"}
-                                          << QStringList {"A", "C", "Покрытие по п. 2"}
-                                          << QStringList {"2: Ссылка на удалённый пункт (был п. 2)"};
+        QTest::newRow("the item deleted")
+            << true << abc << QStringList {"row 1", "delete"} << QStringList {"A", "C", "Покрытие по п. 2"}
+            << QStringList {"2: Ссылка на удалённый пункт (был п. 2)"};
         QTest::newRow("a row before the item deleted") << true << abc << QStringList {"row 0", "delete"}
-                                                       << QStringList {"B", "C", "Покрытие по п. 1"}
-                                                       << QStringList {};
+                                                       << QStringList {"B", "C", "Покрытие по п. 1"} << QStringList {};
         QTest::newRow("the item deleted, then typing elsewhere in the row")
             << true << abc << QStringList {"row 1", "delete", "type 2 .", "leave 2", "row 0", "insert"}
             << QStringList {"A", "", "C", "Покрытие по п. 2."}
@@ -149,12 +147,12 @@ private Q_SLOTS:
         QTest::newRow("the item deleted, then its number typed again")
             << true << abc << QStringList {"row 1", "delete", "erase 2 1", "type 2 2", "leave 2", "row 0", "insert"}
             << QStringList {"A", "", "C", "Покрытие по п. 3"} << QStringList {};
-        QTest::newRow("the item moved down across another") << true << abc << QStringList {"row 1", "down"}
-                                                            << QStringList {"A", "C", "B", "Покрытие по п. 3"}
-                                                            << QStringList {};
-        QTest::newRow("a row moved up across the item") << true << abc << QStringList {"row 2", "up"}
-                                                        << QStringList {"A", "C", "B", "Покрытие по п. 3"}
-                                                        << QStringList {};
+        QTest::newRow("the item moved down across another")
+            << true << abc << QStringList {"row 1", "down"} << QStringList {"A", "C", "B", "Покрытие по п. 3"}
+            << QStringList {};
+        QTest::newRow("a row moved up across the item")
+            << true << abc << QStringList {"row 2", "up"} << QStringList {"A", "C", "B", "Покрытие по п. 3"}
+            << QStringList {};
         QTest::newRow("the referring row moved up across the item")
             << true << QStringList {"A", "B", "Покрытие по п. 2"} << QStringList {"row 2", "up"}
             << QStringList {"A", "Покрытие по п. 3", "B"} << QStringList {};
@@ -165,9 +163,9 @@ private Q_SLOTS:
             << true << QStringList {"A", "B", "C", "D по п. 3"} << QStringList {"check 2 0"}
             << QStringList {"A", "B", "C", "D по п. 3"} << QStringList {"3: Ссылка на удалённый пункт (был п. 3)"};
         QTest::newRow("the item's check box cleared and ticked again")
-            << true << QStringList {"A", "B", "C", "D по п. 3"} << QStringList {"check 2 0", "row 0", "insert",
-                                                                                "check 3 1"}
-            << QStringList {"A", "", "B", "C", "D по п. 4"} << QStringList {};
+            << true << QStringList {"A", "B", "C", "D по п. 3"}
+            << QStringList {"check 2 0", "row 0", "insert", "check 3 1"} << QStringList {"A", "", "B", "C", "D по п. 4"}
+            << QStringList {};
         QTest::newRow("a clause of a document after its designation")
             << true << QStringList {"A", "B", "C", "По ГОСТ 2.316-2008, п. 2"} << QStringList {"row 0", "insert"}
             << QStringList {"A", "", "B", "C", "По ГОСТ 2.316-2008, п. 2"} << QStringList {};
@@ -180,19 +178,22 @@ private Q_SLOTS:
         QTest::newRow("a number of holes after и is no item")
             << true << QStringList {"A", "B", "C", "Сверлить по п. 2 и 2 отв."} << QStringList {"row 0", "insert"}
             << QStringList {"A", "", "B", "C", "Сверлить по п. 3 и 2 отв."} << QStringList {};
-        QTest::newRow("a list of items")
-            << true << QStringList {"A", "B", "C", "D", "Испытания по пп. 1, 3, 4"} << QStringList {"row 1", "insert"}
-            << QStringList {"A", "B", "", "C", "D", "Испытания по пп. 1, 4, 5"} << QStringList {};
+        QTest::newRow("a list of items") << true << QStringList {"A", "B", "C", "D", "Испытания по пп. 1, 3, 4"}
+                                         << QStringList {"row 1", "insert"}
+                                         << QStringList {"A", "B", "", "C", "D", "Испытания по пп. 1, 4, 5"}
+                                         << QStringList {};
         QTest::newRow("a list with one item deleted")
             << true << QStringList {"A", "B", "C", "Испытания по пп. 1, 2, 3"} << QStringList {"row 1", "delete"}
             << QStringList {"A", "C", "Испытания по пп. 1, 2, 2"}
             << QStringList {"2: Ссылка на удалённый пункт (был п. 2)"};
         QTest::newRow("a range's first end deleted: the range stays as written")
             << true << QStringList {"A", "B", "C", "D", "Контроль по пп. 2–4"} << QStringList {"row 1", "delete"}
-            << QStringList {"A", "C", "D", "Контроль по пп. 2–4"} << QStringList {"3: Диапазон пп. 2–4: пункт 2 удалён"};
+            << QStringList {"A", "C", "D", "Контроль по пп. 2–4"}
+            << QStringList {"3: Диапазон пп. 2–4: пункт 2 удалён"};
         QTest::newRow("a range's last end deleted")
             << true << QStringList {"A", "B", "C", "D", "Контроль по пп. 2–4"} << QStringList {"row 3", "delete"}
-            << QStringList {"A", "B", "C", "Контроль по пп. 2–4"} << QStringList {"3: Диапазон пп. 2–4: пункт 4 удалён"};
+            << QStringList {"A", "B", "C", "Контроль по пп. 2–4"}
+            << QStringList {"3: Диапазон пп. 2–4: пункт 4 удалён"};
         QTest::newRow("a range written with three points follows")
             << true << QStringList {"A", "B", "C", "D", "Контроль по пп. 2...4"} << QStringList {"row 0", "delete"}
             << QStringList {"B", "C", "D", "Контроль по пп. 1...3"} << QStringList {};
@@ -201,12 +202,12 @@ private Q_SLOTS:
             << QStringList {"A", "C", "B", "D", "Контроль по пп. 2-3"}
             << QStringList {"4: Диапазон пп. 2–3 нарушен: пункты переставлены"};
         QTest::newRow("a range's ends back in order")
-            << true << QStringList {"A", "B", "C", "D", "Контроль по пп. 2-3"} << QStringList {"row 1", "down", "row 0",
-                                                                                          "insert", "row 3", "up"}
+            << true << QStringList {"A", "B", "C", "D", "Контроль по пп. 2-3"}
+            << QStringList {"row 1", "down", "row 0", "insert", "row 3", "up"}
             << QStringList {"A", "", "B", "C", "D", "Контроль по пп. 3-4"} << QStringList {};
         QTest::newRow("a number typed before its row exists")
-            << true << QStringList {"A", "B", "C"} << QStringList {"type 0  по п. 4", "leave 0", "row 2", "insert",
-                                                                  "row 0", "insert"}
+            << true << QStringList {"A", "B", "C"}
+            << QStringList {"type 0  по п. 4", "leave 0", "row 2", "insert", "row 0", "insert"}
             << QStringList {"A по п. 4", "", "B", "C", ""} << QStringList {};
         QTest::newRow("a typed reference follows")
             << true << QStringList {"A", "B", "C"} << QStringList {"type 2  по п. 1", "leave 2", "row 0", "down"}
@@ -226,9 +227,9 @@ private Q_SLOTS:
         QTest::newRow("manual: the first of a repeated number deleted")
             << false << QStringList {"1 A", "2 B", "2 C", "3 D по п. 2"} << QStringList {"row 1", "delete"}
             << QStringList {"A", "C", "D по п. 2"} << QStringList {"2: Ссылка на удалённый пункт (был п. 2)"};
-        QTest::newRow("manual: a move keeps the numbers") << false << QStringList {"1 A", "2 B", "3 C по п. 2"}
-                                                          << QStringList {"row 1", "up"}
-                                                          << QStringList {"B", "A", "C по п. 2"} << QStringList {};
+        QTest::newRow("manual: a move keeps the numbers")
+            << false << QStringList {"1 A", "2 B", "3 C по п. 2"} << QStringList {"row 1", "up"}
+            << QStringList {"B", "A", "C по п. 2"} << QStringList {};
         QTest::newRow("manual: the item's marker cleared")
             << false << QStringList {"1 A", "2 B", "3 C по п. 2"} << QStringList {"marker 1 none"}
             << QStringList {"A", "B", "C по п. 2"} << QStringList {"2: Ссылка на удалённый пункт (был п. 2)"};

@@ -36,8 +36,7 @@ private Q_SLOTS:
         QTest::newRow("a list") << "по пп. 1, 3 и 10" << QStringList {"7+1 1", "10+1 3", "14+2 10"};
         QTest::newRow("a range") << "пп. 2–14" << QStringList {"4+1 2 [", "6+2 14 ]"};
         QTest::newRow("a range in three points") << "пп. 2...4" << QStringList {"4+1 2 [", "8+1 4 ]"};
-        QTest::newRow("two references") << "по п. 2, затем по пп. 3-4"
-                                        << QStringList {"6+1 2", "22+1 3 [", "24+1 4 ]"};
+        QTest::newRow("two references") << "по п. 2, затем по пп. 3-4" << QStringList {"6+1 2", "22+1 3 [", "24+1 4 ]"};
         QTest::newRow("holes after и") << "по п. 2 и 2 отв." << QStringList {"6+1 2"};
         QTest::newRow("a sentence's start") << "Окрасить. П. 5 не применять" << QStringList {"13+1 5"};
         QTest::newRow("a decimal") << "пп. 3,5" << QStringList {};
@@ -61,9 +60,8 @@ private Q_SLOTS:
         QTest::addColumn<QVector<int>>("deleted");
         QTest::addColumn<QVector<int>>("reordered");
         QTest::addColumn<QStringList>("findings");
-        QTest::newRow("a deleted item that exists again")
-            << "по п. 1" << QVector<int> {6} << QVector<int> {}
-            << QStringList {"6+1 Ссылка на удалённый пункт (был п. 1)"};
+        QTest::newRow("a deleted item that exists again") << "по п. 1" << QVector<int> {6} << QVector<int> {}
+                                                          << QStringList {"6+1 Ссылка на удалённый пункт (был п. 1)"};
         QTest::newRow("a deleted item that no longer exists")
             << "по п. 7" << QVector<int> {6} << QVector<int> {}
             << QStringList {"6+1 Ссылка на удалённый пункт (был п. 7)"};

@@ -95,17 +95,15 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("rows");
         const QString none;
         QTest::newRow("Ctrl+Insert above the item")
-            << "key" << 0 << "Ctrl+Ins"
-            << QStringList {"Сталь 45", "", "Калить", "Окрасить", "Покрытие по п. 3"};
-        QTest::newRow("Ctrl+Insert below the item") << "key" << 1 << "Ctrl+Ins"
-                                                    << QStringList {"Сталь 45", "Калить", "", "Окрасить",
-                                                                    "Покрытие по п. 2"};
-        QTest::newRow("Alt+Down on the item") << "key" << 1 << "Alt+Down"
-                                              << QStringList {"Сталь 45", "Окрасить", "Калить", "Покрытие по п. 3"};
-        QTest::newRow("Alt+Up across the item") << "key" << 2 << "Alt+Up"
-                                                << QStringList {"Сталь 45", "Окрасить", "Калить", "Покрытие по п. 3"};
-        QTest::newRow("CmdDel above the item") << "button" << 0 << none
-                                               << QStringList {"Калить", "Окрасить", "Покрытие по п. 1"};
+            << "key" << 0 << "Ctrl+Ins" << QStringList {"Сталь 45", "", "Калить", "Окрасить", "Покрытие по п. 3"};
+        QTest::newRow("Ctrl+Insert below the item")
+            << "key" << 1 << "Ctrl+Ins" << QStringList {"Сталь 45", "Калить", "", "Окрасить", "Покрытие по п. 2"};
+        QTest::newRow("Alt+Down on the item")
+            << "key" << 1 << "Alt+Down" << QStringList {"Сталь 45", "Окрасить", "Калить", "Покрытие по п. 3"};
+        QTest::newRow("Alt+Up across the item")
+            << "key" << 2 << "Alt+Up" << QStringList {"Сталь 45", "Окрасить", "Калить", "Покрытие по п. 3"};
+        QTest::newRow("CmdDel above the item")
+            << "button" << 0 << none << QStringList {"Калить", "Окрасить", "Покрытие по п. 1"};
         QTest::newRow("ChkN cleared above the item")
             << "check" << 0 << none << QStringList {"Сталь 45", "Калить", "Окрасить", "Покрытие по п. 1"};
     }
