@@ -1,7 +1,7 @@
 #include "note/list_check.h"
 
 CheckInput checkInputOf(const RowTable &rows, const MarkerList &markers, bool requirementsMode, bool heading,
-                        bool characteristicsOnSheet)
+                        bool characteristicsOnSheet, const RowReferences *references)
 {
     CheckInput input;
     input.requirementsMode = requirementsMode;
@@ -16,5 +16,7 @@ CheckInput checkInputOf(const RowTable &rows, const MarkerList &markers, bool re
             marker = MarkerList::markerNumber(markers.text(row.marker));
         input.rows.append({row.text, marker, row.numbered});
     }
+    if (references)
+        references->tell(rows, input.rows);
     return input;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "note/row_references.h"
 #include "note/row_table.h"
 
 #include <QVector>
@@ -14,13 +15,18 @@ struct RowPlace
 };
 
 // Everything a step of the history takes back: the rows (texts, markers,
-// checks, split mark and whether automatic numbering is on) and the heading.
+// checks, split mark and whether automatic numbering is on), the heading and
+// the rows the references' numbers are bound to, so that an undone step
+// brings texts, numbers and bindings back together.
 struct RowState
 {
     RowTable table;
     bool heading = false;
+    RowReferences references;
 };
 
+// The rows and the heading: the bindings follow the texts, and a step that
+// changed nothing the user sees is none.
 bool operator==(const RowState &a, const RowState &b);
 
 // A state to put back, and where the caret goes in it.

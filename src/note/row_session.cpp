@@ -37,7 +37,12 @@ RowPlace RowSession::place() const
 template<typename Change>
 void RowSession::edit(RowPlace before, Change change, std::function<RowPlace()> after)
 {
-    showChange(change());
+    RowShown shown = change();
+    references_.retext(table_);
+    // Numbers rewritten in other rows are shown with the change.
+    if (references_.follow(table_))
+        shown.rows = true;
+    showChange(shown);
     history_.record(state(), before, after ? after() : place());
 }
 
@@ -56,6 +61,7 @@ void RowSession::showChange(const RowShown &shown)
 void RowSession::empty()
 {
     table_.ResetRows();
+    references_.clear();
 }
 
 void RowSession::read(const QVector<Row> &rows, bool headingFound, bool autoNumbering)
@@ -63,6 +69,7 @@ void RowSession::read(const QVector<Row> &rows, bool headingFound, bool autoNumb
     table_.assign(rows);
     heading_ = heading_ || headingFound;
     table_.SetAutoNumbering(table_.autoNumbering() || autoNumbering);
+    references_.bindAll(table_);
     RowShown shown;
     shown.cause = RowShown::Cause::Reading;
     shown.focus = table_.count() - 1;
@@ -165,6 +172,8 @@ void RowSession::setHeading(bool on)
 void RowSession::type(int row, const QString &text, int caret)
 {
     table_.setText(row, text);
+    // Typing changes no number: what it typed is bound, nothing follows.
+    references_.retext(table_);
     RowShown shown {RowShown::Cause::Edit, false};
     if (table_.row(row).text != text) {
         // A pasted line break became a blank: the field shows what the row
@@ -310,6 +319,7 @@ void RowSession::restore(const RowRestore &step)
 {
     table_ = step.state.table;
     heading_ = step.state.heading;
+    references_ = step.state.references;
     const int row = std::clamp(step.place.row, 0, table_.count() - 1);
     const int caret = std::min<int>(step.place.caret, int(table_.row(row).text.size()));
     showChange({RowShown::Cause::Restore, true, row, row, caret});

@@ -46,7 +46,9 @@ public:
     const RowTable &rows() const { return table_; }
     QStringList texts() const;
     bool heading() const { return heading_; }
-    RowState state() const { return {table_, heading_}; }
+    RowState state() const { return {table_, heading_, references_}; }
+    // The numbers of the references between the rows, bound to their rows.
+    const RowReferences &references() const { return references_; }
 
     // The row the commands act on and the insertion point in its text: the
     // row last typed in or left, and where its caret stood.
@@ -112,8 +114,9 @@ public:
 
 private:
     // The one entry of a change: `change` changes the rows and returns what the
-    // view is to show; once shown, the change is recorded as one step from
-    // `before` to `after()` (to where the caret then stands without one).
+    // view is to show; the references then follow the rows' new numbers, and
+    // once shown, the change is recorded as one step from `before` to
+    // `after()` (to where the caret then stands without one).
     template<typename Change>
     void edit(RowPlace before, Change change, std::function<RowPlace()> after = {});
     void runRowCommand(int (RowTable::*command)(int));
@@ -124,6 +127,7 @@ private:
 
     RowTable table_;
     bool heading_ = false;
+    RowReferences references_;
     RowHistory history_;
     RowState unchanged_;
     int currentRow_ = 0;

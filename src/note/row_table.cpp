@@ -1,10 +1,18 @@
 #include "note/row_table.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "note/marker_list.h"
 
 #include <utility>
+
+quint64 freshRowId()
+{
+    // Rows are made on the reading's thread too.
+    static std::atomic<quint64> last {0};
+    return ++last;
+}
 
 RowTable::RowTable()
     : rows_(1)
@@ -118,6 +126,7 @@ void RowTable::exchange(int upper)
     std::swap(a.text, b.text);
     std::swap(a.marker, b.marker);
     std::swap(a.numbered, b.numbered);
+    std::swap(a.id, b.id);
     Renumber();
 }
 

@@ -1,7 +1,12 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 #include <QVector>
+
+// A row's identity for the length of the run, never 0: the references that
+// name the row's item follow it by this through moves, inserts and deletes.
+quint64 freshRowId();
 
 // One row of the edited list.
 struct Row
@@ -10,6 +15,9 @@ struct Row
     int marker = -1;  // position in MarkerList; -1 = nothing chosen (reads as "")
     bool numbered = false;  // automatic numbering: takes the next number
     bool splitMark = false;  // last row of the first note when the list is split
+    // Fresh for every new row and carried by its moves; what the row holds is
+    // the rest, so no comparison of rows, writer or profile looks at it.
+    quint64 id = freshRowId();
 };
 
 // The rows being edited, 1 to MaxRows of them, with every table rule that needs

@@ -437,9 +437,9 @@ bool sentenceStartsAt(QStringView text, qsizetype at)
     return b == 0 || (b < at && (text[b - 1] == u'.' || text[b - 1] == u'!' || text[b - 1] == u'?'));
 }
 
-void checkReferences(QStringView text, int row, int ownItem, const QSet<int> &items,
-                     const QVector<std::pair<qsizetype, qsizetype>> &designations, QVector<Finding> &out)
+QVector<ItemReference> referencesIn(QStringView text, const QVector<std::pair<qsizetype, qsizetype>> &designations)
 {
+    QVector<ItemReference> found;
     const qsizetype n = text.size();
     for (qsizetype i = 0; i < n; ++i) {
         if (!wordStartsAt(text, i))
@@ -468,6 +468,7 @@ void checkReferences(QStringView text, int row, int ownItem, const QSet<int> &it
         if (end < 0)
             continue;
         QVector<std::pair<qsizetype, qsizetype>> named {{at, end}};
+        bool range = false;
         if (end < n
             && (text[end] == u'-' || text[end] == EnDash || text[end] == Ellipsis || startsWith(text, end, u"..."))) {
             const qsizetype second = end + (startsWith(text, end, u"...") ? 3 : 1);
@@ -475,6 +476,7 @@ void checkReferences(QStringView text, int row, int ownItem, const QSet<int> &it
             if (secondEnd > 0) {
                 named.append({second, secondEnd});
                 end = secondEnd;
+                range = true;
             }
         } else {
             for (;;) {
@@ -509,17 +511,62 @@ void checkReferences(QStringView text, int row, int ownItem, const QSet<int> &it
             || (startsWith(text, f, u"ТХ") && (f + 2 == n || !isLetter(text[f + 2]))))
             continue;
 
-        for (const auto &[start, stop] : named) {
-            const int number = text.mid(start, stop - start).toInt();
-            QString message;
-            if (!items.contains(number))
-                message = QStringLiteral("Ссылка на п. %1: такого пункта нет").arg(number);
-            else if (number == ownItem)
-                message = QStringLiteral("Пункт ссылается сам на себя");
-            if (!message.isEmpty())
-                out.append(spanFinding(Rule::Reference, row, start, stop - start, message));
+        for (qsizetype k = 0; k < named.size(); ++k) {
+            const auto &[start, stop] = named[k];
+            ItemReference reference;
+            reference.start = int(start);
+            reference.length = int(stop - start);
+            reference.number = text.mid(start, stop - start).toInt();
+            if (range)
+                reference.rangeEnd = k == 0 ? ItemReference::End::First : ItemReference::End::Last;
+            found.append(reference);
         }
         i = end - 1;
+    }
+    return found;
+}
+
+void checkReferences(QStringView text, int row, int ownItem, const QSet<int> &items, const CheckRow &told,
+                     const QVector<std::pair<qsizetype, qsizetype>> &designations, QVector<Finding> &out)
+{
+    const QVector<ItemReference> references = referencesIn(text, designations);
+    for (qsizetype k = 0; k < references.size(); ++k) {
+        const ItemReference &reference = references[k];
+        if (reference.rangeEnd == ItemReference::End::First && k + 1 < references.size()) {
+            // A range that could not follow stays as written: the text alone
+            // looks right, so what happened is told over the whole range.
+            const ItemReference &last = references[k + 1];
+            const int start = reference.start;
+            const int length = last.start + last.length - start;
+            const QString range = QStringLiteral("Диапазон пп. %1–%2").arg(reference.number).arg(last.number);
+            bool reported = false;
+            for (const ItemReference *end : {&reference, &last}) {
+                if (told.deletedItems.contains(end->start)) {
+                    out.append(spanFinding(Rule::Reference, row, start, length,
+                                           QStringLiteral("%1: пункт %2 удалён").arg(range).arg(end->number)));
+                    reported = true;
+                }
+            }
+            if (!reported && told.reorderedRanges.contains(start)) {
+                out.append(spanFinding(Rule::Reference, row, start, length,
+                                       range + QStringLiteral(" нарушен: пункты переставлены")));
+                reported = true;
+            }
+            if (reported) {
+                ++k;
+                continue;
+            }
+        }
+        const int number = reference.number;
+        QString message;
+        if (told.deletedItems.contains(reference.start))
+            message = QStringLiteral("Ссылка на удалённый пункт (был п. %1)").arg(number);
+        else if (!items.contains(number))
+            message = QStringLiteral("Ссылка на п. %1: такого пункта нет").arg(number);
+        else if (number == ownItem)
+            message = QStringLiteral("Пункт ссылается сам на себя");
+        if (!message.isEmpty())
+            out.append(spanFinding(Rule::Reference, row, reference.start, reference.length, message));
     }
 }
 
@@ -546,6 +593,11 @@ void checkHeading(const CheckInput &input, QVector<Finding> &out)
 
 }  // namespace
 
+QVector<ItemReference> itemReferencesOf(QStringView text)
+{
+    return referencesIn(text, designationsOf(text));
+}
+
 QVector<Finding> checkList(const CheckInput &input)
 {
     QVector<Finding> out;
@@ -567,7 +619,7 @@ QVector<Finding> checkList(const CheckInput &input)
         checkWords(text, row, out);
         checkNumbers(text, row, numbersOf(text, designations), out);
         checkBlanks(text, row, out);
-        checkReferences(text, row, items[r], existing, designations, out);
+        checkReferences(text, row, items[r], existing, input.rows[r], designations, out);
     }
 
     std::stable_sort(out.begin(), out.end(), [](const Finding &a, const Finding &b) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
 #include <QVector>
 
 #include <optional>
@@ -12,6 +13,12 @@ struct CheckRow
     QString text;
     int marker = 0;  // 0 none, -1 "->" (continues the item above), k the number k
     bool numbered = false;  // automatic numbering: the row takes the next number
+    // What the row's text cannot show of its references, known only to the
+    // session that keeps them right: where a number stands whose item was
+    // deleted (or lost its number), and where a range starts whose ends
+    // would have come out of order, so it was left as written.
+    QVector<int> deletedItems = {};
+    QVector<int> reorderedRanges = {};
 };
 
 // The list and the options around it that the drafting rules look at.
@@ -51,6 +58,24 @@ struct Finding
 
     friend bool operator==(const Finding &, const Finding &) = default;
 };
+
+// One number of a reference to an item of the list: where it stands in the
+// row's text and whether it is an end of a range. A range's two ends come one
+// after the other.
+struct ItemReference
+{
+    enum class End { None, First, Last };
+    int start = 0;
+    int length = 0;
+    int number = 0;
+    End rangeEnd = End::None;
+
+    friend bool operator==(const ItemReference &, const ItemReference &) = default;
+};
+
+// Every number of the references to items in a row's text, by place. The
+// reference rule of the check reads the same ones.
+QVector<ItemReference> itemReferencesOf(QStringView text);
 
 // Every finding of the list: the whole list's first, then row by row, in each
 // row by place. Needs no compiled pattern, so that it can run on every keystroke.

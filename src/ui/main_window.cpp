@@ -123,13 +123,14 @@ FrmMain::FrmMain(cad::Attach attach, QString appDir, QLocale locale, QWidget *pa
         },
         this);
     // The drafting rules on the rows; a fix taken is one step, as a suggestion is.
-    check_ = new RowCheck({[this] {
-                               return checkInputOf(session_.rows(), markers_, mode_.isRequirements(),
-                                                   session_.heading(), mode_.isRequirements() && otherModesNote_);
-                           },
-                           [this](const QLineEdit *edit) { return grid_->rowOf(edit); },
-                           [this](int row, const QString &text, int caret) { session_.replaceText(row, text, caret); }},
-                          this);
+    check_
+        = new RowCheck({[this] {
+                            return checkInputOf(session_.rows(), markers_, mode_.isRequirements(), session_.heading(),
+                                                mode_.isRequirements() && otherModesNote_, &session_.references());
+                        },
+                        [this](const QLineEdit *edit) { return grid_->rowOf(edit); },
+                        [this](int row, const QString &text, int caret) { session_.replaceText(row, text, caret); }},
+                       this);
     // The marks on the rows' texts, the spelling's first: underlined, told in the tooltip, acted on from the menu.
     auto *marks = new RowMarks(this);
     marks->addSource(spelling_);

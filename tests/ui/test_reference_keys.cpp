@@ -1,0 +1,153 @@
+#include "borrowed_host.h"
+#include "drawing_fixture.h"
+#include "ui/main_window.h"
+#include "ui/message_box.h"
+#include "ui/row_check.h"
+#include "ui/spell_underline.h"
+#include "store/text_file.h"
+#include "window_controls.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+// References between the rows ("Покрытие по п. 2") follow their items when
+// the rows are inserted, moved, deleted or unnumbered through the window's
+// keys and buttons, and a reference to a deleted item is marked.
+namespace {
+
+// The rows of a note numbered by the program: the reading turns the
+// automatic numbering on.
+QString numberedNote(const QStringList &rows)
+{
+    return QStringLiteral("<PARA  indent=21 findent=-6 number=on ntype=1 nformat=$$>") + rows.join(QLatin1Char('\r'));
+}
+
+const QStringList ReadRows {"Сталь 45", "Калить", "Окрасить", "Покрытие по п. 2"};
+
+}  // namespace
+
+class TestReferenceKeys : public QObject, protected WindowControls
+{
+    Q_OBJECT
+
+    QTemporaryDir dir_;
+    std::unique_ptr<InProcessHost> host_;
+    std::unique_ptr<FrmMain> window_;
+
+    QWidget *windowUnderTest() const override { return window_.get(); }
+
+    void start()
+    {
+        host_ = InProcessHost::fromJson(drawingJson({{"Zarn", numberedNote(ReadRows)}}));
+        window_ = std::make_unique<FrmMain>([this] { return std::make_unique<BorrowedHost>(host_.get()); }, dir_.path(),
+                                            QLocale::c());
+        QVERIFY(window_->Load());
+        window_->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+    }
+
+    QWidget *focus() const { return QApplication::focusWidget(); }
+    void key(Qt::Key k, Qt::KeyboardModifiers modifiers)
+    {
+        QTest::keyClick(focus() ? focus() : window_.get(), k, modifiers);
+    }
+
+    // The drafting check's messages on a row, as its marks carry them.
+    QStringList checkMessages(int row) const
+    {
+        QStringList messages;
+        for (const TextMark &mark : text(row)->lineEdit()->findChild<SpellUnderline *>()->marks()) {
+            if (mark.colour == RowCheck::colour())
+                messages << QStringLiteral("%1+%2 %3").arg(mark.span.start).arg(mark.span.length).arg(mark.message);
+        }
+        return messages;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(dir_.isValid());
+        MessageBox::setRecording(true);
+        TextFile::writeLines1251(dir_.filePath("Zarn.ini"), {"0", "0", "15", "6", "0", "0"});
+        TextFile::writeLines1251(dir_.filePath("Zarn.txt"), {"$$$Общие", "Сталь 45"});
+        TextFile::writeLines1251(dir_.filePath("TX.txt"), {"$$$Параметры", "Масса, кг"});
+        TextFile::writeLines1251(dir_.filePath("Zarn_Prof.txt"), {"$$$Профиль", "первая"});
+    }
+
+    void cleanup()
+    {
+        window_.reset();
+        host_.reset();
+        QCOMPARE(MessageBox::takeRecorded(), QStringList());
+    }
+
+    // "key" a key chord in the clicked row, "button" a row button after the
+    // click, "check" a click on the row's check box.
+    void theReferenceFollows_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QStringList>("rows");
+        const QString none;
+        QTest::newRow("Ctrl+Insert above the item")
+            << "key" << 0 << "Ctrl+Ins" << QStringList {"Сталь 45", "", "Калить", "Окрасить", "Покрытие по п. 3"};
+        QTest::newRow("Ctrl+Insert below the item")
+            << "key" << 1 << "Ctrl+Ins" << QStringList {"Сталь 45", "Калить", "", "Окрасить", "Покрытие по п. 2"};
+        QTest::newRow("Alt+Down on the item")
+            << "key" << 1 << "Alt+Down" << QStringList {"Сталь 45", "Окрасить", "Калить", "Покрытие по п. 3"};
+        QTest::newRow("Alt+Up across the item")
+            << "key" << 2 << "Alt+Up" << QStringList {"Сталь 45", "Окрасить", "Калить", "Покрытие по п. 3"};
+        QTest::newRow("CmdDel above the item")
+            << "button" << 0 << none << QStringList {"Калить", "Окрасить", "Покрытие по п. 1"};
+        QTest::newRow("ChkN cleared above the item")
+            << "check" << 0 << none << QStringList {"Сталь 45", "Калить", "Окрасить", "Покрытие по п. 1"};
+    }
+
+    void theReferenceFollows()
+    {
+        QFETCH(QString, how);
+        QFETCH(int, row);
+        QFETCH(QString, keys);
+        QFETCH(QStringList, rows);
+        start();
+        if (how == QLatin1String("check")) {
+            QTest::mouseClick(check(row), Qt::LeftButton);
+        } else {
+            clickText(row);
+            if (how == QLatin1String("key"))
+                QTest::keySequence(focus(), QKeySequence(keys));
+            else
+                click("CmdDel");
+        }
+        QCOMPARE(rowTexts(), rows);
+        QCOMPARE(checkMessages(int(rows.size()) - 1), QStringList {});
+        // One step: the command and the rewrite are taken back together.
+        clickText(0);
+        key(Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(rowTexts(), ReadRows);
+    }
+
+    void aReferenceToADeletedItemIsMarked()
+    {
+        start();
+        clickText(1);
+        click("CmdDel");
+        QCOMPARE(rowTexts(), (QStringList {"Сталь 45", "Окрасить", "Покрытие по п. 2"}));
+        QCOMPARE(checkMessages(2), QStringList {"15+1 Ссылка на удалённый пункт (был п. 2)"});
+        // Its check box cleared, the item has no number either.
+        key(Qt::Key_Z, Qt::ControlModifier);
+        QTest::mouseClick(check(1), Qt::LeftButton);
+        QCOMPARE(rowTexts(), ReadRows);
+        QCOMPARE(checkMessages(3), QStringList {"15+1 Ссылка на удалённый пункт (был п. 2)"});
+        QTest::mouseClick(check(1), Qt::LeftButton);
+        QCOMPARE(checkMessages(3), QStringList {});
+    }
+};
+
+QTEST_MAIN(TestReferenceKeys)
+#include "test_reference_keys.moc"
