@@ -37,7 +37,8 @@ void readList(RowSession &session, const QStringList &lines, bool automatic)
 // "check i 0|1" a row's check box, "marker i N|->|none" a marker picked,
 // "auto 0|1" the option, "type i TEXT" typed at the end of row i a key at a
 // time, "erase i n" the row's last n characters taken back with Backspace,
-// "leave i" the row's text left, "pick i TEXT" a phrase from the list.
+// "leave i" the row's text left, "pick i TEXT" a phrase from the list,
+// "paste i A|B" lines pasted as rows at the end of row i.
 void run(RowSession &session, const QString &command)
 {
     static const QRegularExpression words(QStringLiteral("^(\\S+)(?: (\\d+))?(?: (.*))?$"));
@@ -82,6 +83,11 @@ void run(RowSession &session, const QString &command)
         session.leaveRow(i);
     } else if (verb == QLatin1String("pick")) {
         session.pickPhrase(i, rest);
+    } else if (verb == QLatin1String("paste")) {
+        // Lines pasted as rows at the end of row i, "|" between the lines.
+        const int end = int(session.rows().row(i).text.size());
+        if (session.pasteRows(i, end, end, QString(rest).replace(QLatin1Char('|'), QLatin1Char('\n'))))
+            qFatal("paste refused: %s", qPrintable(command));
     } else {
         qFatal("unknown command %s", qPrintable(command));
     }
@@ -126,6 +132,12 @@ private Q_SLOTS:
         QTest::newRow("a row inserted above the item")
             << true << abc << QStringList {"row 0", "insert"} << QStringList {"A", "", "B", "C", "Покрытие по п. 3"}
             << QStringList {};
+        QTest::newRow("lines pasted as rows above the item")
+            << true << abc << QStringList {"row 0", "paste 0 X|Y"}
+            << QStringList {"AX", "Y", "B", "C", "Покрытие по п. 3"} << QStringList {};
+        QTest::newRow("a pasted reference is bound and follows")
+            << true << QStringList {"A", "B"} << QStringList {"row 1", "paste 1 X|Покрытие по п. 2", "row 0", "insert"}
+            << QStringList {"A", "", "BX", "Покрытие по п. 3"} << QStringList {};
         QTest::newRow("a row inserted below the item")
             << true << abc << QStringList {"row 1", "insert"} << QStringList {"A", "B", "", "C", "Покрытие по п. 2"}
             << QStringList {};
