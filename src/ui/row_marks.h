@@ -13,7 +13,7 @@
 #include <functional>
 #include <memory>
 
-class SpellUnderline;
+class MarkUnderline;
 class QLineEdit;
 class QMenu;
 
@@ -108,6 +108,6 @@ private:
     void showMenu(QLineEdit *edit, QPoint at, QPoint globalAt);
 
     QList<QPointer<MarkSource>> sources_;
-    QHash<QLineEdit *, QPointer<SpellUnderline>> fields_;
+    QHash<QLineEdit *, QPointer<MarkUnderline>> fields_;
     std::function<void(QMenu *menu)> editMenuHook_;
 };
