@@ -3,7 +3,6 @@
 #include "ui/button_pictures.h"
 #include "ui/design_font.h"
 #include "ui/message_box.h"
-#include "note/list_check.h"
 #include "note/note_designate.h"
 #include "note/note_reader.h"
 #include "note/note_writer.h"
@@ -105,12 +104,7 @@ FrmMain::FrmMain(cad::Attach attach, QString appDir, QLocale locale, QWidget *pa
     setWindowIcon(windowPicture());
     setFont(tahomaFont());
     buildControls();
-    session_.setView([this](int row) { return caretOf(row); },
-                     [this](const RowShown &shown) {
-                         showChange(shown);
-                         if (check_)
-                             check_->recheck();
-                     });
+    session_.setView([this](int row) { return caretOf(row); }, [this](const RowShown &shown) { showChange(shown); });
     connectControls();
     // The rows' spelling; a suggestion chosen from it changes the row as typing does.
     spelling_ = new RowSpelling(
@@ -121,28 +115,16 @@ FrmMain::FrmMain(cad::Attach attach, QString appDir, QLocale locale, QWidget *pa
         },
         this);
     // The drafting rules on the rows; a fix taken is one step, as a suggestion is.
-    check_ = new RowCheck({[this] {
-                               return checkInputOf(session_.rows(), markers_, mode_.isRequirements(),
-                                                   session_.heading(), mode_.isRequirements() && otherModesNote_);
-                           },
-                           [this](const QLineEdit *edit) { return grid_->rowOf(edit); },
+    check_ = new RowCheck({[this] { return checkInput(); }, [this](const QLineEdit *edit) { return grid_->rowOf(edit); },
                            [this](int row, const QString &text, int caret) { session_.replaceText(row, text, caret); }},
                           this);
     // The marks on the rows' texts, the spelling's first: underlined, told in the tooltip, acted on from the menu.
     auto *marks = new RowMarks(this);
     marks->addSource(spelling_);
     marks->addSource(check_);
-    // Typing and the row's own controls change the rows without showing them
-    // again: the check follows them here, after the session has taken them.
-    // The window receives them, so that the controls taken apart after its
-    // destructor reach no check that asks the window for the rows.
-    const auto recheck = [this] { check_->recheck(); };
-    connect(grid_, &RowGrid::textEdited, this, recheck);
-    connect(grid_, &RowGrid::phrasePicked, this, recheck);
-    connect(grid_, &RowGrid::markerPicked, this, recheck);
-    connect(grid_, &RowGrid::checkClicked, this, recheck);
-    connect(ChkAutoN, &QCheckBox::toggled, this, recheck);
-    connect(ChkHead, &QCheckBox::clicked, this, recheck);
+    // The check follows the rows from the session alone: every change, typing
+    // that shows nothing new included, is told once it is shown and recorded.
+    session_.setListener([this](const RowChange &change) { check_->follow(change); });
     grid_->addControlsHook([marks](const RowGrid::ControlSet &controls) { marks->attach(controls.text->lineEdit()); });
     marks->setEditMenuHook([this](QMenu *menu) {
         rowKeys_->pointEditMenuAtHistory(menu);
@@ -566,6 +548,11 @@ void FrmMain::showChange(const RowShown &shown)
     // row rule for the rows put back: it runs here.
     if (shown.cause == RowShown::Cause::Restore)
         enableRowButtonsFor(shown.focus);
+}
+
+CheckInput FrmMain::checkInput() const
+{
+    return session_.checkInput(markers_, mode_.isRequirements(), mode_.isRequirements() && otherModesNote_);
 }
 
 std::optional<int> FrmMain::caretOf(int row) const

@@ -92,6 +92,8 @@ private:
     // caret of a row stands.
     void showChange(const RowShown &shown);
     std::optional<int> caretOf(int row) const;
+    // The rows as the drafting rules look at them, on this sheet in this mode.
+    CheckInput checkInput() const;
     void showRows();
     void DisableRowButtons();
     void enableRowButtonsFor(int row);

@@ -37,6 +37,12 @@ QString RowCheck::skipText()
     return QStringLiteral("Пропустить замечание");
 }
 
+void RowCheck::follow(const RowChange &change)
+{
+    Q_UNUSED(change);
+    recheck();
+}
+
 void RowCheck::recheck()
 {
     const CheckInput input = hooks_.input();

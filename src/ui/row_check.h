@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/row_marks.h"
+#include "note/row_session.h"
 #include "text/drafting_check.h"
 
 #include <QHash>
@@ -35,7 +36,9 @@ public:
     static QColor colour();
     static QString skipText();
 
-    // The rows have changed: their findings are found again.
+    // The session changed the rows: their findings are found again.
+    void follow(const RowChange &change);
+    // The findings as they stand, skipped ones left out.
     void recheck();
 
     void watch(QLineEdit *edit) override;
