@@ -437,9 +437,9 @@ bool sentenceStartsAt(QStringView text, qsizetype at)
     return b == 0 || (b < at && (text[b - 1] == u'.' || text[b - 1] == u'!' || text[b - 1] == u'?'));
 }
 
-void checkReferences(QStringView text, int row, int ownItem, const QSet<int> &items,
-                     const QVector<std::pair<qsizetype, qsizetype>> &designations, QVector<Finding> &out)
+QVector<ItemReference> referencesIn(QStringView text, const QVector<std::pair<qsizetype, qsizetype>> &designations)
 {
+    QVector<ItemReference> references;
     const qsizetype n = text.size();
     for (qsizetype i = 0; i < n; ++i) {
         if (!wordStartsAt(text, i))
@@ -468,6 +468,7 @@ void checkReferences(QStringView text, int row, int ownItem, const QSet<int> &it
         if (end < 0)
             continue;
         QVector<std::pair<qsizetype, qsizetype>> named {{at, end}};
+        bool range = false;
         if (end < n
             && (text[end] == u'-' || text[end] == EnDash || text[end] == Ellipsis || startsWith(text, end, u"..."))) {
             const qsizetype second = end + (startsWith(text, end, u"...") ? 3 : 1);
@@ -475,6 +476,7 @@ void checkReferences(QStringView text, int row, int ownItem, const QSet<int> &it
             if (secondEnd > 0) {
                 named.append({second, secondEnd});
                 end = secondEnd;
+                range = true;
             }
         } else {
             for (;;) {
@@ -509,17 +511,25 @@ void checkReferences(QStringView text, int row, int ownItem, const QSet<int> &it
             || (startsWith(text, f, u"ТХ") && (f + 2 == n || !isLetter(text[f + 2]))))
             continue;
 
-        for (const auto &[start, stop] : named) {
-            const int number = text.mid(start, stop - start).toInt();
-            QString message;
-            if (!items.contains(number))
-                message = QStringLiteral("Ссылка на п. %1: такого пункта нет").arg(number);
-            else if (number == ownItem)
-                message = QStringLiteral("Пункт ссылается сам на себя");
-            if (!message.isEmpty())
-                out.append(spanFinding(Rule::Reference, row, start, stop - start, message));
-        }
+        for (const auto &[start, stop] : named)
+            references.append({text.mid(start, stop - start).toInt(), int(start), int(stop - start), range});
         i = end - 1;
+    }
+    return references;
+}
+
+// The references of a row against the items the list has.
+void checkReferences(const QVector<ItemReference> &references, int row, int ownItem, const QSet<int> &items,
+                     QVector<Finding> &out)
+{
+    for (const ItemReference &reference : references) {
+        QString message;
+        if (!items.contains(reference.number))
+            message = QStringLiteral("Ссылка на п. %1: такого пункта нет").arg(reference.number);
+        else if (reference.number == ownItem)
+            message = QStringLiteral("Пункт ссылается сам на себя");
+        if (!message.isEmpty())
+            out.append(spanFinding(Rule::Reference, row, reference.start, reference.length, message));
     }
 }
 
@@ -546,7 +556,37 @@ void checkHeading(const CheckInput &input, QVector<Finding> &out)
 
 }  // namespace
 
+QVector<ItemReference> itemReferencesOf(QStringView text)
+{
+    return referencesIn(text, designationsOf(text));
+}
+
+RowTextCheck checkRowText(QStringView text)
+{
+    RowTextCheck part;
+    const auto designations = designationsOf(text);
+    checkWords(text, -1, part.findings);
+    checkNumbers(text, -1, numbersOf(text, designations), part.findings);
+    checkBlanks(text, -1, part.findings);
+    part.references = referencesIn(text, designations);
+    part.blank = text.trimmed().isEmpty();
+    return part;
+}
+
 QVector<Finding> checkList(const CheckInput &input)
+{
+    QVector<RowTextCheck> parts;
+    parts.reserve(input.rows.size());
+    for (const CheckRow &row : input.rows)
+        parts.append(checkRowText(row.text));
+    QVector<const RowTextCheck *> partOf;
+    partOf.reserve(parts.size());
+    for (const RowTextCheck &part : std::as_const(parts))
+        partOf.append(&part);
+    return checkList(input, partOf);
+}
+
+QVector<Finding> checkList(const CheckInput &input, const QVector<const RowTextCheck *> &parts)
 {
     QVector<Finding> out;
     checkHeading(input, out);
@@ -559,15 +599,15 @@ QVector<Finding> checkList(const CheckInput &input)
             existing.insert(item);
 
     for (qsizetype r = 0; r < input.rows.size(); ++r) {
-        const QStringView text = input.rows[r].text;
+        const RowTextCheck &part = *parts.at(r);
         const int row = int(r);
-        if (input.rows.size() > 1 && text.trimmed().isEmpty())
+        if (input.rows.size() > 1 && part.blank)
             out.append(spanFinding(Rule::EmptyItem, row, 0, 0, QStringLiteral("Пустой пункт")));
-        const auto designations = designationsOf(text);
-        checkWords(text, row, out);
-        checkNumbers(text, row, numbersOf(text, designations), out);
-        checkBlanks(text, row, out);
-        checkReferences(text, row, items[r], existing, designations, out);
+        for (Finding finding : part.findings) {
+            finding.row = row;
+            out.append(std::move(finding));
+        }
+        checkReferences(part.references, row, items[r], existing, out);
     }
 
     std::stable_sort(out.begin(), out.end(), [](const Finding &a, const Finding &b) {

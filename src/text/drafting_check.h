@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
 #include <QVector>
 
 #include <optional>
@@ -52,6 +53,38 @@ struct Finding
     friend bool operator==(const Finding &, const Finding &) = default;
 };
 
+// A number by which a row's text refers to an item of the list ("п. 3",
+// "пп. 2 и 5", "пп. 2–4"), and where it stands in the text.
+struct ItemReference
+{
+    int number = 0;
+    int start = 0;
+    int length = 0;
+    bool range = false;  // one end of a range "N–M"
+
+    friend bool operator==(const ItemReference &, const ItemReference &) = default;
+};
+
+// The item references of a row's text, by place; a clause of another
+// document ("ГОСТ 2.316-2008, п. 4.14") and a table's item are none.
+QVector<ItemReference> itemReferencesOf(QStringView text);
+
+// What a row's text tells on its own, wherever the row stands: the findings
+// about the text alone (their row left at -1) and what the rest of the list
+// is needed for, its references and whether it is blank.
+struct RowTextCheck
+{
+    QVector<Finding> findings;
+    QVector<ItemReference> references;
+    bool blank = false;  // empty or blanks only
+};
+RowTextCheck checkRowText(QStringView text);
+
 // Every finding of the list: the whole list's first, then row by row, in each
 // row by place. Needs no compiled pattern, so that it can run on every keystroke.
 QVector<Finding> checkList(const CheckInput &input);
+// The same from the rows' own parts, parts[r] of input.rows[r]: only what
+// depends on the whole list is found here (the heading, the numbering, empty
+// items, the references against the items there are), so that a change to
+// one row costs its own part and this.
+QVector<Finding> checkList(const CheckInput &input, const QVector<const RowTextCheck *> &parts);

@@ -126,6 +126,9 @@ FrmMain::FrmMain(cad::Attach attach, QString appDir, QLocale locale, QWidget *pa
     // that shows nothing new included, is told once it is shown and recorded.
     session_.setListener([this](const RowChange &change) { check_->follow(change); });
     grid_->addControlsHook([marks](const RowGrid::ControlSet &controls) { marks->attach(controls.text->lineEdit()); });
+    // A field lent to another row as the rows scroll may show the same text:
+    // the marks of the row it shows now are asked for all the same.
+    connect(grid_, &RowGrid::textFieldLent, marks, &RowMarks::lent);
     marks->setEditMenuHook([this](QMenu *menu) {
         rowKeys_->pointEditMenuAtHistory(menu);
         offerPhraseSearch(menu);

@@ -88,6 +88,9 @@ public:
     void addSource(MarkSource *source);
     // A row's line edit, for as long as it lives.
     void attach(QLineEdit *edit);
+    // The edit shows another row now: every source is asked for its marks
+    // again, as a source that follows rows, not texts, may mark it otherwise.
+    void lent(QLineEdit *edit) { refresh(edit); }
     // What the tooltip says at a text position of a row's line edit: the
     // message of the first mark drawn there; empty where none is.
     QString messageAt(const QLineEdit *edit, int position) const;
