@@ -377,6 +377,11 @@ QVector<int> itemsOf(const CheckInput &input)
     return items;
 }
 
+QString numberingStart()
+{
+    return QStringLiteral("Нумерация начинается с п. %1");
+}
+
 void checkNumbering(const CheckInput &input, QVector<Finding> &out)
 {
     if (input.automaticNumbering)
@@ -389,7 +394,7 @@ void checkNumbering(const CheckInput &input, QVector<Finding> &out)
             continue;
         QString message;
         if (previous == 0 && number != 1)
-            message = QStringLiteral("Нумерация начинается с п. %1").arg(number);
+            message = numberingStart().arg(number);
         else if (previous != 0 && seen.contains(number))
             message = QStringLiteral("Номер %1 повторяется").arg(number);
         else if (previous != 0 && number != previous + 1)
@@ -555,6 +560,11 @@ void checkHeading(const CheckInput &input, QVector<Finding> &out)
 }
 
 }  // namespace
+
+bool startsTheNumbering(const Finding &finding)
+{
+    return finding.rule == Rule::Numbering && finding.message.startsWith(numberingStart().section(u'%', 0, 0));
+}
 
 QVector<ItemReference> itemReferencesOf(QStringView text)
 {

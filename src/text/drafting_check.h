@@ -80,6 +80,10 @@ struct RowTextCheck
 };
 RowTextCheck checkRowText(QStringView text);
 
+// A numbering finding about where the numbering starts, which a reader takes
+// as the whole list's, though it stands at the first number's row.
+bool startsTheNumbering(const Finding &finding);
+
 // Every finding of the list: the whole list's first, then row by row, in each
 // row by place. Needs no compiled pattern, so that it can run on every keystroke.
 QVector<Finding> checkList(const CheckInput &input);

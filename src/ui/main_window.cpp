@@ -1,6 +1,7 @@
 #include "ui/main_window.h"
 
 #include "ui/button_pictures.h"
+#include "ui/check_window.h"
 #include "ui/design_font.h"
 #include "ui/message_box.h"
 #include "note/note_designate.h"
@@ -258,6 +259,8 @@ void FrmMain::connectControls()
     connect(grid_, &RowGrid::textSet, this, [this](int, int caret) { session_.setLastCaret(caret); });
     connect(grid_, &RowGrid::phrasePicked, this,
             [this](int row, const QString &text) { session_.pickPhrase(row, text); });
+    auto *checkKey = new QShortcut(QKeySequence(Qt::Key_F7), this);
+    connect(checkKey, &QShortcut::activated, this, &FrmMain::toggleCheckWindow);
     for (const QKeySequence &keys : PhraseSearchPopup::shortcuts()) {
         auto *shortcut = new QShortcut(keys, grid_, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
         connect(shortcut, &QShortcut::activated, this, &FrmMain::findPhrase);
@@ -433,6 +436,9 @@ void FrmMain::closeEvent(QCloseEvent *event)
         return;
     }
     Frame2->dropChoice();
+    // The findings go with the list they were found in.
+    if (checkWindow_)
+        checkWindow_->hide();
     found_ = NoteFound();
     activeDoc_.reset();
     swApp_.reset();
@@ -551,6 +557,33 @@ void FrmMain::showChange(const RowShown &shown)
     // row rule for the rows put back: it runs here.
     if (shown.cause == RowShown::Cause::Restore)
         enableRowButtonsFor(shown.focus);
+}
+
+void FrmMain::toggleCheckWindow()
+{
+    if (!checkWindow_)
+        checkWindow_ = new FrmCheck(
+            check_, [this](const Finding &finding) { goToFinding(finding); }, this);
+    checkWindow_->toggle();
+}
+
+// The check window stays open beside: the designer goes on from one finding to the next.
+void FrmMain::goToFinding(const Finding &finding)
+{
+    raise();
+    activateWindow();
+    if (finding.row < 0) {
+        ChkHead->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    QLineEdit *edit = grid_->focusText(finding.row);
+    if (!edit)
+        return;
+    // A finding about the row itself is about all of its text.
+    if (finding.length > 0)
+        edit->setSelection(finding.start, finding.length);
+    else
+        edit->selectAll();
 }
 
 CheckInput FrmMain::checkInput() const
