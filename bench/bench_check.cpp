@@ -18,10 +18,11 @@ void printSpread(const QString &section, const QString &what, const Timing &timi
 {
     print(section, what, timing);
     const double fastest = *std::min_element(timing.runs.cbegin(), timing.runs.cend());
-    printNote(section, QStringLiteral("  spread %1 ... %2 ms over %3 runs")
-                           .arg(fastest, 0, 'f', 3)
-                           .arg(timing.max(), 0, 'f', 3)
-                           .arg(timing.runs.size()));
+    printNote(section,
+              QStringLiteral("  spread %1 ... %2 ms over %3 runs")
+                  .arg(fastest, 0, 'f', 3)
+                  .arg(timing.max(), 0, 'f', 3)
+                  .arg(timing.runs.size()));
 }
 
 // The rows of the requirements the other sections read, with a few slips of
@@ -68,9 +69,7 @@ void checkSection()
     RowCheck check({[&] { return session.checkInput(markers, true, false); }, [](const QLineEdit *) { return -1; },
                     [](int, const QString &, int) {}});
     Timing recheck;
-    session.setListener([&](const RowChange &change) {
-        recheck.runs << timed([&] { check.follow(change); });
-    });
+    session.setListener([&](const RowChange &change) { recheck.runs << timed([&] { check.follow(change); }); });
     check.recheck();
     Timing keystroke;
     const int row = MaxRows / 2;

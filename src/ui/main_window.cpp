@@ -116,9 +116,10 @@ FrmMain::FrmMain(cad::Attach attach, QString appDir, QLocale locale, QWidget *pa
         },
         this);
     // The drafting rules on the rows; a fix taken is one step, as a suggestion is.
-    check_ = new RowCheck({[this] { return checkInput(); }, [this](const QLineEdit *edit) { return grid_->rowOf(edit); },
-                           [this](int row, const QString &text, int caret) { session_.replaceText(row, text, caret); }},
-                          this);
+    check_
+        = new RowCheck({[this] { return checkInput(); }, [this](const QLineEdit *edit) { return grid_->rowOf(edit); },
+                        [this](int row, const QString &text, int caret) { session_.replaceText(row, text, caret); }},
+                       this);
     // The marks on the rows' texts, the spelling's first: underlined, told in the tooltip, acted on from the menu.
     auto *marks = new RowMarks(this);
     marks->addSource(spelling_);
@@ -576,6 +577,8 @@ void FrmMain::goToFinding(const Finding &finding)
         ChkHead->setFocus(Qt::OtherFocusReason);
         return;
     }
+    if (finding.row >= session_.rows().count())
+        return;
     QLineEdit *edit = grid_->focusText(finding.row);
     if (!edit)
         return;

@@ -55,16 +55,16 @@ private Q_SLOTS:
 
         QTest::newRow("typing a key at a time, which the view needs not show")
             << QStringList {"type 1 xy"} << QStringList {"text 1", "text 1"};
-        QTest::newRow("a sign, a phrase, a fix")
-            << QStringList {"row 2", "symbol", "pick 0 Сталь 45", "replace 1 Б 1"}
-            << QStringList {"text 2", "text 0", "text 1"};
-        QTest::newRow("a row's options")
-            << QStringList {"marker 0 2", "check 1 1", "split 0"}
-            << QStringList {"options 0", "options 1", "options 0"};
-        QTest::newRow("the list's options") << QStringList {"auto 1", "head 1"} << QStringList {"options -1", "options -1"};
-        QTest::newRow("row commands")
-            << QStringList {"row 0", "insert", "down", "up", "delete"} << QStringList {"rows", "rows", "rows", "rows"};
-        QTest::newRow("undo and redo") << QStringList {"type 0 x", "undo", "redo"} << QStringList {"text 0", "rows", "rows"};
+        QTest::newRow("a sign, a phrase, a fix") << QStringList {"row 2", "symbol", "pick 0 Сталь 45", "replace 1 Б 1"}
+                                                 << QStringList {"text 2", "text 0", "text 1"};
+        QTest::newRow("a row's options") << QStringList {"marker 0 2", "check 1 1", "split 0"}
+                                         << QStringList {"options 0", "options 1", "options 0"};
+        QTest::newRow("the list's options")
+            << QStringList {"auto 1", "head 1"} << QStringList {"options -1", "options -1"};
+        QTest::newRow("row commands") << QStringList {"row 0", "insert", "down", "up", "delete"}
+                                      << QStringList {"rows", "rows", "rows", "rows"};
+        QTest::newRow("undo and redo") << QStringList {"type 0 x", "undo", "redo"}
+                                       << QStringList {"text 0", "rows", "rows"};
         QTest::newRow("nothing to undo tells nothing") << QStringList {"undo", "redo"} << QStringList {};
     }
 
@@ -109,7 +109,8 @@ private Q_SLOTS:
         RowSession session;
         readThreeRows(session);
         QStringList heard;
-        session.setListener([&](const RowChange &change) { heard << describe(change) + ' ' + session.texts().join(','); });
+        session.setListener(
+            [&](const RowChange &change) { heard << describe(change) + ' ' + session.texts().join(','); });
         session.empty();
         session.applyProfile({0, 0}, {QStringLiteral("П1"), QStringLiteral("П2")});
         QCOMPARE(heard, QStringList({QStringLiteral("rows П1,П2")}));

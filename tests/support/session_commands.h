@@ -63,4 +63,3 @@ inline void run(RowSession &session, const QString &command)
     else
         qFatal("unknown command %s", qPrintable(command));
 }
-

@@ -140,8 +140,8 @@ private Q_SLOTS:
         QTest::newRow("mixed letters typed into a word")
             << QStringList {"1. Твердость HRC 40...45", "2. Ra 3,2"}
             << QStringList {"type 0 э", "erase 0 1", "type 1  Ra", "type 1 а", "set 1 JT14"};
-        QTest::newRow("one row left, then more") << QStringList {"Единственный"}
-                                                 << QStringList {"set 0 ", "insert 1 ", "delete 0", "type 0 5%"};
+        QTest::newRow("one row left, then more")
+            << QStringList {"Единственный"} << QStringList {"set 0 ", "insert 1 ", "delete 0", "type 0 5%"};
     }
 
     void theKeptCheckIsTheCheckAfresh()
@@ -151,8 +151,8 @@ private Q_SLOTS:
         CheckInput input;
         for (const QString &line : rows)
             input.rows.append(rowOf(line));
-        input.automaticNumbering = std::any_of(rows.cbegin(), rows.cend(),
-                                               [](const QString &line) { return line.startsWith(QLatin1String("# ")); });
+        input.automaticNumbering = std::any_of(
+            rows.cbegin(), rows.cend(), [](const QString &line) { return line.startsWith(QLatin1String("# ")); });
         ListRecheck kept;
         kept.check(input);
         QVERIFY(sameAsAfresh(input, kept, QStringLiteral("the first check")));

@@ -127,8 +127,9 @@ private Q_SLOTS:
         QCOMPARE(checkWindow()->lines(),
                  QStringList({QStringLiteral("Строка 1: ") + Unit, QStringLiteral("Строка 2: Пустой пункт")}));
         click(QStringLiteral("ChkHead"));
-        QCOMPARE(checkWindow()->lines(), QStringList({NoHeading, QStringLiteral("Строка 1: ") + Unit,
-                                                      QStringLiteral("Строка 2: Пустой пункт")}));
+        QCOMPARE(
+            checkWindow()->lines(),
+            QStringList({NoHeading, QStringLiteral("Строка 1: ") + Unit, QStringLiteral("Строка 2: Пустой пункт")}));
         click(QStringLiteral("ChkHead"));
         clickText(1);
         click(QStringLiteral("CmdDel"));
@@ -256,12 +257,11 @@ private Q_SLOTS:
             << screen << QRect(120, 100, 560, 400) << QPoint(0, 100);
         QTest::newRow("no room for the dialog on the right: the window right, against the edge")
             << screen << QRect(1100, 100, 400, 400) << QPoint(1300, 100);
-        QTest::newRow("the main window at the right edge")
-            << screen << QRect(1040, 50, 560, 400) << QPoint(1300, 50);
+        QTest::newRow("the main window at the right edge") << screen << QRect(1040, 50, 560, 400) << QPoint(1300, 50);
         QTest::newRow("no room for the dialog either side: it goes right over the main window, the window left")
             << QRect(0, 0, 800, 600) << QRect(100, 0, 600, 400) << QPoint(0, 0);
-        QTest::newRow("a second screen to the right") << QRect(1600, 0, 1280, 1024) << QRect(2000, 300, 560, 400)
-                                                      << QPoint(1700, 300);
+        QTest::newRow("a second screen to the right")
+            << QRect(1600, 0, 1280, 1024) << QRect(2000, 300, 560, 400) << QPoint(1700, 300);
         QTest::newRow("the main window low on the screen: the window's bottom on it")
             << screen << QRect(500, 900, 560, 400) << QPoint(200, 800);
         QTest::newRow("the main window above the screen's top: its top on it")
