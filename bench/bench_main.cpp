@@ -1,7 +1,7 @@
 // Zarn's benchmarks: figures for a person to read, not pass or fail.
 //
 //   zarn_bench            every section
-//   zarn_bench window     only the named sections (window, read, apply, start, find, spell)
+//   zarn_bench window     only the named sections (window, read, apply, start, find, spell, check)
 //
 // A section is one function, listed in sections() below; it measures with
 // QElapsedTimer and prints one line per figure.
@@ -146,6 +146,7 @@ QList<Section> sections()
     return {
         {"window", Bench::windowSection}, {"read", Bench::readSection}, {"apply", Bench::applySection},
         {"start", Bench::startSection},   {"find", Bench::findSection}, {"spell", Bench::spellSection},
+        {"check", Bench::checkSection},
     };
 }
 

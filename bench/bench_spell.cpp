@@ -6,7 +6,7 @@
 #include "cadsim/inprocess_host.h"
 #include "ui/main_window.h"
 #include "text/spell_checker.h"
-#include "ui/spell_underline.h"
+#include "ui/mark_underline.h"
 #include "window_controls.h"
 
 #include <QApplication>
@@ -74,9 +74,9 @@ Timing keystrokes(const QString &dir, bool spelling, bool *ready)
     *ready = true;
     if (spelling) {
         const QDeadlineTimer deadline(10000);
-        while (edit->findChild<SpellUnderline *>()->spans().isEmpty() && !deadline.hasExpired())
+        while (edit->findChild<MarkUnderline *>()->spans().isEmpty() && !deadline.hasExpired())
             QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-        *ready = !edit->findChild<SpellUnderline *>()->spans().isEmpty();
+        *ready = !edit->findChild<MarkUnderline *>()->spans().isEmpty();
     }
     Timing timing;
     const QString letters = QStringLiteral("абвгдежзиклмнопрстуфхцчшщэюя");

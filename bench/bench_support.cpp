@@ -100,8 +100,6 @@ bool writeProgramFiles(const QString &dir, int categories)
     return true;
 }
 
-namespace {
-
 // The rows that the window would hold after reading the note: every fifth
 // row goes on with the requirement above it.
 QVector<Row> requirementsRows(int rows, int splitRow)
@@ -120,8 +118,6 @@ QVector<Row> requirementsRows(int rows, int splitRow)
     }
     return table;
 }
-
-}  // namespace
 
 QStringList requirementsRowTexts(int rows)
 {

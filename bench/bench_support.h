@@ -3,8 +3,11 @@
 // What every section of the benchmark program shares: the timing, the printed
 // lines, the program's files and the notes that the sections read and write.
 
+#include "note/row_table.h"
+
 #include <QList>
 #include <QString>
+#include <QVector>
 
 #include <functional>
 
@@ -45,6 +48,8 @@ bool writeProgramFiles(const QString &dir, int categories);
 QString requirementsNote(int rows, int splitRow = 0, QString *second = nullptr);
 // The row texts of that note, as a reading shows them.
 QStringList requirementsRowTexts(int rows);
+// Its rows, as a reading gives them.
+QVector<Row> requirementsRows(int rows, int splitRow = 0);
 
 // The sections, one function each.
 void windowSection();
@@ -53,5 +58,6 @@ void applySection();
 void startSection();
 void findSection();
 void spellSection();
+void checkSection();
 
 }  // namespace Bench

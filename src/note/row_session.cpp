@@ -1,5 +1,6 @@
 #include "note/row_session.h"
 
+#include "note/list_check.h"
 #include "note/list_text.h"
 #include "note/marker_list.h"
 #include "note/note_markup.h"
@@ -35,15 +36,29 @@ RowPlace RowSession::place() const
 }
 
 template<typename Change>
-void RowSession::edit(RowPlace before, Change change, std::function<RowPlace()> after)
+void RowSession::edit(RowPlace before, RowChange told, Change change, std::function<RowPlace()> after)
 {
     RowShown shown = change();
     references_.retext(table_);
-    // Numbers rewritten in other rows are shown with the change.
-    if (references_.follow(table_))
+    // Numbers rewritten in other rows are shown and told with the change.
+    if (references_.follow(table_)) {
         shown.rows = true;
+        told = RowChange::anyRows();
+    }
     showChange(shown);
     history_.record(state(), before, after ? after() : place());
+    tell(told);
+}
+
+void RowSession::tell(const RowChange &change) const
+{
+    if (listener_)
+        listener_(change);
+}
+
+CheckInput RowSession::checkInput(const MarkerList &markers, bool requirementsMode, bool characteristicsOnSheet) const
+{
+    return checkInputOf(table_, markers, requirementsMode, heading_, characteristicsOnSheet, &references_);
 }
 
 void RowSession::showChange(const RowShown &shown)
@@ -76,12 +91,13 @@ void RowSession::read(const QVector<Row> &rows, bool headingFound, bool autoNumb
     showChange(shown);
     history_.reset(state());
     unchanged_ = state();
+    tell(RowChange::anyRows());
 }
 
 void RowSession::applyProfile(RowPlace before, const QStringList &texts)
 {
     edit(
-        before,
+        before, RowChange::anyRows(),
         [&] {
             for (int k = 0; k < texts.size(); ++k) {
                 if (k > 0)
@@ -105,7 +121,7 @@ void RowSession::applyProfile(RowPlace before, const QStringList &texts)
 
 void RowSession::runRowCommand(int (RowTable::*command)(int))
 {
-    edit(place(), [&] {
+    edit(place(), RowChange::anyRows(), [&] {
         RowShown shown;
         shown.focus = (table_.*command)(currentRow_);
         return shown;
@@ -141,7 +157,7 @@ void RowSession::InsertSymbol(QChar symbol)
     // The next sign goes where the caret now stands, just after this one.
     const RowPlace after {row, at + 1};
     edit(
-        {row, at},
+        {row, at}, RowChange::text(row),
         [&] {
             table_.setText(row, text.left(at) + symbol + text.mid(at));
             return RowShown {RowShown::Cause::Edit, true, row, row, at + 1};
@@ -151,7 +167,7 @@ void RowSession::InsertSymbol(QChar symbol)
 
 void RowSession::SetAutoNumbering(bool on)
 {
-    edit(place(), [&] {
+    edit(place(), RowChange::options(-1), [&] {
         table_.SetAutoNumbering(on);
         return RowShown {};
     });
@@ -161,7 +177,7 @@ void RowSession::setHeading(bool on)
 {
     const RowPlace where = place();
     edit(
-        where,
+        where, RowChange::options(-1),
         [&] {
             heading_ = on;
             return RowShown {RowShown::Cause::Edit, false};
@@ -184,6 +200,7 @@ void RowSession::type(int row, const QString &text, int caret)
     showChange(shown);
     lastCaret_ = caret;
     history_.recordTyping(state(), row, caret);
+    tell(RowChange::text(row));
 }
 
 // A phrase taken from the list replaces the text but leaves the insertion
@@ -192,7 +209,7 @@ void RowSession::pickPhrase(int row, const QString &text)
 {
     const int insertionPoint = lastCaret_;
     edit(
-        {row, insertionPoint},
+        {row, insertionPoint}, RowChange::text(row),
         [&] {
             table_.setText(row, text);
             // The list showed the phrase as it was; the row holds it as one line.
@@ -207,7 +224,7 @@ void RowSession::pickPhrase(int row, const QString &text)
 void RowSession::pickMarker(int row, int position)
 {
     edit(
-        rowPlace(row),
+        rowPlace(row), RowChange::options(row),
         [&] {
             table_.setMarker(row, position);
             return RowShown {};
@@ -218,7 +235,7 @@ void RowSession::pickMarker(int row, int position)
 void RowSession::setNumbered(int row, bool numbered)
 {
     edit(
-        rowPlace(row),
+        rowPlace(row), RowChange::options(row),
         [&] {
             table_.setNumbered(row, numbered);
             table_.Renumber();
@@ -230,7 +247,7 @@ void RowSession::setNumbered(int row, bool numbered)
 void RowSession::setSplitMark(int row)
 {
     edit(
-        rowPlace(row),
+        rowPlace(row), RowChange::options(row),
         [&] {
             table_.setSplitMark(row);
             return RowShown {};
@@ -241,7 +258,7 @@ void RowSession::setSplitMark(int row)
 void RowSession::replaceText(int row, const QString &text, int caret)
 {
     edit(
-        {row, caret},
+        {row, caret}, RowChange::text(row),
         [&] {
             table_.setText(row, text);
             return RowShown {RowShown::Cause::Edit, true, row, row, caret};
@@ -279,7 +296,7 @@ std::optional<QString> RowSession::pasteRows(int row, int from, int to, const QS
     int last = row;
     int caret = 0;
     edit(
-        {row, from},
+        {row, from}, RowChange::anyRows(),
         [&] {
             const bool manual = !table_.autoNumbering();
             for (qsizetype k = 0; k < pasted.size(); ++k) {
@@ -323,4 +340,5 @@ void RowSession::restore(const RowRestore &step)
     const int row = std::clamp(step.place.row, 0, table_.count() - 1);
     const int caret = std::min<int>(step.place.caret, int(table_.row(row).text.size()));
     showChange({RowShown::Cause::Restore, true, row, row, caret});
+    tell(RowChange::anyRows());
 }

@@ -2,6 +2,7 @@
 
 #include "note/row_history.h"
 #include "note/row_table.h"
+#include "text/drafting_check.h"
 
 #include <QChar>
 #include <QString>
@@ -27,6 +28,27 @@ struct RowShown
     int caret = 0;
 };
 
+// What a change the session made changed, as its listener is told it.
+struct RowChange
+{
+    enum class Kind {
+        Text,  // one row's text, and nothing else: typing, a phrase, a sign, a fix
+        Options,  // no text: a row's marker, tick or split mark, or the list's heading or numbering
+        Rows,  // anything of any rows: a reading, a profile, a row command, undo and redo
+    };
+    Kind kind = Kind::Rows;
+    // Text: the row. Options: the row whose option was set (its neighbours
+    // may be renumbered with it), -1 for the list's own options.
+    int row = -1;
+
+    static RowChange text(int row) { return {Kind::Text, row}; }
+    static RowChange options(int row) { return {Kind::Options, row}; }
+    static RowChange anyRows() { return {Kind::Rows, -1}; }
+    friend bool operator==(const RowChange &, const RowChange &) = default;
+};
+
+class MarkerList;
+
 // The rows being edited and everything that changes them, without a widget:
 // the table, its undo history, the place of the user's caret and the rows as
 // the last reading or profile gave them. Every change goes through one entry
@@ -39,9 +61,15 @@ public:
     // not shown.
     using CaretOf = std::function<std::optional<int>(int row)>;
     using Show = std::function<void(const RowShown &)>;
+    using Listener = std::function<void(const RowChange &)>;
 
     // Without a view the carets are the session's own and nothing is shown.
     void setView(CaretOf caretOf, Show show);
+    // Told of every change once the view has shown it and its step is
+    // recorded, typing that the view needs not show included, so that what
+    // follows the rows (the check of the drafting rules) needs no view's signals.
+    // Rows emptied for a reading or a profile are told with what fills them.
+    void setListener(Listener listener) { listener_ = std::move(listener); }
 
     const RowTable &rows() const { return table_; }
     QStringList texts() const;
@@ -112,13 +140,20 @@ public:
     // The rows differ from what the last reading or profile gave them.
     bool changed() const { return !(state() == unchanged_); }
 
+    // The rows and the heading as the drafting rules look at them; the rest
+    // is the window's: the markers' texts, the mode and what else the sheet
+    // holds. The window, its tests and the benchmark all check this one.
+    CheckInput checkInput(const MarkerList &markers, bool requirementsMode, bool characteristicsOnSheet) const;
+
 private:
     // The one entry of a change: `change` changes the rows and returns what the
     // view is to show; the references then follow the rows' new numbers, and
     // once shown, the change is recorded as one step from `before` to
-    // `after()` (to where the caret then stands without one).
+    // `after()` (to where the caret then stands without one), and the
+    // listener is told `told` (every row, where other rows' numbers moved).
     template<typename Change>
-    void edit(RowPlace before, Change change, std::function<RowPlace()> after = {});
+    void edit(RowPlace before, RowChange told, Change change, std::function<RowPlace()> after = {});
+    void tell(const RowChange &change) const;
     void runRowCommand(int (RowTable::*command)(int));
     void showChange(const RowShown &shown);
     void restore(const RowRestore &step);
@@ -134,4 +169,5 @@ private:
     int lastCaret_ = 0;
     CaretOf caretOf_;
     Show show_;
+    Listener listener_;
 };

@@ -377,6 +377,11 @@ QVector<int> itemsOf(const CheckInput &input)
     return items;
 }
 
+QString numberingStart()
+{
+    return QStringLiteral("Нумерация начинается с п. %1");
+}
+
 void checkNumbering(const CheckInput &input, QVector<Finding> &out)
 {
     if (input.automaticNumbering)
@@ -389,7 +394,7 @@ void checkNumbering(const CheckInput &input, QVector<Finding> &out)
             continue;
         QString message;
         if (previous == 0 && number != 1)
-            message = QStringLiteral("Нумерация начинается с п. %1").arg(number);
+            message = numberingStart().arg(number);
         else if (previous != 0 && seen.contains(number))
             message = QStringLiteral("Номер %1 повторяется").arg(number);
         else if (previous != 0 && number != previous + 1)
@@ -526,10 +531,11 @@ QVector<ItemReference> referencesIn(QStringView text, const QVector<std::pair<qs
     return found;
 }
 
-void checkReferences(QStringView text, int row, int ownItem, const QSet<int> &items, const CheckRow &told,
-                     const QVector<std::pair<qsizetype, qsizetype>> &designations, QVector<Finding> &out)
+// The references of a row against the items the list has, and what the
+// session that keeps them right tells of them.
+void checkReferences(const QVector<ItemReference> &references, int row, int ownItem, const QSet<int> &items,
+                     const CheckRow &told, QVector<Finding> &out)
 {
-    const QVector<ItemReference> references = referencesIn(text, designations);
     for (qsizetype k = 0; k < references.size(); ++k) {
         const ItemReference &reference = references[k];
         if (reference.rangeEnd == ItemReference::End::First && k + 1 < references.size()) {
@@ -593,12 +599,42 @@ void checkHeading(const CheckInput &input, QVector<Finding> &out)
 
 }  // namespace
 
+bool startsTheNumbering(const Finding &finding)
+{
+    return finding.rule == Rule::Numbering && finding.message.startsWith(numberingStart().section(u'%', 0, 0));
+}
+
 QVector<ItemReference> itemReferencesOf(QStringView text)
 {
     return referencesIn(text, designationsOf(text));
 }
 
+RowTextCheck checkRowText(QStringView text)
+{
+    RowTextCheck part;
+    const auto designations = designationsOf(text);
+    checkWords(text, -1, part.findings);
+    checkNumbers(text, -1, numbersOf(text, designations), part.findings);
+    checkBlanks(text, -1, part.findings);
+    part.references = referencesIn(text, designations);
+    part.blank = text.trimmed().isEmpty();
+    return part;
+}
+
 QVector<Finding> checkList(const CheckInput &input)
+{
+    QVector<RowTextCheck> parts;
+    parts.reserve(input.rows.size());
+    for (const CheckRow &row : input.rows)
+        parts.append(checkRowText(row.text));
+    QVector<const RowTextCheck *> partOf;
+    partOf.reserve(parts.size());
+    for (const RowTextCheck &part : std::as_const(parts))
+        partOf.append(&part);
+    return checkList(input, partOf);
+}
+
+QVector<Finding> checkList(const CheckInput &input, const QVector<const RowTextCheck *> &parts)
 {
     QVector<Finding> out;
     checkHeading(input, out);
@@ -611,15 +647,15 @@ QVector<Finding> checkList(const CheckInput &input)
             existing.insert(item);
 
     for (qsizetype r = 0; r < input.rows.size(); ++r) {
-        const QStringView text = input.rows[r].text;
+        const RowTextCheck &part = *parts.at(r);
         const int row = int(r);
-        if (input.rows.size() > 1 && text.trimmed().isEmpty())
+        if (input.rows.size() > 1 && part.blank)
             out.append(spanFinding(Rule::EmptyItem, row, 0, 0, QStringLiteral("Пустой пункт")));
-        const auto designations = designationsOf(text);
-        checkWords(text, row, out);
-        checkNumbers(text, row, numbersOf(text, designations), out);
-        checkBlanks(text, row, out);
-        checkReferences(text, row, items[r], existing, input.rows[r], designations, out);
+        for (Finding finding : part.findings) {
+            finding.row = row;
+            out.append(std::move(finding));
+        }
+        checkReferences(part.references, row, items[r], existing, input.rows[r], out);
     }
 
     std::stable_sort(out.begin(), out.end(), [](const Finding &a, const Finding &b) {

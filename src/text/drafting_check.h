@@ -73,10 +73,30 @@ struct ItemReference
     friend bool operator==(const ItemReference &, const ItemReference &) = default;
 };
 
-// Every number of the references to items in a row's text, by place. The
-// reference rule of the check reads the same ones.
+// The item references of a row's text, by place; a clause of another
+// document ("ГОСТ 2.316-2008, п. 4.14") and a table's item are none.
 QVector<ItemReference> itemReferencesOf(QStringView text);
+
+// What a row's text tells on its own, wherever the row stands: the findings
+// about the text alone (their row left at -1) and what the rest of the list
+// is needed for, its references and whether it is blank.
+struct RowTextCheck
+{
+    QVector<Finding> findings;
+    QVector<ItemReference> references;
+    bool blank = false;  // empty or blanks only
+};
+RowTextCheck checkRowText(QStringView text);
+
+// A numbering finding about where the numbering starts, which a reader takes
+// as the whole list's, though it stands at the first number's row.
+bool startsTheNumbering(const Finding &finding);
 
 // Every finding of the list: the whole list's first, then row by row, in each
 // row by place. Needs no compiled pattern, so that it can run on every keystroke.
 QVector<Finding> checkList(const CheckInput &input);
+// The same from the rows' own parts, parts[r] of input.rows[r]: only what
+// depends on the whole list is found here (the heading, the numbering, empty
+// items, the references against the items there are), so that a change to
+// one row costs its own part and this.
+QVector<Finding> checkList(const CheckInput &input, const QVector<const RowTextCheck *> &parts);

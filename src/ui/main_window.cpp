@@ -1,10 +1,10 @@
 #include "ui/main_window.h"
 
 #include "ui/button_pictures.h"
+#include "ui/check_window.h"
 #include "ui/design_font.h"
 #include "ui/list_commands.h"
 #include "ui/message_box.h"
-#include "note/list_check.h"
 #include "note/list_text.h"
 #include "note/note_designate.h"
 #include "note/note_reader.h"
@@ -107,12 +107,7 @@ FrmMain::FrmMain(cad::Attach attach, QString appDir, QLocale locale, QWidget *pa
     setWindowIcon(windowPicture());
     setFont(tahomaFont());
     buildControls();
-    session_.setView([this](int row) { return caretOf(row); },
-                     [this](const RowShown &shown) {
-                         showChange(shown);
-                         if (check_)
-                             check_->recheck();
-                     });
+    session_.setView([this](int row) { return caretOf(row); }, [this](const RowShown &shown) { showChange(shown); });
     connectControls();
     // The rows' spelling; a suggestion chosen from it changes the row as typing does.
     spelling_ = new RowSpelling(
@@ -124,29 +119,20 @@ FrmMain::FrmMain(cad::Attach attach, QString appDir, QLocale locale, QWidget *pa
         this);
     // The drafting rules on the rows; a fix taken is one step, as a suggestion is.
     check_
-        = new RowCheck({[this] {
-                            return checkInputOf(session_.rows(), markers_, mode_.isRequirements(), session_.heading(),
-                                                mode_.isRequirements() && otherModesNote_, &session_.references());
-                        },
-                        [this](const QLineEdit *edit) { return grid_->rowOf(edit); },
+        = new RowCheck({[this] { return checkInput(); }, [this](const QLineEdit *edit) { return grid_->rowOf(edit); },
                         [this](int row, const QString &text, int caret) { session_.replaceText(row, text, caret); }},
                        this);
     // The marks on the rows' texts, the spelling's first: underlined, told in the tooltip, acted on from the menu.
     auto *marks = new RowMarks(this);
     marks->addSource(spelling_);
     marks->addSource(check_);
-    // Typing and the row's own controls change the rows without showing them
-    // again: the check follows them here, after the session has taken them.
-    // The window receives them, so that the controls taken apart after its
-    // destructor reach no check that asks the window for the rows.
-    const auto recheck = [this] { check_->recheck(); };
-    connect(grid_, &RowGrid::textEdited, this, recheck);
-    connect(grid_, &RowGrid::phrasePicked, this, recheck);
-    connect(grid_, &RowGrid::markerPicked, this, recheck);
-    connect(grid_, &RowGrid::checkClicked, this, recheck);
-    connect(ChkAutoN, &QCheckBox::toggled, this, recheck);
-    connect(ChkHead, &QCheckBox::clicked, this, recheck);
+    // The check follows the rows from the session alone: every change, typing
+    // that shows nothing new included, is told once it is shown and recorded.
+    session_.setListener([this](const RowChange &change) { check_->follow(change); });
     grid_->addControlsHook([marks](const RowGrid::ControlSet &controls) { marks->attach(controls.text->lineEdit()); });
+    // A field lent to another row as the rows scroll may show the same text:
+    // the marks of the row it shows now are asked for all the same.
+    connect(grid_, &RowGrid::textFieldLent, marks, &RowMarks::lent);
     // The list as a whole in and out, below the edit menu.
     auto *lists = new ListCommands(
         {this, &session_, grid_,
@@ -289,6 +275,8 @@ void FrmMain::connectControls()
     connect(grid_, &RowGrid::textSet, this, [this](int, int caret) { session_.setLastCaret(caret); });
     connect(grid_, &RowGrid::phrasePicked, this,
             [this](int row, const QString &text) { session_.pickPhrase(row, text); });
+    auto *checkKey = new QShortcut(QKeySequence(Qt::Key_F7), this);
+    connect(checkKey, &QShortcut::activated, this, &FrmMain::toggleCheckWindow);
     for (const QKeySequence &keys : PhraseSearchPopup::shortcuts()) {
         auto *shortcut = new QShortcut(keys, grid_, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
         connect(shortcut, &QShortcut::activated, this, &FrmMain::findPhrase);
@@ -464,6 +452,9 @@ void FrmMain::closeEvent(QCloseEvent *event)
         return;
     }
     Frame2->dropChoice();
+    // The findings go with the list they were found in.
+    if (checkWindow_)
+        checkWindow_->hide();
     found_ = NoteFound();
     activeDoc_.reset();
     swApp_.reset();
@@ -590,6 +581,40 @@ void FrmMain::showChange(const RowShown &shown)
     // row rule for the rows put back: it runs here.
     if (shown.cause == RowShown::Cause::Restore)
         enableRowButtonsFor(shown.focus);
+}
+
+void FrmMain::toggleCheckWindow()
+{
+    if (!checkWindow_)
+        checkWindow_ = new FrmCheck(
+            check_, [this](const Finding &finding) { goToFinding(finding); }, this);
+    checkWindow_->toggle();
+}
+
+// The check window stays open beside: the designer goes on from one finding to the next.
+void FrmMain::goToFinding(const Finding &finding)
+{
+    raise();
+    activateWindow();
+    if (finding.row < 0) {
+        ChkHead->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    if (finding.row >= session_.rows().count())
+        return;
+    QLineEdit *edit = grid_->focusText(finding.row);
+    if (!edit)
+        return;
+    // A finding about the row itself is about all of its text.
+    if (finding.length > 0)
+        edit->setSelection(finding.start, finding.length);
+    else
+        edit->selectAll();
+}
+
+CheckInput FrmMain::checkInput() const
+{
+    return session_.checkInput(markers_, mode_.isRequirements(), mode_.isRequirements() && otherModesNote_);
 }
 
 std::optional<int> FrmMain::caretOf(int row) const

@@ -20,6 +20,7 @@
 #include <memory>
 #include <optional>
 
+class FrmCheck;
 class FrmPref;
 class PhraseSearchPopup;
 class ProfilesPanel;
@@ -93,6 +94,11 @@ private:
     // caret of a row stands.
     void showChange(const RowShown &shown);
     std::optional<int> caretOf(int row) const;
+    // The rows as the drafting rules look at them, on this sheet in this mode.
+    CheckInput checkInput() const;
+    // F7: the window of the findings, and where a finding chosen there is.
+    void toggleCheckWindow();
+    void goToFinding(const Finding &finding);
     void showRows();
     void DisableRowButtons();
     void enableRowButtonsFor(int row);
@@ -157,6 +163,7 @@ private:
     RowHints *rowHints_ = nullptr;
     RowSpelling *spelling_ = nullptr;
     RowCheck *check_ = nullptr;
+    FrmCheck *checkWindow_ = nullptr;  // made at the first F7
     QPointer<FrmPref> pref_;  // the settings dialog while it is open
     PhraseSearchPopup *search_ = nullptr;
 

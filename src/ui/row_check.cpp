@@ -5,6 +5,8 @@
 #include <QLineEdit>
 #include <QPointer>
 
+#include <algorithm>
+
 namespace {
 
 // The stretch of the fixed text a person recognises the fix by: the new text
@@ -37,31 +39,61 @@ QString RowCheck::skipText()
     return QStringLiteral("Пропустить замечание");
 }
 
-void RowCheck::recheck()
+void RowCheck::follow(const RowChange &change)
 {
     const CheckInput input = hooks_.input();
-    findings_.clear();
-    for (const Finding &finding : checkList(input)) {
-        if (finding.row >= 0 && finding.row < input.rows.size()
-            && skipped_.contains(skipKey(input.rows.at(finding.row).text, finding)))
+    texts_.clear();
+    for (const CheckRow &row : input.rows)
+        texts_.append(row.text);
+    publish(change.kind == RowChange::Kind::Text ? recheck_.recheckRow(input, change.row) : recheck_.check(input));
+}
+
+void RowCheck::recheck()
+{
+    follow(RowChange::anyRows());
+}
+
+void RowCheck::publish(const QVector<Finding> &all)
+{
+    QVector<Finding> kept;
+    for (const Finding &finding : all) {
+        if (finding.row >= 0 && finding.row < texts_.size()
+            && skipped_.contains(skipKey(texts_.at(finding.row), finding)))
             continue;
-        findings_.append(finding);
+        kept.append(finding);
     }
+    const bool changed = kept != findings_;
+    findings_ = std::move(kept);
     for (auto field = fields_.begin(); field != fields_.end(); ++field) {
-        const int row = hooks_.rowOf(field.key());
-        QVector<Finding> ofRow;
-        for (const Finding &finding : std::as_const(findings_)) {
-            if (row >= 0 && finding.row == row)
-                ofRow.append(finding);
-        }
-        const QString text = row >= 0 && row < input.rows.size() ? input.rows.at(row).text : QString();
-        if (field->row == row && field->text == text && field->findings == ofRow)
+        Field now;
+        now.findings = findingsOf(field.key(), &now.row, &now.text);
+        if (field->row == now.row && field->text == now.text && field->findings == now.findings)
             continue;
-        field->row = row;
-        field->text = text;
-        field->findings = ofRow;
+        *field = now;
         emit marksChanged(field.key());
     }
+    if (changed)
+        emit findingsChanged();
+}
+
+QVector<Finding> RowCheck::findingsOf(const QLineEdit *edit, int *rowOut, QString *textOut) const
+{
+    const int row = hooks_.rowOf(edit);
+    const QString text = texts_.value(row);
+    if (rowOut)
+        *rowOut = row;
+    if (textOut)
+        *textOut = text;
+    // The findings belong to the text they were found in.
+    if (row < 0 || row >= texts_.size() || shownText(text) != edit->text())
+        return {};
+    // The findings are in row order: the row's stand together.
+    const auto first = std::lower_bound(findings_.cbegin(), findings_.cend(), row,
+                                        [](const Finding &finding, int r) { return finding.row < r; });
+    QVector<Finding> ofRow;
+    for (auto it = first; it != findings_.cend() && it->row == row; ++it)
+        ofRow.append(*it);
+    return ofRow;
 }
 
 void RowCheck::watch(QLineEdit *edit)
@@ -73,21 +105,18 @@ void RowCheck::watch(QLineEdit *edit)
 
 QVector<TextMark> RowCheck::marks(const QLineEdit *edit) const
 {
-    const auto field = fields_.constFind(const_cast<QLineEdit *>(edit));
-    // The findings belong to the text they were found in.
-    if (field == fields_.cend() || shownText(field->text) != edit->text())
-        return {};
+    QString text;
     QVector<TextMark> marks;
-    for (const Finding &finding : field->findings)
-        marks.append(markOf(*field, finding));
+    for (const Finding &finding : findingsOf(edit, nullptr, &text))
+        marks.append(markOf(text, finding));
     return marks;
 }
 
-TextMark RowCheck::markOf(const Field &field, const Finding &finding) const
+TextMark RowCheck::markOf(const QString &text, const Finding &finding)
 {
     TextMark mark;
     // A finding about the row itself marks all of its text.
-    mark.span = finding.length > 0 ? TextSpan {finding.start, finding.length} : TextSpan {0, int(field.text.size())};
+    mark.span = finding.length > 0 ? TextSpan {finding.start, finding.length} : TextSpan {0, int(text.size())};
     mark.colour = colour();
     mark.message = finding.message;
     return mark;
@@ -95,12 +124,11 @@ TextMark RowCheck::markOf(const Field &field, const Finding &finding) const
 
 QList<MarkAction> RowCheck::menuActions(QLineEdit *edit, int position)
 {
-    const auto field = fields_.constFind(edit);
-    if (field == fields_.cend() || shownText(field->text) != edit->text())
-        return {};
+    int row = -1;
+    QString text;
     QVector<Finding> here;
-    for (const Finding &finding : field->findings) {
-        if (markOf(*field, finding).covers(position))
+    for (const Finding &finding : findingsOf(edit, &row, &text)) {
+        if (markOf(text, finding).covers(position))
             here.append(finding);
     }
     if (here.isEmpty())
@@ -109,8 +137,6 @@ QList<MarkAction> RowCheck::menuActions(QLineEdit *edit, int position)
     for (const Finding &finding : std::as_const(here))
         actions.append({finding.message, {}});
     const QPointer<QLineEdit> shown(edit);
-    const int row = field->row;
-    const QString text = field->text;
     for (const Finding &finding : std::as_const(here)) {
         if (!finding.replacement)
             continue;
@@ -140,5 +166,5 @@ void RowCheck::skip(const QString &text, const QVector<Finding> &findings)
 {
     for (const Finding &finding : findings)
         skipped_.insert(skipKey(text, finding));
-    recheck();
+    publish(recheck_.findings());
 }

@@ -337,6 +337,7 @@ void RowGrid::mapRows(int spare)
         }
     }
     bool moved = false;
+    std::vector<int> lent;  // the sets that show another row now, or none
     size_t free = 0;
     for (size_t i = 0; i < rows.size(); ++i) {
         if (setOf[i] >= 0)
@@ -350,6 +351,7 @@ void RowGrid::mapRows(int spare)
         setOf[i] = int(free);
         taken[free] = true;
         controls_[qsizetype(free)].row = rows[i];
+        lent.push_back(int(free));
         moved = true;
     }
     for (int k = 0; k < controls_.size(); ++k) {
@@ -358,6 +360,7 @@ void RowGrid::mapRows(int spare)
             continue;
         // A set without a row has no name: no row is found in it.
         controls.row = -1;
+        lent.push_back(k);
         for (QWidget *widget : {static_cast<QWidget *>(controls.check), static_cast<QWidget *>(controls.marker),
                                 static_cast<QWidget *>(controls.text), static_cast<QWidget *>(controls.split)}) {
             widget->hide();
@@ -391,6 +394,8 @@ void RowGrid::mapRows(int spare)
             previous = controls.text;
         }
     }
+    for (int k : lent)
+        emit textFieldLent(controls_[k].text->lineEdit());
 }
 
 void RowGrid::showRow(RowControls &controls, bool renamed)

@@ -131,6 +131,10 @@ signals:
     void textFocused(int row);
     void textLeft(int row);
     void sideFocused();  // a row's check box, marker list or split mark
+    // A text field's set of controls shows another row now (rowOf tells
+    // which; -1 when none): what it showed of its last row may be wrong,
+    // though its text may be the same.
+    void textFieldLent(QLineEdit *edit);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -59,7 +59,8 @@ QString RowHints::splitTip()
 QString RowHints::keysTip()
 {
     return QStringLiteral("F3, Ctrl+F — поиск фразы; F4 — список; Ctrl+Insert, Ctrl+Delete — вставить, "
-                          "удалить строку; Alt+Вверх, Alt+Вниз — переместить; Ctrl+Z, Ctrl+Y — отмена, возврат");
+                          "удалить строку; Alt+Вверх, Alt+Вниз — переместить; Ctrl+Z, Ctrl+Y — отмена, возврат; "
+                          "F7 — проверка");
 }
 
 void RowHints::setMarks(const RowMarks *marks)

@@ -1,6 +1,6 @@
 #include "ui/row_marks.h"
 
-#include "ui/spell_underline.h"
+#include "ui/mark_underline.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -51,7 +51,7 @@ void RowMarks::addSource(MarkSource *source)
 
 void RowMarks::attach(QLineEdit *edit)
 {
-    fields_.insert(edit, new SpellUnderline(edit));
+    fields_.insert(edit, new MarkUnderline(edit));
     edit->installEventFilter(this);
     // A right click on the field's frame comes to the combo box around the edit.
     if (auto *box = qobject_cast<QComboBox *>(edit->parentWidget()))

@@ -13,7 +13,7 @@
 #include <functional>
 #include <memory>
 
-class SpellUnderline;
+class MarkUnderline;
 class QLineEdit;
 class QMenu;
 
@@ -88,6 +88,9 @@ public:
     void addSource(MarkSource *source);
     // A row's line edit, for as long as it lives.
     void attach(QLineEdit *edit);
+    // The edit shows another row now: every source is asked for its marks
+    // again, as a source that follows rows, not texts, may mark it otherwise.
+    void lent(QLineEdit *edit) { refresh(edit); }
     // What the tooltip says at a text position of a row's line edit: the
     // message of the first mark drawn there; empty where none is.
     QString messageAt(const QLineEdit *edit, int position) const;
@@ -108,6 +111,6 @@ private:
     void showMenu(QLineEdit *edit, QPoint at, QPoint globalAt);
 
     QList<QPointer<MarkSource>> sources_;
-    QHash<QLineEdit *, QPointer<SpellUnderline>> fields_;
+    QHash<QLineEdit *, QPointer<MarkUnderline>> fields_;
     std::function<void(QMenu *menu)> editMenuHook_;
 };

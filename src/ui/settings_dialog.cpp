@@ -71,10 +71,15 @@ FrmPref::FrmPref(QString settingsPath, QLocale locale, std::function<void()> rel
     setWindowTitle(QStringLiteral("Настройки"));
     setAttribute(Qt::WA_DeleteOnClose);
     setFont(tahomaFont());
-    setFixedSize(twipsToPixels(3840), twipsToPixels(4335));
+    setFixedSize(clientSize());
     buildControls();
     connectControls();
     load(mainWindow);
+}
+
+QSize FrmPref::clientSize()
+{
+    return {twipsToPixels(3840), twipsToPixels(4335)};
 }
 
 FrmPref *FrmPref::open(QPointer<FrmPref> &current, const QString &settingsPath, const QLocale &locale,

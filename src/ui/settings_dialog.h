@@ -54,6 +54,8 @@ public:
     // the side of more room, over the main window. Always wholly on the
     // screen where it fits, its top level with the main window's.
     static QPoint framePlace(const QRect &screen, const QRect &mainFrame, QSize frame);
+    // The dialog's size within its frame.
+    static QSize clientSize();
 
 private:
     void buildControls();

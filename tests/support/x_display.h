@@ -121,6 +121,20 @@ public:
                  QString::number(at.x()), QString::number(at.y()), QStringLiteral("click"), QString::number(button)});
     }
 
+    // The window that holds the keyboard focus; 0 for none.
+    qulonglong focusedWindow() const { return xdotool({QStringLiteral("getwindowfocus")}).trimmed().toULongLong(); }
+
+    // The keyboard focus given to the window, as a click on its title does
+    // under a window manager.
+    void focus(qulonglong window) const { xdotool({QStringLiteral("windowfocus"), QString::number(window)}); }
+
+    // The window's top left corner put at a point of the screen, as a person drags it.
+    void move(qulonglong window, QPoint to) const
+    {
+        xdotool(
+            {QStringLiteral("windowmove"), QString::number(window), QString::number(to.x()), QString::number(to.y())});
+    }
+
     // Keys by their X names ("End", "Return"), to the window with the keyboard focus.
     void key(const QString &keys) const
     {

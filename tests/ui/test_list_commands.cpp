@@ -6,7 +6,7 @@
 #include "ui/main_window.h"
 #include "ui/message_box.h"
 #include "ui/row_spelling.h"
-#include "ui/spell_underline.h"
+#include "ui/mark_underline.h"
 
 #include <QAction>
 #include <QApplication>
@@ -175,7 +175,7 @@ class TestListCommands : public QObject, protected WindowControls
     QStringList underlined(int row) const
     {
         QStringList words;
-        for (const TextMark &mark : edit(row)->findChild<SpellUnderline *>()->marks()) {
+        for (const TextMark &mark : edit(row)->findChild<MarkUnderline *>()->marks()) {
             if (mark.colour == RowSpelling::colour())
                 words << rowText(row).mid(mark.span.start, mark.span.length);
         }

@@ -3,7 +3,7 @@
 #include "ui/main_window.h"
 #include "ui/message_box.h"
 #include "ui/row_check.h"
-#include "ui/spell_underline.h"
+#include "ui/mark_underline.h"
 #include "store/text_file.h"
 #include "window_controls.h"
 
@@ -60,7 +60,7 @@ class TestReferenceKeys : public QObject, protected WindowControls
     QStringList checkMessages(int row) const
     {
         QStringList messages;
-        for (const TextMark &mark : text(row)->lineEdit()->findChild<SpellUnderline *>()->marks()) {
+        for (const TextMark &mark : text(row)->lineEdit()->findChild<MarkUnderline *>()->marks()) {
             if (mark.colour == RowCheck::colour())
                 messages << QStringLiteral("%1+%2 %3").arg(mark.span.start).arg(mark.span.length).arg(mark.message);
         }

@@ -4,7 +4,7 @@
 #include "ui/message_box.h"
 #include "ui/row_check.h"
 #include "ui/row_marks.h"
-#include "ui/spell_underline.h"
+#include "ui/mark_underline.h"
 
 #include <QAction>
 #include <QApplication>
@@ -62,7 +62,7 @@ class TestRowCheck : public QObject, protected WindowControls
     }
 
     QLineEdit *edit(int row) const { return text(row)->lineEdit(); }
-    SpellUnderline *underline(int row) const { return edit(row)->findChild<SpellUnderline *>(); }
+    MarkUnderline *underline(int row) const { return edit(row)->findChild<MarkUnderline *>(); }
 
     // The spans the drafting check has marked and the row's line draws now.
     QVector<TextSpan> checkSpans(int row) const

@@ -428,7 +428,8 @@ private Q_SLOTS:
             QVERIFY2(!shown.contains(row.toHtmlEscaped()), qPrintable(shown));
         else
             QVERIFY2(shown.contains(said.toHtmlEscaped()), qPrintable(shown));
-        for (const char *keys : {"F3", "F4", "Ctrl+Insert", "Ctrl+Delete", "Alt+Вверх", "Alt+Вниз", "Ctrl+Z", "Ctrl+Y"})
+        for (const char *keys :
+             {"F3", "F4", "Ctrl+Insert", "Ctrl+Delete", "Alt+Вверх", "Alt+Вниз", "Ctrl+Z", "Ctrl+Y", "F7"})
             QVERIFY2(RowHints::keysTip().contains(QLatin1String(keys))
                          || RowHints::keysTip().contains(QString::fromUtf8(keys)),
                      keys);

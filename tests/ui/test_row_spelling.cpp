@@ -8,7 +8,7 @@
 #include "ui/row_marks.h"
 #include "ui/row_spelling.h"
 #include "ui/spell_menu.h"
-#include "ui/spell_underline.h"
+#include "ui/mark_underline.h"
 
 #include <QAction>
 #include <QApplication>
@@ -116,7 +116,7 @@ class TestRowSpelling : public QObject, protected WindowControls
     }
 
     QLineEdit *edit(int row) const { return text(row)->lineEdit(); }
-    SpellUnderline *underline(int row) const { return edit(row)->findChild<SpellUnderline *>(); }
+    MarkUnderline *underline(int row) const { return edit(row)->findChild<MarkUnderline *>(); }
 
     // The spans the spelling has marked and the row's line draws now.
     QVector<TextSpan> spellingSpans(int row) const

@@ -24,12 +24,12 @@ int underlineBaseline(const QLineEdit &edit);
 // through; the text stays as it is. It follows the edit's size, scroll and
 // selection. The marks belong to the text they were given with: once the text
 // is another, nothing is drawn.
-class SpellUnderline : public QWidget
+class MarkUnderline : public QWidget
 {
     Q_OBJECT
 
 public:
-    explicit SpellUnderline(QLineEdit *edit);
+    explicit MarkUnderline(QLineEdit *edit);
 
     void setMarks(const QString &text, const QVector<TextMark> &marks);
     // The marks drawn now, and their spans: none once the text has changed.

@@ -1,4 +1,4 @@
-#include "ui/spell_underline.h"
+#include "ui/mark_underline.h"
 
 #include <QEvent>
 #include <QFontMetrics>
@@ -65,7 +65,7 @@ int underlineBaseline(const QLineEdit &edit)
     return caretRect(edit).y() + QFontMetrics(edit.font()).ascent();
 }
 
-SpellUnderline::SpellUnderline(QLineEdit *edit)
+MarkUnderline::MarkUnderline(QLineEdit *edit)
     : QWidget(edit),
       edit_(edit)
 {
@@ -80,7 +80,7 @@ SpellUnderline::SpellUnderline(QLineEdit *edit)
     show();
 }
 
-void SpellUnderline::setMarks(const QString &text, const QVector<TextMark> &marks)
+void MarkUnderline::setMarks(const QString &text, const QVector<TextMark> &marks)
 {
     const auto drawnAlike
         = [](const TextMark &a, const TextMark &b) { return a.span == b.span && a.colour == b.colour; };
@@ -92,12 +92,12 @@ void SpellUnderline::setMarks(const QString &text, const QVector<TextMark> &mark
         update();
 }
 
-QVector<TextMark> SpellUnderline::marks() const
+QVector<TextMark> MarkUnderline::marks() const
 {
     return edit_->text() == text_ ? marks_ : QVector<TextMark>();
 }
 
-QVector<TextSpan> SpellUnderline::spans() const
+QVector<TextSpan> MarkUnderline::spans() const
 {
     QVector<TextSpan> spans;
     for (const TextMark &mark : marks())
@@ -105,14 +105,14 @@ QVector<TextSpan> SpellUnderline::spans() const
     return spans;
 }
 
-bool SpellUnderline::eventFilter(QObject *watched, QEvent *event)
+bool MarkUnderline::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == edit_ && event->type() == QEvent::Resize)
         setGeometry(edit_->rect());
     return QWidget::eventFilter(watched, event);
 }
 
-void SpellUnderline::paintEvent(QPaintEvent *)
+void MarkUnderline::paintEvent(QPaintEvent *)
 {
     const QVector<TextMark> shown = marks();
     if (shown.isEmpty())
