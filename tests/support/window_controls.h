@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 #include <QtGlobal>
 
@@ -30,6 +31,17 @@ inline void typeKeys(QWidget *widget, const QString &typed)
 {
     for (QChar ch : typed)
         QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+}
+
+// Whatever the program has posted to itself so far has been handled: a zero
+// timer started now runs after it. The event a test waits for where the point
+// is that something did not happen.
+inline bool eventLoopTurned()
+{
+    QObject context;  // the timer goes with it, should the wait give up
+    bool turned = false;
+    QTimer::singleShot(0, &context, [&turned] { turned = true; });
+    return QTest::qWaitFor([&turned] { return turned; });
 }
 
 // A window's control by its design name; a row control's name carries its

@@ -316,7 +316,7 @@ private Q_SLOTS:
         auto *category = find<QComboBox>("CboZarnType");
         category->setFocus();
         QTest::keyClick(category, Qt::Key_F3);
-        QTest::qWait(50);
+        QVERIFY(eventLoopTurned());
         QVERIFY(!popupShown());
         QCOMPARE(rowTexts(), (QStringList {"", ""}));
     }

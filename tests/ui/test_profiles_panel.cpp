@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -231,6 +232,7 @@ private Q_SLOTS:
         QFETCH(QString, ending);
         QFETCH(int, profiles);
         const QString before = rows();
+        QSignalSpy applied(find<QTimer>("TimerProf"), &QTimer::timeout);
         typeName(typed);
         QCOMPARE(profileList()->currentText(), typed);
         if (ending == "tab")
@@ -239,7 +241,7 @@ private Q_SLOTS:
             QTest::keyClick(profileList()->lineEdit(), Qt::Key_Return);
         else
             QTest::mouseClick(find(ending), Qt::LeftButton);
-        QTest::qWait(250);
+        QVERIFY(eventLoopTurned());
         QVERIFY(!find<QTimer>("TimerProf")->isActive());
         QCOMPARE(rows(), before);
         QCOMPARE(profileList()->count(), profiles + 1);
@@ -247,6 +249,8 @@ private Q_SLOTS:
             QCOMPARE(profileList()->itemText(4), typed);
         choose(1);
         QTRY_COMPARE(rows(), QStringLiteral("1. |A / 2. | / 3. |C*"));
+        // The choice's apply alone: the typed name applied nothing meanwhile.
+        QCOMPARE(applied.count(), 1);
     }
 
     void aProfileAppliedUnderTheCaretLeavesNoButtonForAVanishedRow()
@@ -282,6 +286,7 @@ private Q_SLOTS:
         }
         const QString before = rows();
         const int chosen = list->currentIndex();
+        QSignalSpy applied(find<QTimer>("TimerProf"), &QTimer::timeout);
         list->setFocus();
         if (gesture.startsWith(QLatin1String("wheel"))) {
             QWidget *under = list;
@@ -298,7 +303,10 @@ private Q_SLOTS:
         }
         QCOMPARE(list->currentIndex(), chosen);
         QVERIFY(!find<QTimer>("TimerProf")->isActive());
-        QTest::qWait(150);
+        // Nothing the gesture posted starts the apply later either.
+        QVERIFY(eventLoopTurned());
+        QVERIFY(!find<QTimer>("TimerProf")->isActive());
+        QCOMPARE(applied.count(), 0);
         QCOMPARE(rows(), before);
     }
 

@@ -315,8 +315,10 @@ private Q_SLOTS:
         start();
         QTRY_VERIFY(underline(0));
         type(0, QStringLiteral("шерховатасть"));
-        // Waiting gives the dictionary time to come; the word is still being typed.
-        QTest::qWait(500);
+        // The dictionary taken in now (the menu's question waits for it and
+        // judges no row's marks); the word is still being typed.
+        QVERIFY(window_->findChild<RowSpelling *>()->menuActions(edit(0), -1).isEmpty());
+        QVERIFY(eventLoopTurned());
         QCOMPARE(underlined(0), QStringList());
         type(0, QStringLiteral(" "));
         QTRY_COMPARE(underlined(0), QStringList({"шерховатасть"}));
@@ -500,9 +502,12 @@ private Q_SLOTS:
         start();
         type(0, QStringLiteral("тверость"));
         leave();
-        QTest::qWait(300);
+        QVERIFY(eventLoopTurned());
         QCOMPARE(underlined(0), QStringList());
+        // The menu looks for the dictionary itself, after any look of the window's.
         const QStringList entries = contextMenu(0, QPoint(10, edit(0)->height() / 2));
+        QVERIFY(eventLoopTurned());
+        QCOMPARE(underlined(0), QStringList());
         QCOMPARE(entries.mid(0, 2), QStringList({"[" + SpellMenu::unavailableText() + "]", "--"}));
         QCOMPARE(withoutState(entries.mid(2)), standardMenu(0));
         QCOMPARE(MessageBox::takeRecorded(), QStringList());
