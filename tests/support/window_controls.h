@@ -202,7 +202,12 @@ protected:
     std::unique_ptr<FrmMain> makeWindow(const QByteArray &drawing = EmptyDrawing,
                                         const QLocale &locale = QLocale::c())
     {
-        host_ = InProcessHost::fromJson(drawing);
+        return makeWindowOn(InProcessHost::fromJson(drawing), locale);
+    }
+    // The same with a host of the test's making (one on a drawing file, say).
+    std::unique_ptr<FrmMain> makeWindowOn(std::unique_ptr<InProcessHost> host, const QLocale &locale = QLocale::c())
+    {
+        host_ = std::move(host);
         InProcessHost *lent = host_.get();
         return makeWindow([lent] { return std::make_unique<BorrowedHost>(lent); }, locale);
     }

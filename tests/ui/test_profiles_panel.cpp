@@ -33,14 +33,11 @@ const QStringList Profiles = {"$$$Три", "A", "", "C", "$$$Пустой", "$$$
 
 // The profile list: choosing fills the rows a moment later, numbered; storing
 // and deleting change the list and the store, never the file.
-class TestProfilesPanel : public QObject, protected WindowControls
+class TestProfilesPanel : public QObject, protected WindowOnDrawing
 {
     Q_OBJECT
 
-    QTemporaryDir dir_;
-    std::unique_ptr<FrmMain> window_;
 
-    QWidget *windowUnderTest() const override { return window_.get(); }
     QComboBox *profileList() const { return find<QComboBox>("CboProfile"); }
 
     // "marker|text" per row and "*" after the split mark, as the rows show them.
@@ -102,10 +99,7 @@ private Q_SLOTS:
     void init()
     {
         TextFile::writeLines1251(dir_.filePath("Zarn_Prof.txt"), Profiles);
-        window_ = std::make_unique<FrmMain>([] { return InProcessHost::fromJson(Drawing); }, dir_.path(), QLocale::c());
-        QVERIFY(window_->Load());
-        window_->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+        startWindow(Drawing);
         QCOMPARE(rowCount(), 8);
     }
 
@@ -313,8 +307,7 @@ private Q_SLOTS:
     void deletingAProfileNamedNoneDoesNothing()
     {
         TextFile::writeLines1251(dir_.filePath("Zarn_Prof.txt"), {"$$$Три", "A", "$$$Нет", "B", "C"});
-        window_ = std::make_unique<FrmMain>([] { return InProcessHost::fromJson(Drawing); }, dir_.path(), QLocale::c());
-        QVERIFY(window_->Load());
+        startWindow(Drawing);
         choose(2);
         QTRY_COMPARE(rows(), QStringLiteral("1. |B / 2. |C*"));
         QTest::mouseClick(find("CmdDelProfile"), Qt::LeftButton);
