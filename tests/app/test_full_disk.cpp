@@ -1,6 +1,7 @@
 #include "small_disk.h"
 #include "store/profile_store.h"
 #include "text/spell_checker.h"
+#include "drawing_fixture.h"
 #include "zarn_process_test.h"
 
 #include <QCoreApplication>
@@ -38,20 +39,6 @@ bool writeBytes(const QString &path, const QByteArray &bytes)
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
-QString firstNoteText(const QJsonObject &drawing)
-{
-    return drawing.value("sheets")
-        .toArray()
-        .at(0)
-        .toObject()
-        .value("notes")
-        .toArray()
-        .at(0)
-        .toObject()
-        .value("text")
-        .toString();
-}
-
 }  // namespace
 
 class TestFullDisk : public QObject, public ZarnProcessTest
@@ -60,12 +47,17 @@ class TestFullDisk : public QObject, public ZarnProcessTest
 
     std::unique_ptr<SmallDisk> disk_;
 
-    // On a disk of its own, with room for zarn and its files and not much more.
-    void installOnASmallDisk()
+    // On a disk of its own, with room for zarn and its files and not much
+    // more, and started there; the main window, 0 when it failed.
+    qulonglong startOnASmallDisk()
     {
         disk_ = std::make_unique<SmallDisk>(QFileInfo(QStringLiteral(ZARN_PATH)).size() + (2 << 20));
-        QVERIFY2(disk_->ready(), qPrintable(disk_->failure()));
+        if (!disk_->ready()) {
+            qWarning("%s", qPrintable(disk_->failure()));
+            return 0;
+        }
         installIn(disk_->path());
+        return QTest::currentTestFailed() ? 0 : start();
     }
 
     // cadsim on a copy of the drawing, zarn on it; the main window once it is
@@ -79,6 +71,17 @@ class TestFullDisk : public QObject, public ZarnProcessTest
 private Q_SLOTS:
     void initTestCase() { startDisplay(); }
 
+    // The cases on a full disk need a disk of their own: without the rights
+    // to make one they are skipped, but as root (CI) they must have it.
+    void init()
+    {
+        if (!QByteArray(QTest::currentTestFunction()).contains("OnAFullDisk") || mountFailure.isEmpty())
+            return;
+        QVERIFY2(!SmallDisk::asRoot(),
+                 qPrintable(QStringLiteral("no mount namespace of the test's own as root: ") + mountFailure));
+        QSKIP(qPrintable(QStringLiteral("a full file system needs root: ") + mountFailure));
+    }
+
     void cleanup()
     {
         endAll();
@@ -90,15 +93,7 @@ private Q_SLOTS:
     // the same OK goes through.
     void settingsOnAFullDiskWaitForRoom()
     {
-        if (!mountFailure.isEmpty()) {
-            QVERIFY2(!SmallDisk::asRoot(),
-                     qPrintable(QStringLiteral("no mount namespace of the test's own as root: ") + mountFailure));
-            QSKIP(qPrintable(QStringLiteral("a full file system needs root: ") + mountFailure));
-        }
-        installOnASmallDisk();
-        if (QTest::currentTestFailed())
-            return;
-        const qulonglong window = start();
+        const qulonglong window = startOnASmallDisk();
         QVERIFY(window);
         const QByteArray settings = readBytes(path("Zarn.ini"));
 
@@ -126,15 +121,7 @@ private Q_SLOTS:
     // through and the program ends.
     void applyOnAFullDiskWaitsForRoom()
     {
-        if (!mountFailure.isEmpty()) {
-            QVERIFY2(!SmallDisk::asRoot(),
-                     qPrintable(QStringLiteral("no mount namespace of the test's own as root: ") + mountFailure));
-            QSKIP(qPrintable(QStringLiteral("a full file system needs root: ") + mountFailure));
-        }
-        installOnASmallDisk();
-        if (QTest::currentTestFailed())
-            return;
-        const qulonglong window = start();
+        const qulonglong window = startOnASmallDisk();
         QVERIFY(window);
         const QByteArray profiles = readBytes(path("Zarn_Prof.txt"));
         QVERIFY(!profiles.isEmpty());

@@ -1,4 +1,5 @@
 #include "store/text_file.h"
+#include "drawing_fixture.h"
 #include "zarn_process_test.h"
 
 #include <QJsonArray>
@@ -16,20 +17,6 @@
 namespace {
 
 using namespace ZarnScreen;
-
-QString firstNoteText(const QJsonObject &drawing)
-{
-    return drawing.value("sheets")
-        .toArray()
-        .at(0)
-        .toObject()
-        .value("notes")
-        .toArray()
-        .at(0)
-        .toObject()
-        .value("text")
-        .toString();
-}
 
 }  // namespace
 

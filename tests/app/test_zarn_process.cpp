@@ -1,3 +1,4 @@
+#include "drawing_fixture.h"
 #include "host/dbus_cad_protocol.h"
 #include "store/profile_store.h"
 #include "zarn_process_test.h"
@@ -30,11 +31,6 @@ QByteArray readBytes(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-QJsonObject firstNote(const QJsonObject &drawing)
-{
-    return drawing.value("sheets").toArray().at(0).toObject().value("notes").toArray().at(0).toObject();
 }
 
 // The sheet's notes by name.
