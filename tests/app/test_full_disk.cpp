@@ -25,8 +25,6 @@ namespace {
 
 using namespace ZarnScreen;
 
-QString mountFailure;
-
 QByteArray readBytes(const QString &path)
 {
     QFile file(path);
@@ -75,11 +73,11 @@ private Q_SLOTS:
     // to make one they are skipped, but as root (CI) they must have it.
     void init()
     {
-        if (!QByteArray(QTest::currentTestFunction()).contains("OnAFullDisk") || mountFailure.isEmpty())
+        if (!QByteArray(QTest::currentTestFunction()).contains("OnAFullDisk") || SmallDisk::mountFailure.isEmpty())
             return;
         QVERIFY2(!SmallDisk::asRoot(),
-                 qPrintable(QStringLiteral("no mount namespace of the test's own as root: ") + mountFailure));
-        QSKIP(qPrintable(QStringLiteral("a full file system needs root: ") + mountFailure));
+                 qPrintable(QStringLiteral("no mount namespace of the test's own as root: ") + SmallDisk::mountFailure));
+        QSKIP(qPrintable(QStringLiteral("a full file system needs root: ") + SmallDisk::mountFailure));
     }
 
     void cleanup()
@@ -127,9 +125,7 @@ private Q_SLOTS:
         QVERIFY(!profiles.isEmpty());
         const QString before = firstNoteText(host_->readDrawing());
 
-        display_->click(window, rowText(2));
-        display_->key(QStringLiteral("End"));
-        display_->type(QStringLiteral(" X1"));
+        typeAtEndOfRow(2, QStringLiteral(" X1"));
         display_->click(window, ProfileName);
         display_->key(QStringLiteral("ctrl+a"));
         display_->type(QStringLiteral("Full disk"));
@@ -206,13 +202,6 @@ private Q_SLOTS:
     }
 };
 
-int main(int argc, char **argv)
-{
-    mountFailure = SmallDisk::enterPrivateMounts();
-    QCoreApplication app(argc, argv);
-    TestFullDisk test;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&test, argc, argv);
-}
+SMALL_DISK_TEST_MAIN(TestFullDisk)
 
 #include "test_full_disk.moc"

@@ -108,9 +108,7 @@ private Q_SLOTS:
         const QJsonObject before = firstNote(host.readDrawing());
         const QByteArray profiles = readBytes(path("Zarn_Prof.txt"));
 
-        display_->click(window, rowText(2));
-        display_->key(QStringLiteral("End"));
-        display_->type(QStringLiteral(" X1"));
+        typeAtEndOfRow(2, QStringLiteral(" X1"));
         display_->click(window, MainOk);
 
         QVERIFY2(endedByItself(), "zarn was still running after the apply");
@@ -142,9 +140,7 @@ private Q_SLOTS:
         startZarn();
         const qulonglong window = mainWindow();
         QVERIFY(window);
-        display_->click(window, rowText(2));
-        display_->key(QStringLiteral("End"));
-        display_->type(QStringLiteral(" X2"));
+        typeAtEndOfRow(2, QStringLiteral(" X2"));
         display_->click(window, MainOk);
         QVERIFY2(endedByItself(), "zarn was still running after the apply to the split list");
         QCOMPARE(zarn_->exitCode(), 0);
@@ -166,9 +162,7 @@ private Q_SLOTS:
         const qulonglong window = window_;
         const QJsonObject before = firstNote(host.readDrawing());
 
-        display_->click(window, rowText(2));
-        display_->key(QStringLiteral("End"));
-        display_->type(QStringLiteral(" typed and taken back"));
+        typeAtEndOfRow(2, QStringLiteral(" typed and taken back"));
         display_->key(QStringLiteral("ctrl+z"));
         display_->key(QStringLiteral("ctrl+Insert"));
         display_->type(QStringLiteral("New row 4"));
@@ -192,9 +186,7 @@ private Q_SLOTS:
         const QByteArray drawing = readBytes(host.drawingPath());
         const QJsonObject before = firstNote(host.readDrawing());
 
-        display_->click(window, rowText(0));
-        display_->key(QStringLiteral("End"));
-        display_->type(QStringLiteral(" kept"));
+        typeAtEndOfRow(0, QStringLiteral(" kept"));
         display_->key(QStringLiteral("Escape"));
         display_->key(QStringLiteral("Tab"));
         display_->key(QStringLiteral("Escape"));
@@ -235,32 +227,24 @@ private Q_SLOTS:
             display_->key(QStringLiteral("Up"));
         display_->key(QStringLiteral("End"));
         display_->type(QStringLiteral(" A"));
-        display_->click(window, rowText(0));
-        display_->key(QStringLiteral("End"));
-        display_->type(QStringLiteral(" B"));
+        typeAtEndOfRow(0, QStringLiteral(" B"));
 
         for (int i = 0; i < 10; ++i)
             display_->key(QStringLiteral("Down"));
         display_->key(QStringLiteral("End"));
         display_->type(QStringLiteral(" C"));
-        display_->click(window, rowText(9));
-        display_->key(QStringLiteral("End"));
-        display_->type(QStringLiteral(" D"));
+        typeAtEndOfRow(9, QStringLiteral(" D"));
 
         // From row 10's text: the last row's split mark, check box and text.
         for (const char *key : {"Tab", "Tab", "Tab", "End"})
             display_->key(QLatin1String(key));
         display_->type(QStringLiteral(" E"));
-        display_->click(window, rowText(9));
-        display_->key(QStringLiteral("End"));
-        display_->type(QStringLiteral(" F"));
+        typeAtEndOfRow(9, QStringLiteral(" F"));
 
         display_->click(window, rowText(5), 4);
         display_->click(window, rowText(5), 4);
         display_->type(QStringLiteral(" G"));
-        display_->click(window, rowText(9));
-        display_->key(QStringLiteral("End"));
-        display_->type(QStringLiteral(" H"));
+        typeAtEndOfRow(9, QStringLiteral(" H"));
         display_->click(window, MainOk);
 
         QVERIFY2(endedByItself(), "zarn was still running after the apply");
@@ -399,9 +383,7 @@ private Q_SLOTS:
         const qulonglong window = window_;
         const QJsonObject before = firstNote(host.readDrawing());
 
-        display_->click(window, rowText(2));
-        display_->key(QStringLiteral("End"));
-        display_->type(QStringLiteral(" X3"));
+        typeAtEndOfRow(2, QStringLiteral(" X3"));
         QVERIFY(activateSheet(QStringLiteral("Лист2")));
         const QByteArray turned = readBytes(host.drawingPath());
         const QByteArray profiles = readBytes(path("Zarn_Prof.txt"));
@@ -444,9 +426,7 @@ private Q_SLOTS:
                                        "записи. Она будет заменена при внесении изменений.")));
 
         display_->click(window_, splitMark(0));
-        display_->click(window_, rowText(2));
-        display_->key(QStringLiteral("End"));
-        display_->type(QStringLiteral(" X5"));
+        typeAtEndOfRow(2, QStringLiteral(" X5"));
         display_->click(window_, MainOk);
         QVERIFY2(endedByItself(), "zarn was still running after the apply");
         QCOMPARE(zarn_->exitCode(), 0);
@@ -473,9 +453,7 @@ private Q_SLOTS:
         QVERIFY(window_);  // also when the start failed before the window was looked for
         const qulonglong window = window_;
 
-        display_->click(window, rowText(2));
-        display_->key(QStringLiteral("End"));
-        display_->type(QStringLiteral(" X4"));
+        typeAtEndOfRow(2, QStringLiteral(" X4"));
         host_->kill();
         QVERIFY2(windowAfter([&] { display_->click(window, MainOk); }, MessageTitle), "the lost host was not told");
         display_->key(QStringLiteral("Return"));

@@ -117,6 +117,15 @@ protected:
         startOn(writeFixture(fixtures_, QStringLiteral("drawing.json"), drawing));
     }
 
+    // Typed at the end of a row's text of the main window, as a person
+    // types: a click into the text, End, the keys.
+    void typeAtEndOfRow(int row, const QString &typed)
+    {
+        display_->click(window_, ZarnScreen::rowText(row));
+        display_->key(QStringLiteral("End"));
+        display_->type(typed);
+    }
+
     // Where the windows of zarn stand: a window shown after the mark is new.
     qsizetype mark() const { return shown_.mark(); }
     qsizetype startMark() const { return startMark_; }
