@@ -18,8 +18,8 @@ int main(int argc, char **argv)
         int code = 0;
         {
             QCoreApplication app(argc, argv);
-            code = CheckCommand::run(&DBusCadHost::attach, QCoreApplication::applicationDirPath(),
-                                     QLocale::system(), stdout, stderr);
+            code = CheckCommand::run(&DBusCadHost::attach, QCoreApplication::applicationDirPath(), QLocale::system(),
+                                     stdout, stderr);
         }
         // The bus's own thread may still be taking in a late message while
         // the statics are torn down, and Qt then adds English lines to what

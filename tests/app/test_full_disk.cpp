@@ -75,8 +75,9 @@ private Q_SLOTS:
     {
         if (!QByteArray(QTest::currentTestFunction()).contains("OnAFullDisk") || SmallDisk::mountFailure.isEmpty())
             return;
-        QVERIFY2(!SmallDisk::asRoot(),
-                 qPrintable(QStringLiteral("no mount namespace of the test's own as root: ") + SmallDisk::mountFailure));
+        QVERIFY2(
+            !SmallDisk::asRoot(),
+            qPrintable(QStringLiteral("no mount namespace of the test's own as root: ") + SmallDisk::mountFailure));
         QSKIP(qPrintable(QStringLiteral("a full file system needs root: ") + SmallDisk::mountFailure));
     }
 
@@ -133,7 +134,8 @@ private Q_SLOTS:
         QVERIFY(disk_->fill());
         const QByteArray drawing = readBytes(host_->drawingPath());
 
-        QVERIFY2(messageAnsweredAfter([&] { display_->click(window, MainOk); }), "the apply on a full disk said nothing");
+        QVERIFY2(messageAnsweredAfter([&] { display_->click(window, MainOk); }),
+                 "the apply on a full disk said nothing");
         QVERIFY2(stillAnswers(), "zarn ended after the failed save");
         QVERIFY(!display_->windows(MainWindowTitle).isEmpty());
         QCOMPARE(readBytes(host_->drawingPath()), drawing);

@@ -68,7 +68,6 @@ class TestRowsKept : public QObject, protected WindowOnDrawing
 {
     Q_OBJECT
 
-
     QString profilesPath() const { return dir_.filePath("Zarn_Prof.txt"); }
 
     QStringList noteNames(int sheet) const

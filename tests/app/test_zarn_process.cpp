@@ -87,8 +87,7 @@ class TestZarnProcess : public QObject, public ZarnProcessTest
     void searchIntoRow(qulonglong window, int row, const QString &query)
     {
         display_->click(window, rowText(row));
-        QVERIFY2(windowAfter([this] { display_->key(QStringLiteral("F3")); }, SearchTitle),
-                 "the search did not open");
+        QVERIFY2(windowAfter([this] { display_->key(QStringLiteral("F3")); }, SearchTitle), "the search did not open");
         display_->type(query);
         display_->key(QStringLiteral("Return"));
         QTRY_VERIFY2(display_->windows(SearchTitle).isEmpty(), "the search stayed open after Enter");

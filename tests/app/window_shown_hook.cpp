@@ -45,9 +45,8 @@ void report(const char *what, QWindow *window)
             break;
         }
     }
-    const QByteArray line = QStringLiteral("%1\t%2\t%3\t%4\n")
-                                .arg(QLatin1String(what), className, objectName, window->title())
-                                .toUtf8();
+    const QByteArray line
+        = QStringLiteral("%1\t%2\t%3\t%4\n").arg(QLatin1String(what), className, objectName, window->title()).toUtf8();
     // One write a line, the file opened to append: a line is never torn.
     [[maybe_unused]] const ssize_t written = write(reportFd, line.constData(), size_t(line.size()));
 }

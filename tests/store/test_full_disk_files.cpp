@@ -77,7 +77,8 @@ private Q_SLOTS:
     {
         if (!SmallDisk::mountFailure.isEmpty()) {
             if (SmallDisk::asRoot())
-                QFAIL(qPrintable(QStringLiteral("no mount namespace of the test's own as root: ") + SmallDisk::mountFailure));
+                QFAIL(qPrintable(QStringLiteral("no mount namespace of the test's own as root: ")
+                                 + SmallDisk::mountFailure));
             QSKIP(qPrintable(QStringLiteral("a full file system needs root: ") + SmallDisk::mountFailure));
         }
     }

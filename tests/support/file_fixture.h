@@ -49,7 +49,8 @@ inline void addStandInRows(const QString &missingReason)
     QTest::addColumn<QString>("reason");
     const QString noTarget = QStringLiteral("это ссылка, которая никуда не ведёт или ведёт по кругу");
     QTest::newRow("nothing") << "nothing" << missingReason;
-    QTest::newRow("a folder") << "folder" << "это папка, а не файл";
+    QTest::newRow("a folder") << "folder"
+                              << "это папка, а не файл";
     QTest::newRow("a link to nothing") << "dangling" << noTarget;
     QTest::newRow("a link to itself") << "loop" << noTarget;
 }

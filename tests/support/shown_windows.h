@@ -30,7 +30,7 @@ public:
     struct Line
     {
         bool shown = false;  // else hidden
-        QString className;   // "FrmMain", "QMessageBox", "QMenu", ...
+        QString className;  // "FrmMain", "QMessageBox", "QMenu", ...
         QString objectName;
         QString title;
     };
@@ -78,8 +78,8 @@ public:
     bool waitForTitle(const QString &titlePattern, qsizetype mark, const std::function<bool()> &gone = {}) const
     {
         const QRegularExpression title(titlePattern);
-        return waitFor([&title](const Line &line) { return line.shown && title.match(line.title).hasMatch(); },
-                       mark, gone)
+        return waitFor([&title](const Line &line) { return line.shown && title.match(line.title).hasMatch(); }, mark,
+                       gone)
             >= 0;
     }
 
@@ -87,8 +87,7 @@ public:
     bool waitForClass(const QString &className, qsizetype mark, bool shown = true,
                       const std::function<bool()> &gone = {}) const
     {
-        return waitFor([&](const Line &line) { return line.shown == shown && line.className == className; }, mark,
-                       gone)
+        return waitFor([&](const Line &line) { return line.shown == shown && line.className == className; }, mark, gone)
             >= 0;
     }
 

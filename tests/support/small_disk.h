@@ -124,12 +124,12 @@ private:
 };
 
 // The main() of a test program whose cases make disks of their own.
-#define SMALL_DISK_TEST_MAIN(TestObject) \
-    int main(int argc, char **argv) \
-    { \
-        SmallDisk::mountFailure = SmallDisk::enterPrivateMounts(); \
-        QCoreApplication app(argc, argv); \
-        TestObject test; \
-        QTEST_SET_MAIN_SOURCE_PATH \
-        return QTest::qExec(&test, argc, argv); \
+#define SMALL_DISK_TEST_MAIN(TestObject)                                                                               \
+    int main(int argc, char **argv)                                                                                    \
+    {                                                                                                                  \
+        SmallDisk::mountFailure = SmallDisk::enterPrivateMounts();                                                     \
+        QCoreApplication app(argc, argv);                                                                              \
+        TestObject test;                                                                                               \
+        QTEST_SET_MAIN_SOURCE_PATH                                                                                     \
+        return QTest::qExec(&test, argc, argv);                                                                        \
     }

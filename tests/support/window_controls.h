@@ -16,8 +16,10 @@
 #include <QContextMenuEvent>
 #include <QHelpEvent>
 #include <QLineEdit>
+#include <QList>
 #include <QLocale>
 #include <QMenu>
+#include <QPair>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QString>
@@ -197,10 +199,16 @@ protected:
             qFatal("cannot write %s", qPrintable(name));
     }
 
+    // Files beside the program by name, each written byte for byte.
+    void writeFiles(const QList<QPair<QString, QByteArray>> &files) const
+    {
+        for (const auto &[name, bytes] : files)
+            writeBytes(name, bytes);
+    }
+
     // A window, not loaded yet, on the drawing: the host made anew from it
     // (host_) and lent to the window at each attach.
-    std::unique_ptr<FrmMain> makeWindow(const QByteArray &drawing = EmptyDrawing,
-                                        const QLocale &locale = QLocale::c())
+    std::unique_ptr<FrmMain> makeWindow(const QByteArray &drawing = EmptyDrawing, const QLocale &locale = QLocale::c())
     {
         return makeWindowOn(InProcessHost::fromJson(drawing), locale);
     }

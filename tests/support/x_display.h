@@ -136,8 +136,8 @@ public:
     // The window moved so that its top left corner stands at the point of the screen.
     void moveWindow(qulonglong window, QPoint to) const
     {
-        xdotool({QStringLiteral("windowmove"), QString::number(window), QString::number(to.x()),
-                 QString::number(to.y())});
+        xdotool(
+            {QStringLiteral("windowmove"), QString::number(window), QString::number(to.x()), QString::number(to.y())});
     }
 
     // The window brought to the front with the keyboard focus, as a click on
@@ -149,19 +149,16 @@ public:
     }
 
     // The window that holds the keyboard focus.
-    qulonglong focusedWindow() const
-    {
-        return xdotool({QStringLiteral("getwindowfocus")}).trimmed().toULongLong();
-    }
+    qulonglong focusedWindow() const { return xdotool({QStringLiteral("getwindowfocus")}).trimmed().toULongLong(); }
 
     // The window a person sees at the point of the screen: the topmost there.
     // The mouse is moved there to ask.
     qulonglong windowAt(QPoint at) const
     {
-        const QStringList lines = xdotool({QStringLiteral("mousemove"), QString::number(at.x()),
-                                           QString::number(at.y()), QStringLiteral("getmouselocation"),
-                                           QStringLiteral("--shell")})
-                                      .split(QLatin1Char('\n'));
+        const QStringList lines
+            = xdotool({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()),
+                       QStringLiteral("getmouselocation"), QStringLiteral("--shell")})
+                  .split(QLatin1Char('\n'));
         for (const QString &line : lines) {
             if (line.startsWith(QLatin1String("WINDOW=")))
                 return line.mid(7).toULongLong();

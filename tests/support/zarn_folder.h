@@ -19,8 +19,8 @@ public:
         bool ok = QFile::copy(QStringLiteral(ZARN_PATH), folder + QStringLiteral("/zarn"));
         for (const char *name : {"Zarn.ini", "Zarn.txt", "TX.txt", "Zarn_Prof.txt"})
             ok = ok
-              && QFile::copy(QStringLiteral(ZARN_SOURCE_DATA "/") + QLatin1String(name),
-                             folder + QLatin1Char('/') + QLatin1String(name));
+                && QFile::copy(QStringLiteral(ZARN_SOURCE_DATA "/") + QLatin1String(name),
+                               folder + QLatin1Char('/') + QLatin1String(name));
         return ok;
     }
     bool ok() const { return ok_; }

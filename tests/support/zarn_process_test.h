@@ -136,8 +136,8 @@ protected:
     {
         if (!shown_.waitForTitle(titlePattern, mark, [this] { return zarnEnded(); })) {
             qWarning("no window «%s»: zarn %s, exit code %d, windows: %s, said: %s", qPrintable(titlePattern),
-                     zarnEnded() ? "ended" : "still running", zarn_ ? zarn_->exitCode() : -1,
-                     qPrintable(shown_.seen()), qPrintable(said()));
+                     zarnEnded() ? "ended" : "still running", zarn_ ? zarn_->exitCode() : -1, qPrintable(shown_.seen()),
+                     qPrintable(said()));
             return 0;
         }
         return display_->waitForWindow(titlePattern);
@@ -162,9 +162,9 @@ protected:
         const qsizetype open = mark();
         display_->key(QStringLiteral("Return"));
         const QRegularExpression message(ZarnScreen::MessageTitle);
-        return shown_.waitFor([&](const ShownWindows::Line &line)
-                              { return !line.shown && message.match(line.title).hasMatch(); },
-                              open, [this] { return zarnEnded(); })
+        return shown_.waitFor(
+                   [&](const ShownWindows::Line &line) { return !line.shown && message.match(line.title).hasMatch(); },
+                   open, [this] { return zarnEnded(); })
             >= 0;
     }
     template<typename Action>

@@ -60,7 +60,6 @@ class TestMainWindow : public QObject, protected WindowOnDrawing
 {
     Q_OBJECT
 
-
     QScrollBar *scrollBar() const { return find<QScrollBar>("VScroll1"); }
 
     // Types the text and leaves the recorded insertion point at position: the
@@ -81,13 +80,8 @@ private Q_SLOTS:
     {
         QVERIFY(dir_.isValid());
         MessageBox::setRecording(true);
-        const QList<QPair<QString, QByteArray>> files
-            = {{"Zarn.txt", RequirementsLibrary}, {"TX.txt", CharacteristicsLibrary}, {"Zarn_Prof.txt", QByteArray()}};
-        for (const auto &[name, bytes] : files) {
-            QFile file(dir_.filePath(name));
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write(bytes);
-        }
+        writeFiles(
+            {{"Zarn.txt", RequirementsLibrary}, {"TX.txt", CharacteristicsLibrary}, {"Zarn_Prof.txt", QByteArray()}});
     }
 
     // Every case starts with the usual settings; some take them away.
@@ -101,7 +95,7 @@ private Q_SLOTS:
 
     void noHostStopsTheStart()
     {
-                window_ = makeWindow([]() -> std::unique_ptr<cad::Application> { throw ZarnError("Нет SOLIDWORKS"); });
+        window_ = makeWindow([]() -> std::unique_ptr<cad::Application> { throw ZarnError("Нет SOLIDWORKS"); });
         QVERIFY_THROWS_EXCEPTION(ZarnError, window_->Load());
         QVERIFY(!window_->isVisible());
     }
@@ -139,7 +133,7 @@ private Q_SLOTS:
     // the apply; the start stops with a message naming the file, which stays.
     void unreadableProfilesStopTheStart()
     {
-                const QString path = dir_.filePath("Zarn_Prof.txt");
+        const QString path = dir_.filePath("Zarn_Prof.txt");
         const QByteArray profiles = QStringLiteral("Сталь 45\r\nHRC 40\r\n").toUtf8();
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));

@@ -34,8 +34,6 @@ class TestPhraseSearch : public QObject, protected WindowOnDrawing
 {
     Q_OBJECT
 
-
-
     QWidget *popup() const { return find("FrmFind"); }
     // The search window is made at its first opening.
     bool popupShown() const

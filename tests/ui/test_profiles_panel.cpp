@@ -37,7 +37,6 @@ class TestProfilesPanel : public QObject, protected WindowOnDrawing
 {
     Q_OBJECT
 
-
     QComboBox *profileList() const { return find<QComboBox>("CboProfile"); }
 
     // "marker|text" per row and "*" after the split mark, as the rows show them.

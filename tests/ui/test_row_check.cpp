@@ -37,8 +37,6 @@ class TestRowCheck : public QObject, protected WindowOnDrawing
 {
     Q_OBJECT
 
-
-
     // The spans the drafting check has marked and the row's line draws now.
     QVector<TextSpan> checkSpans(int row) const { return markSpans(row, RowCheck::colour()); }
 
@@ -62,15 +60,10 @@ private Q_SLOTS:
     {
         QVERIFY(dir_.isValid());
         MessageBox::setRecording(true);
-        const QList<QPair<QString, QByteArray>> files = {{"Zarn.txt", Library},
-                                                         {"TX.txt", Library},
-                                                         {"Zarn_Prof.txt", QByteArray()},
-                                                         {"Zarn.ini", "0\r\n0\r\n15\r\n6\r\n0\r\n0\r\n"}};
-        for (const auto &[name, bytes] : files) {
-            QFile file(dir_.filePath(name));
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write(bytes);
-        }
+        writeFiles({{"Zarn.txt", Library},
+                    {"TX.txt", Library},
+                    {"Zarn_Prof.txt", QByteArray()},
+                    {"Zarn.ini", "0\r\n0\r\n15\r\n6\r\n0\r\n0\r\n"}});
     }
 
     void cleanup()

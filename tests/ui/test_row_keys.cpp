@@ -53,7 +53,6 @@ class TestRowKeys : public QObject, protected WindowOnDrawing
 {
     Q_OBJECT
 
-
     QScrollBar *scrollBar() const { return find<QScrollBar>("VScroll1"); }
 
     QWidget *focus() const { return QApplication::focusWidget(); }

@@ -77,7 +77,6 @@ class TestRowSteps : public QObject, protected WindowOnDrawing
 {
     Q_OBJECT
 
-
     QScrollBar *scrollBar() const { return find<QScrollBar>("VScroll1"); }
 
     void key(const QString &chord)
