@@ -114,7 +114,12 @@ class TestCadsimProgram : public QObject, public ZarnProcessTest
     Q_OBJECT
 
 private Q_SLOTS:
-    void cleanup() { endAll(); }
+    // A case with a display has it to itself, as the window places it checks need.
+    void cleanup()
+    {
+        endAll();
+        display_.reset();
+    }
 
     void renderSample_data()
     {
@@ -380,7 +385,6 @@ private Q_SLOTS:
     {
         QFETCH(QStringList, options);
         QFETCH(QPoint, topLeft);
-        // A display of this case's own: the window places are those of a fresh screen.
         startDisplay();
         const XDisplay &display = *display_;
         install();
