@@ -82,12 +82,7 @@ class TestPhraseSearch : public QObject, protected WindowOnDrawing
         for (int i = 0; i < rowCount(); ++i)
             rows << marker(i)->currentText() + '|' + rowText(i) + '|' + (check(i)->isChecked() ? "1" : "0") + '|'
                     + (split(i)->isChecked() ? "*" : "");
-        QStringList enabled;
-        for (const QString &name : RowButtonNames) {
-            if (find(name)->isEnabled())
-                enabled << name;
-        }
-        return rows.join(" / ") + " # focus " + QString::number(focusedRow()) + " # " + enabled.join(' ');
+        return rows.join(" / ") + " # focus " + QString::number(focusedRow()) + " # " + enabledRowButtons().join(' ');
     }
 
 private Q_SLOTS:

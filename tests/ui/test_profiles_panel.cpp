@@ -20,12 +20,8 @@
 
 namespace {
 
-const QByteArray Drawing = R"({
-    "documentKind": 3, "currentSheet": "Лист1",
-    "sheets": [ { "name": "Лист1", "width": 0.42, "height": 0.297,
-                  "notes": [ { "name": "Zarn", "text": "a\rb\rc\rd\re\rf\rg\rh", "x": 0.2, "y": 0.1 } ],
-                  "objects": [] } ],
-    "selection": [] })";
+// Eight rows "a" to "h" in the note "Zarn".
+const QByteArray Drawing = drawingJson({{"Zarn", "a\rb\rc\rd\re\rf\rg\rh"}});
 
 const QStringList Profiles = {"$$$Три", "A", "", "C", "$$$Пустой", "$$$Два", "D", "E"};
 
