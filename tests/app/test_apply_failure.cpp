@@ -74,15 +74,15 @@ private Q_SLOTS:
         QVERIFY(dir_.isValid());
         MessageBox::setRecording(true);
         drawingPath_ = dir_.filePath("drawing.json");
-        TextFile::writeLines1251(dir_.filePath("Zarn.ini"), {"0", "0", "15", "6", "0", "0"});
-        TextFile::writeLines1251(dir_.filePath("Zarn.txt"), {"$$$Общие", "Сталь 45"});
-        TextFile::writeLines1251(dir_.filePath("profiles.txt"), Profiles);
+        writeFile("Zarn.ini", {"0", "0", "15", "6", "0", "0"});
+        writeFile("Zarn.txt", {"$$$Общие", "Сталь 45"});
+        writeFile("profiles.txt", Profiles);
     }
 
     void init()
     {
         // The line above the first profile is not part of the store: only a rewrite drops it.
-        TextFile::writeLines1251(dir_.filePath("Zarn_Prof.txt"), QStringList {"вне профилей"} + Profiles);
+        writeFile("Zarn_Prof.txt", QStringList {"вне профилей"} + Profiles);
     }
 
     void cleanup()

@@ -131,8 +131,8 @@ private Q_SLOTS:
         QVERIFY(dir_.isValid());
         MessageBox::setRecording(true);
         profilesPath_ = dir_.filePath("Zarn_Prof.txt");
-        TextFile::writeLines1251(dir_.filePath("Zarn.ini"), {"0", "0", "15", "6", "0", "0"});
-        TextFile::writeLines1251(dir_.filePath("Zarn.txt"), {"$$$Общие", "Сталь 45"});
+        writeFile("Zarn.ini", {"0", "0", "15", "6", "0", "0"});
+        writeFile("Zarn.txt", {"$$$Общие", "Сталь 45"});
     }
 
     void cleanup() { MessageBox::takeRecorded(); }

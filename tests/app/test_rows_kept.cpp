@@ -83,9 +83,9 @@ private Q_SLOTS:
     {
         QVERIFY(dir_.isValid());
         MessageBox::setRecording(true);
-        TextFile::writeLines1251(dir_.filePath("Zarn.ini"), {"0", "0", "15", "6", "0", "0"});
-        TextFile::writeLines1251(dir_.filePath("Zarn.txt"), {"$$$Общие", "Сталь 45"});
-        TextFile::writeLines1251(dir_.filePath("TX.txt"), {"$$$Параметры", "Масса, кг"});
+        writeFile("Zarn.ini", {"0", "0", "15", "6", "0", "0"});
+        writeFile("Zarn.txt", {"$$$Общие", "Сталь 45"});
+        writeFile("TX.txt", {"$$$Параметры", "Масса, кг"});
     }
 
     void init() { writeFixture(dir_, "Zarn_Prof.txt", cp1251Lines(Profiles)); }

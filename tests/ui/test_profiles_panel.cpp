@@ -87,13 +87,13 @@ private Q_SLOTS:
     {
         QVERIFY(dir_.isValid());
         MessageBox::setRecording(true);
-        TextFile::writeLines1251(dir_.filePath("Zarn.ini"), {"0", "0", "15", "6", "1", "0"});
-        TextFile::writeLines1251(dir_.filePath("Zarn.txt"), {"$$$Первая", "Фраза", "$$$Вторая", "Другая"});
+        writeFile("Zarn.ini", {"0", "0", "15", "6", "1", "0"});
+        writeFile("Zarn.txt", {"$$$Первая", "Фраза", "$$$Вторая", "Другая"});
     }
 
     void init()
     {
-        TextFile::writeLines1251(dir_.filePath("Zarn_Prof.txt"), Profiles);
+        writeFile("Zarn_Prof.txt", Profiles);
         startWindow(Drawing);
         QCOMPARE(rowCount(), 8);
     }
@@ -301,7 +301,7 @@ private Q_SLOTS:
 
     void deletingAProfileNamedNoneDoesNothing()
     {
-        TextFile::writeLines1251(dir_.filePath("Zarn_Prof.txt"), {"$$$Три", "A", "$$$Нет", "B", "C"});
+        writeFile("Zarn_Prof.txt", {"$$$Три", "A", "$$$Нет", "B", "C"});
         startWindow(Drawing);
         choose(2);
         QTRY_COMPARE(rows(), QStringLiteral("1. |B / 2. |C*"));

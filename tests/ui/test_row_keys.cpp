@@ -83,11 +83,11 @@ private Q_SLOTS:
     {
         QVERIFY(dir_.isValid());
         MessageBox::setRecording(true);
-        TextFile::writeLines1251(dir_.filePath("Zarn.ini"), {"0", "0", "15", "6", "0", "0"});
+        writeFile("Zarn.ini", {"0", "0", "15", "6", "0", "0"});
         TextFile::writeLines1251(dir_.filePath("Zarn.txt"),
                                  {"$$$Общие", "Сталь 45", QStringLiteral("Отверстие ") + Currency + "10", LongRow});
-        TextFile::writeLines1251(dir_.filePath("TX.txt"), {"$$$Параметры", "Масса, кг"});
-        TextFile::writeLines1251(dir_.filePath("Zarn_Prof.txt"), {"$$$Профиль", "первая", "вторая"});
+        writeFile("TX.txt", {"$$$Параметры", "Масса, кг"});
+        writeFile("Zarn_Prof.txt", {"$$$Профиль", "первая", "вторая"});
     }
 
     void cleanup()

@@ -27,9 +27,9 @@ private Q_SLOTS:
     {
         QVERIFY(dir_.isValid());
         MessageBox::setRecording(true);
-        TextFile::writeLines1251(dir_.filePath("Zarn.ini"), {"0", "0", "15", "6", "0", "0"});
-        TextFile::writeLines1251(dir_.filePath("Zarn.txt"), {"$$$Общие", "Фраза"});
-        TextFile::writeLines1251(dir_.filePath("Zarn_Prof.txt"), {});
+        writeFile("Zarn.ini", {"0", "0", "15", "6", "0", "0"});
+        writeFile("Zarn.txt", {"$$$Общие", "Фраза"});
+        writeFile("Zarn_Prof.txt", {});
     }
 
     void cleanup() { closeWindow(); }
@@ -99,7 +99,7 @@ private Q_SLOTS:
 
     void settingsDialogOpensOnceAndReloadsOnOk()
     {
-        TextFile::writeLines1251(dir_.filePath("Zarn.ini"), {"0", "0", "15", "6", "0", "2"});
+        writeFile("Zarn.ini", {"0", "0", "15", "6", "0", "2"});
         const QString numbered = QStringLiteral("<PARA  indent=21 findent=-6 number=on ntype=1 nformat=$$>");
         window_ = makeWindow(drawingJson({{"Zarn", numbered + "a\rb"}}));
         const DrawingModel &drawing = host_->model();
@@ -128,7 +128,7 @@ private Q_SLOTS:
         QTest::mouseClick(findControl<QPushButton>(window_.get(), "CmdOk"), Qt::LeftButton);
         QCOMPARE(drawing.sheets.at(0).notes.at(0).text,
                  QStringLiteral("<PARA  indent=6 findent=-6 number=on ntype=1 nformat=$$.>a\rb"));
-        TextFile::writeLines1251(dir_.filePath("Zarn.ini"), {"0", "0", "15", "6", "0", "0"});
+        writeFile("Zarn.ini", {"0", "0", "15", "6", "0", "0"});
     }
 
     void cancelRightAfterStartLeavesEverythingUntouched()
@@ -140,7 +140,7 @@ private Q_SLOTS:
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write(drawingJson({{"Zarn", "a\rb"}}, {{"RowQuantity", "2"}}));
         }
-        TextFile::writeLines1251(dir_.filePath("Zarn_Prof.txt"), {"$$$П", "x"});
+        writeFile("Zarn_Prof.txt", {"$$$П", "x"});
         const QByteArray drawingBefore = TextFile::readAll(drawing);
         const QByteArray profilesBefore = TextFile::readAll(dir_.filePath("Zarn_Prof.txt"));
         window_ = makeWindow([drawing] { return InProcessHost::fromFile(drawing); });
@@ -150,14 +150,14 @@ private Q_SLOTS:
         closeWindow();
         QCOMPARE(TextFile::readAll(drawing), drawingBefore);
         QCOMPARE(TextFile::readAll(dir_.filePath("Zarn_Prof.txt")), profilesBefore);
-        TextFile::writeLines1251(dir_.filePath("Zarn_Prof.txt"), {});
+        writeFile("Zarn_Prof.txt", {});
     }
 
     // Choosing a category puts every row's text back: a change made by the
     // program, which records the insertion point as any such change does.
     void categoryChangeRecordsTheInsertionPoint()
     {
-        TextFile::writeLines1251(dir_.filePath("Zarn.txt"), {"$$$Общие", "Фраза", "$$$Другие", "Иная"});
+        writeFile("Zarn.txt", {"$$$Общие", "Фраза", "$$$Другие", "Иная"});
         startWindowOnNote(QStringLiteral("первая\rвторая строка"));
         QLineEdit *first = findControl<QComboBox>(window_.get(), "CboZarn(0)")->lineEdit();
         QLineEdit *second = findControl<QComboBox>(window_.get(), "CboZarn(1)")->lineEdit();
@@ -172,7 +172,7 @@ private Q_SLOTS:
         QTest::mouseClick(findControl<QPushButton>(window_.get(), "CmdPM"), Qt::LeftButton);
         QCOMPARE(second->text(), QStringLiteral("вторая строка") + QChar(0x00B1));
         QCOMPARE(first->text(), QStringLiteral("перваяx"));
-        TextFile::writeLines1251(dir_.filePath("Zarn.txt"), {"$$$Общие", "Фраза"});
+        writeFile("Zarn.txt", {"$$$Общие", "Фраза"});
     }
 };
 
