@@ -7,15 +7,27 @@
 #include <QCoreApplication>
 #include <QLocale>
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 int main(int argc, char **argv)
 {
     // The check needs no display: a core application, no window ever.
     if (argc == 2 && std::strcmp(argv[1], CheckCommand::Option) == 0) {
-        QCoreApplication app(argc, argv);
-        return CheckCommand::run(&DBusCadHost::attach, QCoreApplication::applicationDirPath(), QLocale::system(),
-                                 stdout, stderr);
+        int code = 0;
+        {
+            QCoreApplication app(argc, argv);
+            code = CheckCommand::run(&DBusCadHost::attach, QCoreApplication::applicationDirPath(), QLocale::system(),
+                                     stdout, stderr);
+        }
+        // The bus's own thread may still be taking in a late message while
+        // the statics are torn down, and Qt then adds English lines to what
+        // the check said. The check writes no file: nothing is lost by
+        // leaving at once.
+        std::fflush(stdout);
+        std::fflush(stderr);
+        std::_Exit(code);
     }
     ZarnApplication app(argc, argv);
     return ZarnApplication::run([] {

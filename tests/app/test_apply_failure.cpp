@@ -41,14 +41,11 @@ QJsonObject readJson(const QString &path)
 // A host call that fails in the middle of the apply command ends the program
 // with that one message; the profiles file, written first, is whole, and what
 // the host did before the failure stays done.
-class TestApplyFailure : public QObject
+class TestApplyFailure : public QObject, protected WindowOnDrawing
 {
     Q_OBJECT
 
-    QTemporaryDir dir_;
     QString drawingPath_;
-    std::unique_ptr<InProcessHost> host_;
-    std::unique_ptr<FrmMain> window_;
 
     void start()
     {
@@ -57,10 +54,7 @@ class TestApplyFailure : public QObject
         QVERIFY(drawing.open(QIODevice::WriteOnly));
         drawing.write(drawingJson({{"Zarn", "Первый\rВторой"}}, Legacy));
         drawing.close();
-        host_ = InProcessHost::fromFile(drawingPath_);
-        InProcessHost *host = host_.get();
-        window_ = std::make_unique<FrmMain>([host] { return std::make_unique<BorrowedHost>(host); }, dir_.path(),
-                                            QLocale::c());
+        window_ = makeWindowOn(InProcessHost::fromFile(drawingPath_));
         QVERIFY(window_->Load());
         QVERIFY(window_->isVisible());
     }
@@ -72,7 +66,7 @@ class TestApplyFailure : public QObject
 
     QStringList drawnProperties() const { return readJson(drawingPath_)["properties"].toObject().keys(); }
 
-    void clickApply() { QTest::mouseClick(findControl<QPushButton>(window_.get(), "CmdOk"), Qt::LeftButton); }
+    void clickApply() { click("CmdOk"); }
 
 private Q_SLOTS:
     void initTestCase()
@@ -80,15 +74,15 @@ private Q_SLOTS:
         QVERIFY(dir_.isValid());
         MessageBox::setRecording(true);
         drawingPath_ = dir_.filePath("drawing.json");
-        TextFile::writeLines1251(dir_.filePath("Zarn.ini"), {"0", "0", "15", "6", "0", "0"});
-        TextFile::writeLines1251(dir_.filePath("Zarn.txt"), {"$$$Общие", "Сталь 45"});
-        TextFile::writeLines1251(dir_.filePath("profiles.txt"), Profiles);
+        writeFile("Zarn.ini", {"0", "0", "15", "6", "0", "0"});
+        writeFile("Zarn.txt", {"$$$Общие", "Сталь 45"});
+        writeFile("profiles.txt", Profiles);
     }
 
     void init()
     {
         // The line above the first profile is not part of the store: only a rewrite drops it.
-        TextFile::writeLines1251(dir_.filePath("Zarn_Prof.txt"), QStringList {"вне профилей"} + Profiles);
+        writeFile("Zarn_Prof.txt", QStringList {"вне профилей"} + Profiles);
     }
 
     void cleanup()

@@ -49,11 +49,9 @@ qsizetype splitMarkRow(const ListRows &rows)
 // before the drawing is touched) is whole and keeps the rows typed, and the
 // drawing holds a whole list: the reader finds the old rows or the new ones,
 // never a mixture or nothing.
-class TestApplySweep : public QObject
+class TestApplySweep : public QObject, protected WindowOnDrawing
 {
     Q_OBJECT
-
-    QTemporaryDir dir_;
     QString profilesPath_;
 
     // What the reader finds in the drawing; none when it cannot read it.
@@ -86,9 +84,9 @@ class TestApplySweep : public QObject
         writeFixture(dir_, "Zarn_Prof.txt", cp1251Lines(Profiles));
         // The drawing stays in memory: a file would be written and synced at
         // every change, thousands of times over the sweep.
-        auto host = InProcessHost::fromJson(drawing);
-        InProcessHost *borrowed = host.get();
-        FrmMain window([borrowed] { return std::make_unique<BorrowedHost>(borrowed); }, dir_.path(), QLocale::c());
+        const std::unique_ptr<FrmMain> made = makeWindow(drawing);
+        FrmMain &window = *made;
+        InProcessHost *host = host_.get();
         if (!window.Load())
             return {-1, -1};
 
@@ -133,8 +131,8 @@ private Q_SLOTS:
         QVERIFY(dir_.isValid());
         MessageBox::setRecording(true);
         profilesPath_ = dir_.filePath("Zarn_Prof.txt");
-        TextFile::writeLines1251(dir_.filePath("Zarn.ini"), {"0", "0", "15", "6", "0", "0"});
-        TextFile::writeLines1251(dir_.filePath("Zarn.txt"), {"$$$Общие", "Сталь 45"});
+        writeFile("Zarn.ini", {"0", "0", "15", "6", "0", "0"});
+        writeFile("Zarn.txt", {"$$$Общие", "Сталь 45"});
     }
 
     void cleanup() { MessageBox::takeRecorded(); }

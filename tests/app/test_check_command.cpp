@@ -103,10 +103,17 @@ private Q_SLOTS:
     {
         ZarnFolder folder;
         QVERIFY(folder.ok());
-        CheckRun run = runCheck(folder);
-        QCOMPARE(run.exitCode, 2);
-        QCOMPARE(run.out, QString());
-        QCOMPARE(run.err, QStringLiteral("Не удалось подключиться к SOLIDWORKS: программа не запущена.\n"));
+        // Ended that quickly, the check once raced the bus's own thread at
+        // the program's teardown, which then added English lines of Qt's
+        // after the reason now and then: the reason is all it says, every time.
+        CheckRun run;
+        for (int attempt = 0; attempt < 10; ++attempt) {
+            run = runCheck(folder);
+            QCOMPARE(run.exitCode, 2);
+            QCOMPARE(run.out, QString());
+            QVERIFY2(run.err == QStringLiteral("Не удалось подключиться к SOLIDWORKS: программа не запущена.\n"),
+                     qPrintable(QStringLiteral("run %1 said: %2").arg(attempt + 1).arg(run.err)));
+        }
 
         {
             CadsimProcess host(

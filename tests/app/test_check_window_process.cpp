@@ -140,7 +140,7 @@ private Q_SLOTS:
         const QSize mainSize = display_->geometry(window).size();
         const QPoint moved(checkSize.width() + 2, Screen.bottom() - mainSize.height() - 10);
         QVERIFY(Screen.right() - (moved.x() + mainSize.width()) >= 256);
-        display_->move(window, moved);
+        display_->moveWindow(window, moved);
         QTRY_COMPARE_WITH_TIMEOUT(display_->geometry(window).topLeft(), moved, XDisplay::StartTimeoutMs);
         display_->key(QStringLiteral("F7"));
         check = checkWindowShown();

@@ -1,9 +1,8 @@
-#include "cadsim_process.h"
-#include "store/profile_store.h"
 #include "small_disk.h"
+#include "store/profile_store.h"
 #include "text/spell_checker.h"
-#include "x_display.h"
-#include "zarn_screen.h"
+#include "drawing_fixture.h"
+#include "zarn_process_test.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -26,8 +25,6 @@ namespace {
 
 using namespace ZarnScreen;
 
-QString mountFailure;
-
 QByteArray readBytes(const QString &path)
 {
     QFile file(path);
@@ -40,115 +37,54 @@ bool writeBytes(const QString &path, const QByteArray &bytes)
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
-QString firstNoteText(const QJsonObject &drawing)
-{
-    return drawing.value("sheets")
-        .toArray()
-        .at(0)
-        .toObject()
-        .value("notes")
-        .toArray()
-        .at(0)
-        .toObject()
-        .value("text")
-        .toString();
-}
-
 }  // namespace
 
-class TestFullDisk : public QObject
+class TestFullDisk : public QObject, public ZarnProcessTest
 {
     Q_OBJECT
 
-    std::unique_ptr<XDisplay> display_;
-    std::unique_ptr<QTemporaryDir> plainFolder_;
     std::unique_ptr<SmallDisk> disk_;
-    QString folder_;
-    std::unique_ptr<CadsimProcess> host_;
-    std::unique_ptr<QProcess> zarn_;
 
-    QString path(const QString &name) const { return folder_ + QLatin1Char('/') + name; }
-
-    // zarn and its default files in a folder, as a user installs them.
-    void install(const QString &folder)
-    {
-        folder_ = folder;
-        QVERIFY(QFile::copy(QStringLiteral(ZARN_PATH), path("zarn")));
-        for (const char *name : {"Zarn.ini", "Zarn.txt", "TX.txt", "Zarn_Prof.txt"})
-            QVERIFY(QFile::copy(QStringLiteral(ZARN_SOURCE_DATA "/") + QLatin1String(name), path(QLatin1String(name))));
-    }
-
-    void installInAPlainFolder()
-    {
-        plainFolder_ = std::make_unique<QTemporaryDir>();
-        QVERIFY(plainFolder_->isValid());
-        install(plainFolder_->path());
-    }
-
-    // On a disk of its own, with room for zarn and its files and not much more.
-    void installOnASmallDisk()
+    // On a disk of its own, with room for zarn and its files and not much
+    // more, and started there; the main window, 0 when it failed.
+    qulonglong startOnASmallDisk()
     {
         disk_ = std::make_unique<SmallDisk>(QFileInfo(QStringLiteral(ZARN_PATH)).size() + (2 << 20));
-        QVERIFY2(disk_->ready(), qPrintable(disk_->failure()));
-        install(disk_->path());
+        if (!disk_->ready()) {
+            qWarning("%s", qPrintable(disk_->failure()));
+            return 0;
+        }
+        installIn(disk_->path());
+        return QTest::currentTestFailed() ? 0 : start();
     }
 
     // cadsim on a copy of the drawing, zarn on it; the main window once it is
     // shown and ready for the mouse.
     qulonglong start(const QString &drawing = QStringLiteral(ZARN_SOURCE_DATA "/sample_drawing.json"))
     {
-        host_ = std::make_unique<CadsimProcess>(drawing);
-        if (!host_->ready()) {
-            qWarning("%s", qPrintable(host_->failure()));
-            return 0;
-        }
-        zarn_ = std::make_unique<QProcess>();
-        zarn_->setProcessEnvironment(display_->environment());
-        zarn_->start(path("zarn"), {});
-        if (!zarn_->waitForStarted(XDisplay::StartTimeoutMs))
-            return 0;
-        const qulonglong window = display_->waitForWindow(MainWindowTitle);
-        if (window)
-            QTest::qWait(300);
-        return window;
-    }
-
-    bool endedByItself()
-    {
-        return zarn_->waitForFinished(EndTimeoutMs) && zarn_->exitStatus() == QProcess::NormalExit
-            && zarn_->exitCode() == 0;
-    }
-
-    // The message box that came, answered with OK; false when none came.
-    bool messageAnswered()
-    {
-        if (!display_->waitForWindow(MessageTitle))
-            return false;
-        QTest::qWait(300);
-        display_->key(QStringLiteral("Return"));
-        const QDeadlineTimer deadline(XDisplay::StartTimeoutMs);
-        while (!display_->windows(MessageTitle).isEmpty() && !deadline.hasExpired())
-            QTest::qWait(50);
-        return display_->windows(MessageTitle).isEmpty();
+        startOn(drawing);
+        return window_;
     }
 
 private Q_SLOTS:
-    void initTestCase()
+    void initTestCase() { startDisplay(); }
+
+    // The cases on a full disk need a disk of their own: without the rights
+    // to make one they are skipped, but as root (CI) they must have it.
+    void init()
     {
-        display_ = std::make_unique<XDisplay>();
-        QVERIFY2(display_->ready(), qPrintable(display_->failure()));
+        if (!QByteArray(QTest::currentTestFunction()).contains("OnAFullDisk") || SmallDisk::mountFailure.isEmpty())
+            return;
+        QVERIFY2(
+            !SmallDisk::asRoot(),
+            qPrintable(QStringLiteral("no mount namespace of the test's own as root: ") + SmallDisk::mountFailure));
+        QSKIP(qPrintable(QStringLiteral("a full file system needs root: ") + SmallDisk::mountFailure));
     }
 
     void cleanup()
     {
-        if (zarn_ && zarn_->state() != QProcess::NotRunning) {
-            zarn_->kill();
-            zarn_->waitForFinished();
-        }
-        zarn_.reset();
-        host_.reset();
+        endAll();
         disk_.reset();
-        plainFolder_.reset();
     }
 
     // The settings dialog's OK on a full disk: the user is told, the dialog
@@ -156,28 +92,17 @@ private Q_SLOTS:
     // the same OK goes through.
     void settingsOnAFullDiskWaitForRoom()
     {
-        if (!mountFailure.isEmpty()) {
-            QVERIFY2(!SmallDisk::asRoot(),
-                     qPrintable(QStringLiteral("no mount namespace of the test's own as root: ") + mountFailure));
-            QSKIP(qPrintable(QStringLiteral("a full file system needs root: ") + mountFailure));
-        }
-        installOnASmallDisk();
-        if (QTest::currentTestFailed())
-            return;
-        const qulonglong window = start();
+        const qulonglong window = startOnASmallDisk();
         QVERIFY(window);
         const QByteArray settings = readBytes(path("Zarn.ini"));
 
-        display_->click(window, MainPref);
-        const qulonglong dialog = display_->waitForWindow(SettingsTitle);
+        const qulonglong dialog = windowAfter([&] { display_->click(window, MainPref); }, SettingsTitle);
         QVERIFY2(dialog, "the settings dialog did not open");
-        QTest::qWait(300);
         display_->click(dialog, PrefX);
         display_->key(QStringLiteral("ctrl+a"));
         display_->type(QStringLiteral("3"));
         QVERIFY(disk_->fill());
-        display_->click(dialog, PrefOk);
-        QVERIFY2(messageAnswered(), "the OK on a full disk said nothing");
+        QVERIFY2(messageAnsweredAfter([&] { display_->click(dialog, PrefOk); }), "the OK on a full disk said nothing");
         QVERIFY2(!display_->windows(SettingsTitle).isEmpty(), "the dialog closed after the failed save");
         QCOMPARE(readBytes(path("Zarn.ini")), settings);
 
@@ -186,7 +111,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(display_->windows(SettingsTitle).isEmpty(), XDisplay::StartTimeoutMs);
         QVERIFY(readBytes(path("Zarn.ini")).startsWith("3\r\n0\r\n15\r\n"));
         display_->click(window, MainCancel);
-        QVERIFY2(endedByItself(), "zarn did not end by itself after Отмена");
+        QVERIFY2(endedWithSuccess(), "zarn did not end by itself after Отмена");
     }
 
     // A new profile and an edited row, applied on a disk filled to the last
@@ -195,23 +120,13 @@ private Q_SLOTS:
     // through and the program ends.
     void applyOnAFullDiskWaitsForRoom()
     {
-        if (!mountFailure.isEmpty()) {
-            QVERIFY2(!SmallDisk::asRoot(),
-                     qPrintable(QStringLiteral("no mount namespace of the test's own as root: ") + mountFailure));
-            QSKIP(qPrintable(QStringLiteral("a full file system needs root: ") + mountFailure));
-        }
-        installOnASmallDisk();
-        if (QTest::currentTestFailed())
-            return;
-        const qulonglong window = start();
+        const qulonglong window = startOnASmallDisk();
         QVERIFY(window);
         const QByteArray profiles = readBytes(path("Zarn_Prof.txt"));
         QVERIFY(!profiles.isEmpty());
         const QString before = firstNoteText(host_->readDrawing());
 
-        display_->click(window, rowText(2));
-        display_->key(QStringLiteral("End"));
-        display_->type(QStringLiteral(" X1"));
+        typeAtEndOfRow(2, QStringLiteral(" X1"));
         display_->click(window, ProfileName);
         display_->key(QStringLiteral("ctrl+a"));
         display_->type(QStringLiteral("Full disk"));
@@ -219,16 +134,16 @@ private Q_SLOTS:
         QVERIFY(disk_->fill());
         const QByteArray drawing = readBytes(host_->drawingPath());
 
-        display_->click(window, MainOk);
-        QVERIFY2(messageAnswered(), "the apply on a full disk said nothing");
-        QVERIFY2(!zarn_->waitForFinished(300), "zarn ended after the failed save");
+        QVERIFY2(messageAnsweredAfter([&] { display_->click(window, MainOk); }),
+                 "the apply on a full disk said nothing");
+        QVERIFY2(stillAnswers(), "zarn ended after the failed save");
         QVERIFY(!display_->windows(MainWindowTitle).isEmpty());
         QCOMPARE(readBytes(host_->drawingPath()), drawing);
         QCOMPARE(readBytes(path("Zarn_Prof.txt")), profiles);
 
         QVERIFY(disk_->makeRoom());
         display_->click(window, MainOk);
-        QVERIFY2(endedByItself(), "zarn did not end by itself after the second apply");
+        QVERIFY2(endedWithSuccess(), "zarn did not end by itself after the second apply");
         QCOMPARE(firstNoteText(host_->readDrawing()), before + QStringLiteral(" X1"));
         const ProfileStore saved = ProfileStore::load(path("Zarn_Prof.txt"));
         QCOMPARE(saved.name(saved.count()), QStringLiteral("Full disk"));
@@ -237,7 +152,7 @@ private Q_SLOTS:
     // Files beside zarn that only look like a save's leftovers are the user's.
     void filesOfTheUserSurviveAStart()
     {
-        installInAPlainFolder();
+        install();
         const QStringList names
             = {"Zarn_Prof.txt.backup", "Zarn.ini.backup", "Zarn_Prof.txt.241224", "Zarn.ini.AbC123"};
         for (const QString &name : names)
@@ -245,7 +160,7 @@ private Q_SLOTS:
         const qulonglong window = start();
         QVERIFY(window);
         display_->click(window, MainCancel);
-        QVERIFY2(endedByItself(), "zarn did not end by itself after Отмена");
+        QVERIFY2(endedWithSuccess(), "zarn did not end by itself after Отмена");
         for (const QString &name : names)
             QCOMPARE(readBytes(path(name)), name.toUtf8());
     }
@@ -254,7 +169,7 @@ private Q_SLOTS:
     // user is told, the file is as it was.
     void dictionaryNotInUtf8IsNotRewritten()
     {
-        installInAPlainFolder();
+        install();
         const QString word = QStringLiteral("тверость");
         QByteArray unmarked;
         for (const QChar c : QStringLiteral("Окс\r\n"))
@@ -276,29 +191,19 @@ private Q_SLOTS:
 
         const qulonglong window = start(fixture);
         QVERIFY(window);
-        const qsizetype windows = display_->windowsOfClass(ZarnClass).size();
-        display_->click(window, rowTextStart(2), RightButton);
-        QTRY_VERIFY2_WITH_TIMEOUT(display_->windowsOfClass(ZarnClass).size() > windows, "no context menu appeared",
-                                  XDisplay::StartTimeoutMs);
-        QTest::qWait(200);
+        QVERIFY2(contextMenuOpened(2), "no context menu appeared");
+        const qsizetype since = mark();
         for (qsizetype i = 0; i <= suggestions; ++i)
             display_->key(QStringLiteral("Down"));
         display_->key(QStringLiteral("Return"));
-        QVERIFY2(messageAnswered(), "the refused word was added without a word");
+        QVERIFY2(messageAnswered(since), "the refused word was added without a word");
         QCOMPARE(readBytes(path(SpellChecker::userDictionaryName())), unmarked);
         display_->click(window, MainCancel);
-        QVERIFY2(endedByItself(), "zarn did not end by itself after Отмена");
+        QVERIFY2(endedWithSuccess(), "zarn did not end by itself after Отмена");
         QCOMPARE(readBytes(path(SpellChecker::userDictionaryName())), unmarked);
     }
 };
 
-int main(int argc, char **argv)
-{
-    mountFailure = SmallDisk::enterPrivateMounts();
-    QCoreApplication app(argc, argv);
-    TestFullDisk test;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&test, argc, argv);
-}
+SMALL_DISK_TEST_MAIN(TestFullDisk)
 
 #include "test_full_disk.moc"

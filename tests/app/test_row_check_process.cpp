@@ -1,10 +1,7 @@
-#include "cadsim_process.h"
 #include "store/text_file.h"
-#include "x_display.h"
-#include "zarn_folder.h"
-#include "zarn_screen.h"
+#include "drawing_fixture.h"
+#include "zarn_process_test.h"
 
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -21,50 +18,16 @@ namespace {
 
 using namespace ZarnScreen;
 
-QString firstNoteText(const QJsonObject &drawing)
-{
-    return drawing.value("sheets")
-        .toArray()
-        .at(0)
-        .toObject()
-        .value("notes")
-        .toArray()
-        .at(0)
-        .toObject()
-        .value("text")
-        .toString();
-}
-
 }  // namespace
 
-class TestRowCheckProcess : public QObject
+class TestRowCheckProcess : public QObject, public ZarnProcessTest
 {
     Q_OBJECT
 
-    std::unique_ptr<XDisplay> display_;
-    std::unique_ptr<ZarnFolder> folder_;
-    std::unique_ptr<QProcess> zarn_;
-    std::unique_ptr<CadsimProcess> host_;
-    QTemporaryDir fixtures_;
-
 private Q_SLOTS:
-    void initTestCase()
-    {
-        display_ = std::make_unique<XDisplay>();
-        QVERIFY2(display_->ready(), qPrintable(display_->failure()));
-        QVERIFY(fixtures_.isValid());
-    }
-
-    void cleanup()
-    {
-        if (zarn_ && zarn_->state() != QProcess::NotRunning) {
-            zarn_->kill();
-            zarn_->waitForFinished();
-        }
-        zarn_.reset();
-        host_.reset();
-        folder_.reset();
-    }
+    void initTestCase() { startDisplay(); }
+    void init() { install(); }
+    void cleanup() { endAll(); }
 
     // A slip in a row of the drawing's note is put right from the row's
     // context menu: below the message, which cannot be chosen, the fix comes
@@ -77,39 +40,17 @@ private Q_SLOTS:
         QByteArray drawing = TextFile::readAll(QStringLiteral(ZARN_SOURCE_DATA "/sample_drawing.json"));
         QVERIFY(drawing.contains(row.toUtf8()));
         drawing.replace(row.toUtf8(), slip.toUtf8());
-        const QString fixture = fixtures_.filePath(QStringLiteral("drawing.json"));
-        {
-            QFile file(fixture);
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            QCOMPARE(file.write(drawing), drawing.size());
-        }
-        folder_ = std::make_unique<ZarnFolder>();
-        QVERIFY(folder_->ok());
-        host_ = std::make_unique<CadsimProcess>(fixture);
-        QVERIFY2(host_->ready(), qPrintable(host_->failure()));
-        zarn_ = std::make_unique<QProcess>();
-        zarn_->setProcessEnvironment(display_->environment());
-        zarn_->start(folder_->path("zarn"), {});
-        QVERIFY2(zarn_->waitForStarted(XDisplay::StartTimeoutMs), qPrintable(zarn_->errorString()));
-        const qulonglong window = display_->waitForWindow(MainWindowTitle);
-        QVERIFY2(window, zarn_->readAllStandardError().constData());
-        QTest::qWait(300);
+        startOnDrawing(drawing);
+        const qulonglong window = window_;
+        QVERIFY(window);  // also when the start failed before the window was looked for
         const QString before = firstNoteText(host_->readDrawing());
         QVERIFY(before.endsWith(slip));
 
-        // The menu is a window of zarn's own, without a title.
-        const qsizetype windows = display_->windowsOfClass(ZarnClass).size();
-        display_->click(window, rowTextStart(2), RightButton);
-        QTRY_VERIFY2_WITH_TIMEOUT(display_->windowsOfClass(ZarnClass).size() > windows, "no context menu appeared",
-                                  XDisplay::StartTimeoutMs);
-        QTest::qWait(200);
-        display_->key(QStringLiteral("Down"));
-        display_->key(QStringLiteral("Return"));
-        QTRY_COMPARE(display_->windowsOfClass(ZarnClass).size(), windows);
+        QVERIFY2(contextMenuOpened(2), "no context menu appeared");
+        QVERIFY2(chosenFromMenu({QStringLiteral("Down"), QStringLiteral("Return")}), "the menu stayed");
         display_->click(window, MainOk);
 
-        QVERIFY2(zarn_->waitForFinished(EndTimeoutMs) && zarn_->exitStatus() == QProcess::NormalExit,
-                 "zarn was still running after the apply");
+        QVERIFY2(endedByItself(), "zarn was still running after the apply");
         QCOMPARE(zarn_->exitCode(), 0);
         QCOMPARE(firstNoteText(host_->readDrawing()),
                  before.chopped(slip.size()) + QStringLiteral("2,5 мм на сторону."));

@@ -64,39 +64,11 @@ QByteArray twoSheets()
 // Work a designer would lose without being told: rows written to another
 // sheet than their own, rows thrown away by a command unasked, rows lost with
 // the host.
-class TestRowsKept : public QObject, protected WindowControls
+class TestRowsKept : public QObject, protected WindowOnDrawing
 {
     Q_OBJECT
 
-    QTemporaryDir dir_;
-    std::unique_ptr<InProcessHost> host_;
-    std::unique_ptr<FrmMain> window_;
-
-    QWidget *windowUnderTest() const override { return window_.get(); }
     QString profilesPath() const { return dir_.filePath("Zarn_Prof.txt"); }
-
-    void start()
-    {
-        writeFixture(dir_, "Zarn_Prof.txt", cp1251Lines(Profiles));
-        host_ = InProcessHost::fromJson(twoSheets());
-        InProcessHost *borrowed = host_.get();
-        window_ = std::make_unique<FrmMain>([borrowed] { return std::make_unique<BorrowedHost>(borrowed); },
-                                            dir_.path(), QLocale::c());
-        QVERIFY(window_->Load());
-        window_->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(window_.get()));
-    }
-
-    // Typed as a person types it; keyClicks knows no letters beyond ASCII.
-    void typeAtEnd(int row, const QString &typed)
-    {
-        QLineEdit *edit = text(row)->lineEdit();
-        QTest::mouseClick(edit, Qt::LeftButton);
-        edit->end(false);
-        typeKeys(edit, typed);
-    }
-
-    void click(const char *name) { QTest::mouseClick(find(QLatin1String(name)), Qt::LeftButton); }
 
     QStringList noteNames(int sheet) const
     {
@@ -111,10 +83,12 @@ private Q_SLOTS:
     {
         QVERIFY(dir_.isValid());
         MessageBox::setRecording(true);
-        TextFile::writeLines1251(dir_.filePath("Zarn.ini"), {"0", "0", "15", "6", "0", "0"});
-        TextFile::writeLines1251(dir_.filePath("Zarn.txt"), {"$$$Общие", "Сталь 45"});
-        TextFile::writeLines1251(dir_.filePath("TX.txt"), {"$$$Параметры", "Масса, кг"});
+        writeFile("Zarn.ini", {"0", "0", "15", "6", "0", "0"});
+        writeFile("Zarn.txt", {"$$$Общие", "Сталь 45"});
+        writeFile("TX.txt", {"$$$Параметры", "Масса, кг"});
     }
+
+    void init() { writeFixture(dir_, "Zarn_Prof.txt", cp1251Lines(Profiles)); }
 
     void cleanup()
     {
@@ -138,7 +112,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, command);
         QFETCH(QString, said);
-        start();
+        startWindow(twoSheets());
         typeAtEnd(1, " X");
         host_->model().selection = QStringList {"Другая@Лист1"};
         host_->model().setCurrentSheet("Лист2");
@@ -182,7 +156,7 @@ private Q_SLOTS:
         QFETCH(QString, command);
         QFETCH(bool, edited);
         QFETCH(bool, answer);
-        start();
+        startWindow(twoSheets());
         if (edited)
             typeAtEnd(0, " X");
         host_->model().selection = QStringList {"Другая@Лист1"};
@@ -223,7 +197,7 @@ private Q_SLOTS:
     // Undone typing, or rows a profile filled, are nothing to lose.
     void rowsBackAsTheyWereAskNothing()
     {
-        start();
+        startWindow(twoSheets());
         typeAtEnd(0, " X");
         QTest::keyClick(text(0)->lineEdit(), Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(rowTexts(), (QStringList {"первая", "вторая"}));
@@ -258,7 +232,7 @@ private Q_SLOTS:
         QFETCH(QString, command);
         QFETCH(bool, edited);
         QFETCH(bool, kept);
-        start();
+        startWindow(twoSheets());
         if (edited)
             typeAtEnd(1, " X");
         MessageBox::setNextAnswers({true});

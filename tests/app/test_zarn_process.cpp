@@ -1,16 +1,12 @@
-#include "cadsim_process.h"
+#include "drawing_fixture.h"
 #include "host/dbus_cad_protocol.h"
-#include "file_fixture.h"
 #include "store/profile_store.h"
-#include "x_display.h"
-#include "zarn_screen.h"
-#include "zarn_folder.h"
+#include "zarn_process_test.h"
 
 #include <QDBusInterface>
 #include <QDBusReply>
 #include <QDir>
 #include <QFile>
-#include <QJsonDocument>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -35,11 +31,6 @@ QByteArray readBytes(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-QJsonObject firstNote(const QJsonObject &drawing)
-{
-    return drawing.value("sheets").toArray().at(0).toObject().value("notes").toArray().at(0).toObject();
 }
 
 // The sheet's notes by name.
@@ -83,56 +74,12 @@ QByteArray sampleNotes(const std::function<void(QJsonArray &notes)> &edit)
 
 }  // namespace
 
-class TestZarnProcess : public QObject
+class TestZarnProcess : public QObject, public ZarnProcessTest
 {
     Q_OBJECT
 
-    std::unique_ptr<XDisplay> display_;
-    std::unique_ptr<ZarnFolder> folder_;
-    std::unique_ptr<QProcess> zarn_;
-    std::unique_ptr<CadsimProcess> host_;
-    QTemporaryDir fixtures_;
-    qulonglong window_ = 0;
-
-    void startZarn()
-    {
-        zarn_ = std::make_unique<QProcess>();
-        zarn_->setProcessEnvironment(display_->environment());
-        zarn_->start(folder_->path("zarn"), {});
-        QVERIFY2(zarn_->waitForStarted(XDisplay::StartTimeoutMs), qPrintable(zarn_->errorString()));
-    }
-
-    // The main window once it is shown and ready for the mouse.
-    // A zarn that ended instead of showing it says why.
-    qulonglong mainWindow()
-    {
-        const qulonglong window = display_->waitForWindow(MainWindowTitle);
-        if (window)
-            QTest::qWait(300);
-        else
-            qWarning("no main window: zarn %s, exit code %d, said: %s",
-                     zarn_->state() == QProcess::NotRunning ? "ended" : "still running", zarn_->exitCode(),
-                     zarn_->readAllStandardError().constData());
-        return window;
-    }
-
     // cadsim on a copy of the sample drawing, zarn on it, its main window shown.
-    void startOnTheSampleDrawing() { startOn(QStringLiteral(ZARN_SOURCE_DATA "/sample_drawing.json")); }
-
-    // cadsim on a drawing of the test's own, zarn on it.
-    void startOnDrawing(const QByteArray &drawing)
-    {
-        startOn(writeFixture(fixtures_, QStringLiteral("drawing.json"), drawing));
-    }
-
-    void startOn(const QString &fixture)
-    {
-        host_ = std::make_unique<CadsimProcess>(fixture);
-        QVERIFY2(host_->ready(), qPrintable(host_->failure()));
-        startZarn();
-        window_ = mainWindow();
-        QVERIFY(window_);
-    }
+    void startOnTheSampleDrawing() { startOn(); }
 
     // The search from a row's text (F3), the query typed, Enter: the phrase
     // found takes the row's place. Latin letters and digits only: xdotool
@@ -140,40 +87,16 @@ class TestZarnProcess : public QObject
     void searchIntoRow(qulonglong window, int row, const QString &query)
     {
         display_->click(window, rowText(row));
-        display_->key(QStringLiteral("F3"));
-        QVERIFY2(display_->waitForWindow(SearchTitle), "the search did not open");
-        QTest::qWait(300);
+        QVERIFY2(windowAfter([this] { display_->key(QStringLiteral("F3")); }, SearchTitle), "the search did not open");
         display_->type(query);
         display_->key(QStringLiteral("Return"));
         QTRY_VERIFY2(display_->windows(SearchTitle).isEmpty(), "the search stayed open after Enter");
     }
 
-    bool endedByItself() { return zarn_->waitForFinished(EndTimeoutMs) && zarn_->exitStatus() == QProcess::NormalExit; }
-
 private Q_SLOTS:
-    void initTestCase()
-    {
-        display_ = std::make_unique<XDisplay>();
-        QVERIFY2(display_->ready(), qPrintable(display_->failure()));
-    }
-
-    void init()
-    {
-        folder_ = std::make_unique<ZarnFolder>();
-        QVERIFY(folder_->ok());
-    }
-
-    void cleanup()
-    {
-        if (zarn_ && zarn_->state() != QProcess::NotRunning) {
-            zarn_->kill();
-            zarn_->waitForFinished();
-        }
-        zarn_.reset();
-        host_.reset();
-        window_ = 0;
-        folder_.reset();
-    }
+    void initTestCase() { startDisplay(); }
+    void init() { install(); }
+    void cleanup() { endAll(); }
 
     void applyWritesTheEditedNoteAndEnds()
     {
@@ -182,11 +105,9 @@ private Q_SLOTS:
         const CadsimProcess &host = *host_;
         const qulonglong window = window_;
         const QJsonObject before = firstNote(host.readDrawing());
-        const QByteArray profiles = readBytes(folder_->path("Zarn_Prof.txt"));
+        const QByteArray profiles = readBytes(path("Zarn_Prof.txt"));
 
-        display_->click(window, rowText(2));
-        display_->key(QStringLiteral("End"));
-        display_->type(QStringLiteral(" X1"));
+        typeAtEndOfRow(2, QStringLiteral(" X1"));
         display_->click(window, MainOk);
 
         QVERIFY2(endedByItself(), "zarn was still running after the apply");
@@ -198,7 +119,7 @@ private Q_SLOTS:
         // computed anew, in single precision.
         QVERIFY(qAbs(note.value("x").toDouble() - 0.235) < 1e-6);
         QVERIFY(qAbs(note.value("y").toDouble() - 0.102) < 1e-6);
-        QCOMPARE(readBytes(folder_->path("Zarn_Prof.txt")), profiles);
+        QCOMPARE(readBytes(path("Zarn_Prof.txt")), profiles);
     }
 
     // The list split in two by one apply, then a row of its second part
@@ -218,9 +139,7 @@ private Q_SLOTS:
         startZarn();
         const qulonglong window = mainWindow();
         QVERIFY(window);
-        display_->click(window, rowText(2));
-        display_->key(QStringLiteral("End"));
-        display_->type(QStringLiteral(" X2"));
+        typeAtEndOfRow(2, QStringLiteral(" X2"));
         display_->click(window, MainOk);
         QVERIFY2(endedByItself(), "zarn was still running after the apply to the split list");
         QCOMPARE(zarn_->exitCode(), 0);
@@ -242,9 +161,7 @@ private Q_SLOTS:
         const qulonglong window = window_;
         const QJsonObject before = firstNote(host.readDrawing());
 
-        display_->click(window, rowText(2));
-        display_->key(QStringLiteral("End"));
-        display_->type(QStringLiteral(" typed and taken back"));
+        typeAtEndOfRow(2, QStringLiteral(" typed and taken back"));
         display_->key(QStringLiteral("ctrl+z"));
         display_->key(QStringLiteral("ctrl+Insert"));
         display_->type(QStringLiteral("New row 4"));
@@ -268,13 +185,11 @@ private Q_SLOTS:
         const QByteArray drawing = readBytes(host.drawingPath());
         const QJsonObject before = firstNote(host.readDrawing());
 
-        display_->click(window, rowText(0));
-        display_->key(QStringLiteral("End"));
-        display_->type(QStringLiteral(" kept"));
+        typeAtEndOfRow(0, QStringLiteral(" kept"));
         display_->key(QStringLiteral("Escape"));
         display_->key(QStringLiteral("Tab"));
         display_->key(QStringLiteral("Escape"));
-        QVERIFY2(!zarn_->waitForFinished(500), "zarn ended on Escape");
+        QVERIFY2(stillAnswers(), "zarn ended on Escape");
         QVERIFY(!display_->windows(MainWindowTitle).isEmpty());
         QCOMPARE(readBytes(host.drawingPath()), drawing);
 
@@ -311,32 +226,24 @@ private Q_SLOTS:
             display_->key(QStringLiteral("Up"));
         display_->key(QStringLiteral("End"));
         display_->type(QStringLiteral(" A"));
-        display_->click(window, rowText(0));
-        display_->key(QStringLiteral("End"));
-        display_->type(QStringLiteral(" B"));
+        typeAtEndOfRow(0, QStringLiteral(" B"));
 
         for (int i = 0; i < 10; ++i)
             display_->key(QStringLiteral("Down"));
         display_->key(QStringLiteral("End"));
         display_->type(QStringLiteral(" C"));
-        display_->click(window, rowText(9));
-        display_->key(QStringLiteral("End"));
-        display_->type(QStringLiteral(" D"));
+        typeAtEndOfRow(9, QStringLiteral(" D"));
 
         // From row 10's text: the last row's split mark, check box and text.
         for (const char *key : {"Tab", "Tab", "Tab", "End"})
             display_->key(QLatin1String(key));
         display_->type(QStringLiteral(" E"));
-        display_->click(window, rowText(9));
-        display_->key(QStringLiteral("End"));
-        display_->type(QStringLiteral(" F"));
+        typeAtEndOfRow(9, QStringLiteral(" F"));
 
         display_->click(window, rowText(5), 4);
         display_->click(window, rowText(5), 4);
         display_->type(QStringLiteral(" G"));
-        display_->click(window, rowText(9));
-        display_->key(QStringLiteral("End"));
-        display_->type(QStringLiteral(" H"));
+        typeAtEndOfRow(9, QStringLiteral(" H"));
         display_->click(window, MainOk);
 
         QVERIFY2(endedByItself(), "zarn was still running after the apply");
@@ -416,15 +323,8 @@ private Q_SLOTS:
         const QString before = firstNote(host.readDrawing()).value("text").toString();
         QVERIFY(before.endsWith(QStringLiteral("тверость ") + row));
 
-        // The menu is a window of zarn's own, without a title.
-        const qsizetype windows = display_->windowsOfClass(ZarnClass).size();
-        display_->click(window, rowTextStart(2), RightButton);
-        QTRY_VERIFY2_WITH_TIMEOUT(display_->windowsOfClass(ZarnClass).size() > windows, "no context menu appeared",
-                                  XDisplay::StartTimeoutMs);
-        QTest::qWait(200);
-        display_->key(QStringLiteral("Down"));
-        display_->key(QStringLiteral("Return"));
-        QTRY_COMPARE(display_->windowsOfClass(ZarnClass).size(), windows);
+        QVERIFY2(contextMenuOpened(2), "no context menu appeared");
+        QVERIFY2(chosenFromMenu({QStringLiteral("Down"), QStringLiteral("Return")}), "the menu stayed");
         display_->click(window, MainOk);
 
         QVERIFY2(endedByItself(), "zarn was still running after the apply");
@@ -445,27 +345,20 @@ private Q_SLOTS:
 
         display_->click(window, rowText(0));
         display_->type(QStringLiteral("typed"));
-        display_->click(window, MainCancel);
-        qulonglong box = display_->waitForWindow(MessageTitle);
-        QVERIFY2(box, "Отмена asked nothing");
-        QTest::qWait(300);
-        display_->key(QStringLiteral("Return"));
+        QVERIFY2(messageAnsweredAfter([&] { display_->click(window, MainCancel); }), "Отмена asked nothing");
         QTRY_VERIFY(display_->windows(MessageTitle).isEmpty());
-        QVERIFY2(!zarn_->waitForFinished(300), "zarn ended although the user answered Нет");
+        QVERIFY2(stillAnswers(), "zarn ended although the user answered Нет");
         QVERIFY(!display_->windows(MainWindowTitle).isEmpty());
 
         // The rows are still there: the apply after "Нет" writes them.
-        display_->click(window, MainCancel);
-        box = display_->waitForWindow(MessageTitle);
+        const qulonglong box = windowAfter([&] { display_->click(window, MainCancel); }, MessageTitle);
         QVERIFY2(box, "the second Отмена asked nothing");
-        QTest::qWait(300);
         display_->key(QStringLiteral("shift+Tab"));
         display_->key(QStringLiteral("space"));
         QVERIFY2(endedByItself(), "zarn was still running after Отмена and Да");
         QCOMPARE(zarn_->exitCode(), 0);
         QCOMPARE(readBytes(host.drawingPath()), drawing);
-        QVERIFY(QString::fromUtf8(zarn_->readAllStandardError())
-                    .contains(QStringLiteral("Изменения списка не внесены в чертеж. Продолжить без них?")));
+        QVERIFY(hasSaid(QStringLiteral("Изменения списка не внесены в чертеж. Продолжить без них?")));
     }
 
     // The host turned to another sheet while Zarn stood open: the apply
@@ -489,21 +382,16 @@ private Q_SLOTS:
         const qulonglong window = window_;
         const QJsonObject before = firstNote(host.readDrawing());
 
-        display_->click(window, rowText(2));
-        display_->key(QStringLiteral("End"));
-        display_->type(QStringLiteral(" X3"));
+        typeAtEndOfRow(2, QStringLiteral(" X3"));
         QVERIFY(activateSheet(QStringLiteral("Лист2")));
         const QByteArray turned = readBytes(host.drawingPath());
-        const QByteArray profiles = readBytes(folder_->path("Zarn_Prof.txt"));
-        display_->click(window, MainOk);
-        const qulonglong box = display_->waitForWindow(MessageTitle);
-        QVERIFY2(box, "the apply on another sheet said nothing");
-        QTest::qWait(300);
-        display_->key(QStringLiteral("Return"));
+        const QByteArray profiles = readBytes(path("Zarn_Prof.txt"));
+        QVERIFY2(messageAnsweredAfter([&] { display_->click(window, MainOk); }),
+                 "the apply on another sheet said nothing");
         QTRY_VERIFY(display_->windows(MessageTitle).isEmpty());
-        QVERIFY2(!zarn_->waitForFinished(300), "zarn ended after the refusal");
+        QVERIFY2(stillAnswers(), "zarn ended after the refusal");
         QCOMPARE(readBytes(host.drawingPath()), turned);
-        QCOMPARE(readBytes(folder_->path("Zarn_Prof.txt")), profiles);
+        QCOMPARE(readBytes(path("Zarn_Prof.txt")), profiles);
 
         QVERIFY(activateSheet(QStringLiteral("Лист1")));
         display_->click(window, MainOk);
@@ -517,9 +405,8 @@ private Q_SLOTS:
         const QJsonArray second = drawing.value("sheets").toArray().at(1).toObject().value("notes").toArray();
         QCOMPARE(second.size(), 1);
         QCOMPARE(second.at(0).toObject().value("text").toString(), QStringLiteral("на втором листе"));
-        QVERIFY(QString::fromUtf8(zarn_->readAllStandardError())
-                    .contains(QStringLiteral("Список прочитан с листа «Лист1», а сейчас открыт лист «Лист2». "
-                                             "Вернитесь на лист «Лист1» и нажмите «Внести изменения» снова.")));
+        QVERIFY(hasSaid(QStringLiteral("Список прочитан с листа «Лист1», а сейчас открыт лист «Лист2». "
+                                       "Вернитесь на лист «Лист1» и нажмите «Внести изменения» снова.")));
     }
 
     // A second part left beside the sample list by a write cut short: the
@@ -532,19 +419,13 @@ private Q_SLOTS:
                 {"name", "Zarn2"}, {"text", QStringLiteral("прежняя вторая часть")}, {"x", 0.05}, {"y", 0.1}});
         }));
         QVERIFY(window_);  // also when the start failed before the window was looked for
-        const qulonglong box = display_->waitForWindow(MessageTitle);
-        QVERIFY2(box, "the leftover part was not named");
-        QTest::qWait(300);
-        display_->key(QStringLiteral("Return"));
+        QVERIFY2(messageAnswered(startMark()), "the leftover part was not named");
         QTRY_VERIFY(display_->windows(MessageTitle).isEmpty());
-        QVERIFY(QString::fromUtf8(zarn_->readAllStandardError())
-                    .contains(QStringLiteral("На листе «Лист1» осталась заметка «Zarn2» — вероятно, от прерванной "
-                                             "записи. Она будет заменена при внесении изменений.")));
+        QVERIFY(hasSaid(QStringLiteral("На листе «Лист1» осталась заметка «Zarn2» — вероятно, от прерванной "
+                                       "записи. Она будет заменена при внесении изменений.")));
 
         display_->click(window_, splitMark(0));
-        display_->click(window_, rowText(2));
-        display_->key(QStringLiteral("End"));
-        display_->type(QStringLiteral(" X5"));
+        typeAtEndOfRow(2, QStringLiteral(" X5"));
         display_->click(window_, MainOk);
         QVERIFY2(endedByItself(), "zarn was still running after the apply");
         QCOMPARE(zarn_->exitCode(), 0);
@@ -560,7 +441,7 @@ private Q_SLOTS:
         display_->click(window, MainOk);
         QVERIFY2(endedByItself(), "zarn was still running after the second apply");
         QCOMPARE(notesByName(host_->readDrawing()), split);
-        QVERIFY(!QString::fromUtf8(zarn_->readAllStandardError()).contains(QStringLiteral("осталась")));
+        QVERIFY(!said().contains(QStringLiteral("осталась")));
     }
 
     // The host gone before the apply: one Russian message, the typed rows
@@ -571,26 +452,21 @@ private Q_SLOTS:
         QVERIFY(window_);  // also when the start failed before the window was looked for
         const qulonglong window = window_;
 
-        display_->click(window, rowText(2));
-        display_->key(QStringLiteral("End"));
-        display_->type(QStringLiteral(" X4"));
+        typeAtEndOfRow(2, QStringLiteral(" X4"));
         host_->kill();
-        display_->click(window, MainOk);
-        const qulonglong box = display_->waitForWindow(MessageTitle);
-        QVERIFY2(box, "the lost host was not told");
-        QTest::qWait(300);
+        QVERIFY2(windowAfter([&] { display_->click(window, MainOk); }, MessageTitle), "the lost host was not told");
         display_->key(QStringLiteral("Return"));
         QVERIFY2(endedByItself(), "zarn was still running after the message");
         QCOMPARE(zarn_->exitCode(), 1);
 
-        const ProfileStore profiles = ProfileStore::load(folder_->path("Zarn_Prof.txt"));
+        const ProfileStore profiles = ProfileStore::load(path("Zarn_Prof.txt"));
         const QString kept = profiles.name(profiles.count());
         QVERIFY2(kept.startsWith(QStringLiteral("Несохранённый список ")), qPrintable(kept));
         QCOMPARE(profiles.rows(profiles.count()),
                  (QStringList {QStringLiteral("* Размеры для справок."),
                                QStringLiteral("Неуказанные предельные отклонения размеров: H14, h14, ±IT14/2."),
                                QStringLiteral("Острые кромки притупить R0,3...0,5. X4")}));
-        const QString said = QString::fromUtf8(zarn_->readAllStandardError());
+        const QString said = this->said();
         QVERIFY2(said.contains(QStringLiteral("Zarn: Связь с SOLIDWORKS потеряна: вызов «GetCurrentSheet» не выполнен. "
                                               "Строки сохранены в профиль «%1».\n")
                                    .arg(kept)),
@@ -628,10 +504,9 @@ private Q_SLOTS:
         QVERIFY2(host.ready(), qPrintable(host.failure()));
         startZarn();
 
-        const qulonglong box = display_->waitForWindow(MessageTitle);
+        const qulonglong box = windowSince(startMark(), MessageTitle);
         QVERIFY2(box, "no message box appeared");
         QVERIFY(display_->windows(MainWindowTitle).isEmpty());
-        QTest::qWait(300);
         // With no window of Zarn shown, the box stands in the middle of the screen.
         const QPoint middle = display_->geometry(box).center();
         // (Qt places it before it settles its own size, so a little off.)
@@ -643,7 +518,7 @@ private Q_SLOTS:
         QVERIFY2(endedByItself(), "zarn was still running after the message");
         QCOMPARE(zarn_->exitCode(), 0);
         QVERIFY(display_->windows(MainWindowTitle).isEmpty());
-        QVERIFY(QString::fromUtf8(zarn_->readAllStandardError()).contains(QStringLiteral("Откройте чертеж")));
+        QVERIFY(hasSaid(QStringLiteral("Откройте чертеж")));
     }
 
     // The settings dialog is a window of its own: the user may finish typing
@@ -656,13 +531,11 @@ private Q_SLOTS:
         const qulonglong window = window_;
         const QByteArray drawing = readBytes(host.drawingPath());
 
-        display_->click(window, MainPref);
-        const qulonglong dialog = display_->waitForWindow(SettingsTitle);
+        const qulonglong dialog = windowAfter([&] { display_->click(window, MainPref); }, SettingsTitle);
         QVERIFY2(dialog, "the settings dialog did not open");
-        QTest::qWait(300);
         display_->click(window, MainCancel);
         QTRY_VERIFY(display_->windows(MainWindowTitle).isEmpty());
-        QVERIFY2(!zarn_->waitForFinished(500), "zarn ended with the settings dialog open");
+        QVERIFY2(stillAnswers(dialog, PrefX), "zarn ended with the settings dialog open");
         QVERIFY(!display_->windows(SettingsTitle).isEmpty());
 
         display_->click(dialog, PrefX);
@@ -672,7 +545,7 @@ private Q_SLOTS:
 
         QVERIFY2(endedByItself(), "zarn was still running after the dialog's OK");
         QCOMPARE(zarn_->exitCode(), 0);
-        QVERIFY(readBytes(folder_->path("Zarn.ini")).startsWith("3\r\n0\r\n15\r\n"));
+        QVERIFY(readBytes(path("Zarn.ini")).startsWith("3\r\n0\r\n15\r\n"));
         QCOMPARE(readBytes(host.drawingPath()), drawing);
     }
 };

@@ -3,7 +3,7 @@
 // bus as the one without.
 
 #include "cadsim_process.h"
-#include "x_display.h"
+#include "zarn_process_test.h"
 #include "host/dbus_cad_host.h"
 #include "cadsim/drawing_file.h"
 #include "cadsim/lettering.h"
@@ -109,11 +109,18 @@ int darkPixels(const QImage &image, const QRect &area)
 
 }  // namespace
 
-class TestCadsimProgram : public QObject
+class TestCadsimProgram : public QObject, public ZarnProcessTest
 {
     Q_OBJECT
 
 private Q_SLOTS:
+    // A case with a display has it to itself, as the window places it checks need.
+    void cleanup()
+    {
+        endAll();
+        display_.reset();
+    }
+
     void renderSample_data()
     {
         QTest::addColumn<QStringList>("widthOption");
@@ -378,15 +385,11 @@ private Q_SLOTS:
     {
         QFETCH(QStringList, options);
         QFETCH(QPoint, topLeft);
-        const XDisplay display;
-        QVERIFY2(display.ready(), qPrintable(display.failure()));
-        QTemporaryDir dir;
-        const QString drawing = dir.filePath(QStringLiteral("drawing.json"));
+        startDisplay();
+        const XDisplay &display = *display_;
+        install();
+        const QString drawing = path(QStringLiteral("drawing.json"));
         QVERIFY(QFile::copy(Sample, drawing));
-        for (const char *name : {"Zarn.ini", "Zarn.txt", "TX.txt", "Zarn_Prof.txt"})
-            QVERIFY(QFile::copy(QStringLiteral(ZARN_SOURCE_DATA "/") + QLatin1String(name),
-                                dir.filePath(QLatin1String(name))));
-        QVERIFY(QFile::copy(QStringLiteral(ZARN_PATH), dir.filePath(QStringLiteral("zarn"))));
 
         QProcess cadsim;
         cadsim.setProcessEnvironment(display.environment());
@@ -394,10 +397,8 @@ private Q_SLOTS:
         cadsim.start(QStringLiteral(CADSIM_PATH), options + QStringList {drawing});
         const qulonglong sheetWindow = display.waitForWindow(QStringLiteral("^cadsim"));
         QVERIFY2(sheetWindow, "cadsim showed no window");
-        QProcess zarn;
-        zarn.setProcessEnvironment(display.environment());
-        zarn.start(dir.filePath(QStringLiteral("zarn")), {});
-        const qulonglong zarnWindow = display.waitForWindow(QStringLiteral("SP0\\.0"));
+        startZarn();
+        const qulonglong zarnWindow = mainWindow();
         QVERIFY2(zarnWindow, "zarn showed no window");
 
         const QRect sheet = display.geometry(sheetWindow);
@@ -414,11 +415,8 @@ private Q_SLOTS:
         // The display is 1280 × 1024: the view fits it.
         QVERIFY(sheet.right() < 1280 && sheet.bottom() < 1024 && sheet.width() >= 320);
 
-        // Отмена, at the top of Zarn's window.
-        QTest::qWait(300);
-        display.click(zarnWindow, QPoint(424, 28));
-        QVERIFY2(zarn.waitForFinished(10000) && zarn.exitStatus() == QProcess::NormalExit,
-                 "zarn did not end by itself");
+        display.click(zarnWindow, ZarnScreen::MainCancel);
+        QVERIFY2(endedByItself(), "zarn did not end by itself");
         cadsim.terminate();
         QVERIFY(cadsim.waitForFinished(10000));
         QCOMPARE(cadsim.exitCode(), 0);

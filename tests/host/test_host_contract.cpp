@@ -2,6 +2,7 @@
 // and against cadsim over the session bus: what Zarn's unit tests learn from
 // the one holds for the program it really talks to.
 
+#include "bus_call_watch.h"
 #include "cadsim_process.h"
 #include "host/dbus_cad_host.h"
 #include "cadsim/inprocess_host.h"
@@ -17,7 +18,6 @@
 
 #include <csignal>
 #include <limits>
-#include <chrono>
 #include <functional>
 #include <thread>
 
@@ -526,9 +526,14 @@ private Q_SLOTS:
         QFETCH(bool, changing);
         OPEN_BACKEND(host, Backend::Cadsim, "contract_drawing.json");
         const pid_t pid = pid_t(host.sim()->processId());
+        BusCallWatch call(changing ? QStringLiteral("EditSheet") : QStringLiteral("DocumentKind"));
+        QVERIFY2(call.ready(), "no dbus-monitor on the bus");
         QVERIFY(stopHost(pid));
-        std::thread killer([pid] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        // Killed once the call waits in the stopped host's queue (the
+        // deadline only against a hang: the call then times out, and the
+        // message says so).
+        std::thread killer([pid, &call] {
+            call.waitForCall(2 * DBusCadHost::CallTimeoutMs);
             ::kill(pid, SIGKILL);
         });
         QElapsedTimer waited;

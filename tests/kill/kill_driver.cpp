@@ -27,6 +27,7 @@
 #include "store/text_codec.h"
 #include "store/text_file.h"
 #include "core/zarn_error.h"
+#include "window_controls.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -187,12 +188,6 @@ int variantInFile(const QString &dir)
     return p > 0 && store.rows(p) == QStringList {rowText(0)} ? 0 : 1;
 }
 
-void typeText(QWidget *widget, const QString &text)
-{
-    for (QChar ch : text)
-        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(ch), Qt::NoModifier);
-}
-
 int profilesWriter(const QString &dir)
 {
     MessageBox::setRecording(true);
@@ -209,10 +204,10 @@ int profilesWriter(const QString &dir)
         FrmMain window([&drawing] { return InProcessHost::fromJson(drawing); }, dir, QLocale::c());
         if (!window.Load())
             return 2;
-        typeText(window.findChild<QComboBox *>(QStringLiteral("CboZarn(0)"))->lineEdit(), rowText(next));
+        typeKeys(window.findChild<QComboBox *>(QStringLiteral("CboZarn(0)"))->lineEdit(), rowText(next));
         QLineEdit *name = window.findChild<QComboBox *>(QStringLiteral("CboProfile"))->lineEdit();
         name->selectAll();
-        typeText(name, ChangedProfile);
+        typeKeys(name, ChangedProfile);
         QTest::mouseClick(window.findChild<QPushButton *>(QStringLiteral("CmdAddProfile")), Qt::LeftButton);
         // The drawing is in memory: the apply's time is the profiles save.
         say(QStringLiteral("begin %1").arg(apply));

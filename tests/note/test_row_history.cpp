@@ -1,26 +1,10 @@
 #include "note/marker_list.h"
 #include "note/row_history.h"
+#include "row_state_lines.h"
 
 #include <QTest>
 
 namespace {
-
-// A state as one line a row, "text|marker|n|*" (n: numbered, *: split mark),
-// then "auto" and "head" when set: what a failure prints.
-QStringList describe(const RowState &state)
-{
-    QStringList out;
-    for (const Row &r : state.table.rows())
-        out << QStringLiteral("%1|%2|%3%4")
-                   .arg(r.text)
-                   .arg(r.marker)
-                   .arg(r.numbered ? "1" : "0", r.splitMark ? "|*" : "");
-    if (state.table.autoNumbering())
-        out << QStringLiteral("auto");
-    if (state.heading)
-        out << QStringLiteral("head");
-    return out;
-}
 
 // The rows "A", "B", "C" with the split mark on the last row, as a reading leaves them.
 RowState threeRows()
@@ -146,15 +130,15 @@ private Q_SLOTS:
         for (int k = steps - 1; k >= 0; --k) {
             const auto restored = history.undo();
             QVERIFY(restored);
-            QCOMPARE(describe(restored->state), describe(seen.at(k)));
-            QCOMPARE(describe(history.present()), describe(seen.at(k)));
+            QCOMPARE(rowStateLines(restored->state), rowStateLines(seen.at(k)));
+            QCOMPARE(rowStateLines(history.present()), rowStateLines(seen.at(k)));
         }
         QVERIFY(!history.canUndo());
         QVERIFY(!history.undo());
         for (int k = 1; k <= steps; ++k) {
             const auto restored = history.redo();
             QVERIFY(restored);
-            QCOMPARE(describe(restored->state), describe(seen.at(k)));
+            QCOMPARE(rowStateLines(restored->state), rowStateLines(seen.at(k)));
         }
         QVERIFY(!history.redo());
         QCOMPARE(history.undoCount(), steps);
@@ -183,7 +167,7 @@ private Q_SLOTS:
         apply(history, state, change, typingRow);
         QVERIFY(!history.canRedo());
         QCOMPARE(history.undoCount(), 2);
-        QCOMPARE(describe(history.undo()->state), QStringList({"Aa|-1|0", "B|-1|0", "C|-1|0|*"}));
+        QCOMPARE(rowStateLines(history.undo()->state), QStringList({"Aa|-1|0", "B|-1|0", "C|-1|0|*"}));
     }
 
     // Typing right after an undo is a new step, not more of the step undone.
@@ -218,7 +202,7 @@ private Q_SLOTS:
         QVERIFY(!history.canUndo());
         QVERIFY(!history.canRedo());
         QVERIFY(!history.undo());
-        QCOMPARE(describe(history.present()), describe(read));
+        QCOMPARE(rowStateLines(history.present()), rowStateLines(read));
         // Typing in the same row as before the reading is a step of the new history.
         history.recordTyping(read, 0, 0);
         QVERIFY(!history.canUndo());

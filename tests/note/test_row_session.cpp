@@ -1,29 +1,12 @@
 #include "note/row_session.h"
 #include "session_commands.h"
+#include "row_state_lines.h"
 
 #include <QTest>
 
 namespace {
 
 const QChar PlusMinus(0x00B1);
-
-// The rows as one line a row, "text|marker|n|*" (n: numbered, *: split mark;
-// the marker as its position in the list: 0 none, 1 a continuation, 2 "1.", 3 "2."),
-// then "auto" and "head" when set: what a failure prints.
-QStringList describe(const RowState &state)
-{
-    QStringList out;
-    for (const Row &r : state.table.rows())
-        out << QStringLiteral("%1|%2|%3%4")
-                   .arg(r.text)
-                   .arg(r.marker)
-                   .arg(r.numbered ? "1" : "0", r.splitMark ? "|*" : "");
-    if (state.table.autoNumbering())
-        out << QStringLiteral("auto");
-    if (state.heading)
-        out << QStringLiteral("head");
-    return out;
-}
 
 // "A", "B", "C" as a reading gives them, the split mark on the last row.
 void readThreeRows(RowSession &session)
@@ -110,22 +93,22 @@ private Q_SLOTS:
         QFETCH(int, steps);
         RowSession session;
         readThreeRows(session);
-        const QStringList read = describe(session.state());
+        const QStringList read = rowStateLines(session.state());
         for (const QString &command : commands)
             run(session, command);
-        QCOMPARE(describe(session.state()).join("; "), rows.join("; "));
+        QCOMPARE(rowStateLines(session.state()).join("; "), rows.join("; "));
         QCOMPARE(session.undoCount(), steps);
         QCOMPARE(session.changed(), steps > 0);
 
         for (int k = 0; k < steps; ++k)
             session.undo();
         QVERIFY(!session.canUndo());
-        QCOMPARE(describe(session.state()), read);
+        QCOMPARE(rowStateLines(session.state()), read);
         QVERIFY(!session.changed());
         for (int k = 0; k < steps; ++k)
             session.redo();
         QVERIFY(!session.canRedo());
-        QCOMPARE(describe(session.state()).join("; "), rows.join("; "));
+        QCOMPARE(rowStateLines(session.state()).join("; "), rows.join("; "));
     }
 
     // The undo puts the caret back where the change was made, the redo where
@@ -214,12 +197,12 @@ private Q_SLOTS:
         session.setCurrentRow(2);
         session.empty();
         session.applyProfile({1, 2}, {QStringLiteral("П1"), QStringLiteral("П2")});
-        QCOMPARE(describe(session.state()).join("; "), QStringList({"П1|2|1", "П2|3|1|*", "auto"}).join("; "));
+        QCOMPARE(rowStateLines(session.state()).join("; "), QStringList({"П1|2|1", "П2|3|1|*", "auto"}).join("; "));
         QVERIFY(!session.changed());
         QCOMPARE(session.currentRow(), 1);
         QCOMPARE(session.undoCount(), 2);
         session.undo();
-        QCOMPARE(describe(session.state()).join("; "), QStringList({"A|-1|0", "Bx|-1|0", "C|-1|0|*"}).join("; "));
+        QCOMPARE(rowStateLines(session.state()).join("; "), QStringList({"A|-1|0", "Bx|-1|0", "C|-1|0|*"}).join("; "));
         QVERIFY(session.changed());
         session.redo();
         QVERIFY(!session.changed());
@@ -234,7 +217,7 @@ private Q_SLOTS:
         run(session, QStringLiteral("auto 1"));
         session.empty();
         session.read({Row {QStringLiteral("Новая")}}, false, false);
-        QCOMPARE(describe(session.state()).join("; "), QStringList({"Новая|0|0", "auto", "head"}).join("; "));
+        QCOMPARE(rowStateLines(session.state()).join("; "), QStringList({"Новая|0|0", "auto", "head"}).join("; "));
         QVERIFY(!session.canUndo());
         QVERIFY(!session.changed());
         QCOMPARE(session.currentRow(), 0);

@@ -22,8 +22,6 @@ namespace {
 
 constexpr qint64 DiskBytes = 1 << 20;
 
-QString mountFailure;
-
 QByteArray readBytes(const QString &path)
 {
     QFile file(path);
@@ -77,10 +75,11 @@ class TestFullDiskFiles : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        if (!mountFailure.isEmpty()) {
+        if (!SmallDisk::mountFailure.isEmpty()) {
             if (SmallDisk::asRoot())
-                QFAIL(qPrintable(QStringLiteral("no mount namespace of the test's own as root: ") + mountFailure));
-            QSKIP(qPrintable(QStringLiteral("a full file system needs root: ") + mountFailure));
+                QFAIL(qPrintable(QStringLiteral("no mount namespace of the test's own as root: ")
+                                 + SmallDisk::mountFailure));
+            QSKIP(qPrintable(QStringLiteral("a full file system needs root: ") + SmallDisk::mountFailure));
         }
     }
 
@@ -193,13 +192,6 @@ private Q_SLOTS:
     }
 };
 
-int main(int argc, char **argv)
-{
-    mountFailure = SmallDisk::enterPrivateMounts();
-    QCoreApplication app(argc, argv);
-    TestFullDiskFiles test;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&test, argc, argv);
-}
+SMALL_DISK_TEST_MAIN(TestFullDiskFiles)
 
 #include "test_full_disk_files.moc"

@@ -212,16 +212,7 @@ void TestPhraseLibrary::refusals()
 // Whatever stands where the file should be is told for what it is.
 void TestPhraseLibrary::whatStandsInTheFilesPlace_data()
 {
-    QTest::addColumn<QString>("kind");
-    QTest::addColumn<QString>("reason");
-    QTest::newRow("nothing") << "nothing"
-                             << "Не найден файл базы фраз";
-    QTest::newRow("a folder") << "folder"
-                              << "это папка, а не файл";
-    QTest::newRow("a link to nothing") << "dangling"
-                                       << "это ссылка, которая никуда не ведёт или ведёт по кругу";
-    QTest::newRow("a link to itself") << "loop"
-                                      << "это ссылка, которая никуда не ведёт или ведёт по кругу";
+    addStandInRows(QStringLiteral("Не найден файл базы фраз"));
 }
 
 void TestPhraseLibrary::whatStandsInTheFilesPlace()
@@ -231,12 +222,7 @@ void TestPhraseLibrary::whatStandsInTheFilesPlace()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("TX.txt"));
-    if (kind == QLatin1String("folder"))
-        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("TX.txt")));
-    else if (kind == QLatin1String("dangling"))
-        QVERIFY(QFile::link(dir.filePath(QStringLiteral("gone.txt")), path));
-    else if (kind == QLatin1String("loop"))
-        QVERIFY(QFile::link(path, path));
+    QVERIFY(placeStandIn(kind, path));
     const QString message = errorOf(path);
     QVERIFY2(message.contains(QDir::toNativeSeparators(path)), qPrintable(message));
     QVERIFY2(message.contains(reason), qPrintable(message));

@@ -172,16 +172,7 @@ void TestProfileStore::loadRefusals()
 // Whatever stands where the file should be is told for what it is.
 void TestProfileStore::whatStandsInTheFilesPlace_data()
 {
-    QTest::addColumn<QString>("kind");
-    QTest::addColumn<QString>("reason");
-    QTest::newRow("nothing") << "nothing"
-                             << "Не найден файл профилей";
-    QTest::newRow("a folder") << "folder"
-                              << "это папка, а не файл";
-    QTest::newRow("a link to nothing") << "dangling"
-                                       << "это ссылка, которая никуда не ведёт или ведёт по кругу";
-    QTest::newRow("a link to itself") << "loop"
-                                      << "это ссылка, которая никуда не ведёт или ведёт по кругу";
+    addStandInRows(QStringLiteral("Не найден файл профилей"));
 }
 
 void TestProfileStore::whatStandsInTheFilesPlace()
@@ -191,12 +182,7 @@ void TestProfileStore::whatStandsInTheFilesPlace()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString path = dir.filePath(ProfileStore::fileName());
-    if (kind == QLatin1String("folder"))
-        QVERIFY(QDir(dir.path()).mkdir(ProfileStore::fileName()));
-    else if (kind == QLatin1String("dangling"))
-        QVERIFY(QFile::link(dir.filePath(QStringLiteral("gone.txt")), path));
-    else if (kind == QLatin1String("loop"))
-        QVERIFY(QFile::link(path, path));
+    QVERIFY(placeStandIn(kind, path));
     try {
         ProfileStore::load(path);
         QFAIL("the profiles were read");

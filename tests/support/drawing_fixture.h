@@ -43,3 +43,13 @@ inline QByteArray drawingJson(const Notes &notes, const Properties &properties =
                                {"selection", QJsonArray {}}};
     return QJsonDocument(drawing).toJson();
 }
+
+// The first note of the drawing's first sheet, as the drawing file holds it.
+inline QJsonObject firstNote(const QJsonObject &drawing)
+{
+    return drawing.value("sheets").toArray().at(0).toObject().value("notes").toArray().at(0).toObject();
+}
+inline QString firstNoteText(const QJsonObject &drawing)
+{
+    return firstNote(drawing).value("text").toString();
+}

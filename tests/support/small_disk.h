@@ -6,15 +6,19 @@
 // nothing outside ever sees it.
 //
 // The namespace can only be entered before the process has a second thread,
-// so main() calls SmallDisk::enterPrivateMounts() before QCoreApplication.
+// so main() calls SmallDisk::enterPrivateMounts() before QCoreApplication:
+// SMALL_DISK_TEST_MAIN does, and keeps why it could not in
+// SmallDisk::mountFailure.
 // Mounting needs root (CAP_SYS_ADMIN): elsewhere the tests are skipped, but as
 // root (CI) a namespace that cannot be made fails them.
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QStorageInfo>
 #include <QString>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <cerrno>
 #include <cstring>
@@ -37,6 +41,9 @@ public:
     }
 
     static bool asRoot() { return geteuid() == 0; }
+
+    // Why the test program has no mounts of its own; empty when it has.
+    static inline QString mountFailure;
 
     explicit SmallDisk(qint64 bytes)
     {
@@ -115,3 +122,14 @@ private:
     QString failure_;
     bool mounted_ = false;
 };
+
+// The main() of a test program whose cases make disks of their own.
+#define SMALL_DISK_TEST_MAIN(TestObject)                                                                               \
+    int main(int argc, char **argv)                                                                                    \
+    {                                                                                                                  \
+        SmallDisk::mountFailure = SmallDisk::enterPrivateMounts();                                                     \
+        QCoreApplication app(argc, argv);                                                                              \
+        TestObject test;                                                                                               \
+        QTEST_SET_MAIN_SOURCE_PATH                                                                                     \
+        return QTest::qExec(&test, argc, argv);                                                                        \
+    }

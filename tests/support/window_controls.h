@@ -1,19 +1,38 @@
 #pragma once
 
+#include "borrowed_host.h"
+#include "cadsim/inprocess_host.h"
+#include "drawing_fixture.h"
+#include "store/text_file.h"
+#include "ui/main_window.h"
+#include "ui/mark_underline.h"
+
+#include <QAction>
 #include <QApplication>
 #include <QByteArray>
 #include <QCheckBox>
+#include <QColor>
 #include <QComboBox>
+#include <QContextMenuEvent>
+#include <QHelpEvent>
 #include <QLineEdit>
+#include <QList>
+#include <QLocale>
+#include <QMenu>
+#include <QPair>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QString>
+#include <QTemporaryDir>
 #include <QStringList>
 #include <QTest>
+#include <QTimer>
+#include <QToolTip>
 #include <QWidget>
 #include <QtGlobal>
 
 #include <algorithm>
+#include <memory>
 
 // The seven buttons that follow the row rule, in the design's order.
 inline const QStringList RowButtonNames = {"CmdUp", "CmdDown", "CmdAdd", "CmdDel", "CmdDiam", "CmdDeg", "CmdPM"};
@@ -30,6 +49,17 @@ inline void typeKeys(QWidget *widget, const QString &typed)
 {
     for (QChar ch : typed)
         QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+}
+
+// Whatever the program has posted to itself so far has been handled: a zero
+// timer started now runs after it. The event a test waits for where the point
+// is that something did not happen.
+inline bool eventLoopTurned()
+{
+    QObject context;  // the timer goes with it, should the wait give up
+    bool turned = false;
+    QTimer::singleShot(0, &context, [&turned] { turned = true; });
+    return QTest::qWaitFor([&turned] { return turned; });
 }
 
 // A window's control by its design name; a row control's name carries its
@@ -128,5 +158,179 @@ protected:
         for (int i = 0; i < rowCount(); ++i)
             texts << rowText(i);
         return texts;
+    }
+};
+
+// One entry of a menu as a test reads it: separators as "--", disabled
+// entries in brackets.
+inline QString menuEntry(const QAction *action)
+{
+    if (action->isSeparator())
+        return QStringLiteral("--");
+    return action->isEnabled() ? action->text() : QStringLiteral("[%1]").arg(action->text());
+}
+
+// The fixture of the window tests: a folder of the test's own for the files
+// beside the program (dir_), the drawing's in-process host (host_), kept by
+// the test to look at and to fail its calls, and the main window that
+// borrows it (window_); the rows reached as a person reaches them. A test
+// class derives from QObject and from this.
+class WindowOnDrawing : public WindowControls
+{
+protected:
+    QTemporaryDir dir_;
+    std::unique_ptr<InProcessHost> host_;
+    std::unique_ptr<FrmMain> window_;
+
+    QWidget *windowUnderTest() const override { return window_.get(); }
+
+    // A file beside the program.
+    QString filePath(const QString &name) const { return dir_.filePath(name); }
+    // Written as Zarn's own files are: Windows-1251, each line ended by CR LF.
+    void writeFile(const QString &name, const QStringList &lines) const
+    {
+        TextFile::writeLines1251(filePath(name), lines);
+    }
+    // Written byte for byte.
+    void writeBytes(const QString &name, const QByteArray &bytes) const
+    {
+        QFile file(filePath(name));
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
+            qFatal("cannot write %s", qPrintable(name));
+    }
+
+    // Files beside the program by name, each written byte for byte.
+    void writeFiles(const QList<QPair<QString, QByteArray>> &files) const
+    {
+        for (const auto &[name, bytes] : files)
+            writeBytes(name, bytes);
+    }
+
+    // A window, not loaded yet, on the drawing: the host made anew from it
+    // (host_) and lent to the window at each attach.
+    std::unique_ptr<FrmMain> makeWindow(const QByteArray &drawing = EmptyDrawing, const QLocale &locale = QLocale::c())
+    {
+        return makeWindowOn(InProcessHost::fromJson(drawing), locale);
+    }
+    // The same with a host of the test's making (one on a drawing file, say).
+    std::unique_ptr<FrmMain> makeWindowOn(std::unique_ptr<InProcessHost> host, const QLocale &locale = QLocale::c())
+    {
+        host_ = std::move(host);
+        InProcessHost *lent = host_.get();
+        return makeWindow([lent] { return std::make_unique<BorrowedHost>(lent); }, locale);
+    }
+    // A window, not loaded yet, on whatever host the attach reaches (cadsim on the bus, say).
+    std::unique_ptr<FrmMain> makeWindow(cad::Attach attach, const QLocale &locale = QLocale::c()) const
+    {
+        return std::make_unique<FrmMain>(std::move(attach), dir_.path(), locale);
+    }
+
+    // The window made on the drawing, loaded, shown and active (window_).
+    void startWindow(const QByteArray &drawing = EmptyDrawing, const QLocale &locale = QLocale::c())
+    {
+        closeWindow();
+        window_ = makeWindow(drawing, locale);
+        showLoaded();
+    }
+    void startWindow(cad::Attach attach, const QLocale &locale = QLocale::c())
+    {
+        closeWindow();
+        window_ = makeWindow(std::move(attach), locale);
+        showLoaded();
+    }
+    // The same on a one-sheet drawing whose one note "Zarn" holds the text.
+    void startWindowOnNote(const QString &noteText) { startWindow(drawingJson({{"Zarn", noteText}})); }
+    // The window made elsewhere (makeWindow), loaded, shown and active.
+    void showLoaded()
+    {
+        QVERIFY(window_->Load());
+        window_->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+    }
+
+    // The window gone; the host stays for the test to look at.
+    void closeWindow() { window_.reset(); }
+
+    // A row's line edit.
+    QLineEdit *edit(int row) const { return text(row)->lineEdit(); }
+
+    // Typed where a click into the row's text leaves the caret.
+    void typeAtClick(int row, const QString &typed) const
+    {
+        clickText(row);
+        typeKeys(edit(row), typed);
+    }
+    // Typed at the end of the row's text, as a person types.
+    void typeAtEnd(int row, const QString &typed) const
+    {
+        clickText(row);
+        QTest::keyClick(edit(row), Qt::Key_End);
+        typeKeys(edit(row), typed);
+    }
+
+    // Rows added with CmdAdd below the last one until there are this many.
+    void addRowsUpTo(int count) const
+    {
+        while (rowCount() < count) {
+            clickText(rowCount() - 1);
+            click("CmdAdd");
+        }
+    }
+
+    // The row's marks drawn now (its underline's), of the colour given.
+    MarkUnderline *underline(int row) const { return edit(row)->findChild<MarkUnderline *>(); }
+    QVector<TextSpan> markSpans(int row, const QColor &colour) const
+    {
+        QVector<TextSpan> spans;
+        for (const TextMark &mark : underline(row)->marks()) {
+            if (mark.colour == colour)
+                spans << mark.span;
+        }
+        return spans;
+    }
+
+    // The middle of the word as the row's line shows it, in the line edit's pixels.
+    QPoint middleOf(int row, const QString &word) const
+    {
+        const int start = int(rowText(row).indexOf(word));
+        const QVector<UnderlineSpan> spans = underlineSpans(*edit(row), {TextSpan {start, int(word.size())}});
+        return QPoint((spans.at(0).left + spans.at(0).right) / 2, edit(row)->height() / 2);
+    }
+
+    // The tooltip the mouse resting at a point of the row's text shows; empty for none.
+    QString tipAt(int row, QPoint at) const
+    {
+        QHelpEvent tip(QEvent::ToolTip, at, edit(row)->mapToGlobal(at));
+        QApplication::sendEvent(edit(row), &tip);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    }
+
+    // Right click at a point of a row's text; the menu's entries (menuEntry),
+    // and the one named `choose` chosen as a click on it would (none: the
+    // menu is closed).
+    QStringList contextMenu(int row, QPoint at, const QString &choose = QString()) const
+    {
+        QStringList entries;
+        QTimer poll;
+        poll.setInterval(10);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            if (!menu)
+                return;
+            poll.stop();
+            QAction *chosen = nullptr;
+            for (QAction *action : menu->actions()) {
+                entries << menuEntry(action);
+                if (!choose.isEmpty() && action->text() == choose && action->isEnabled())
+                    chosen = action;
+            }
+            menu->close();
+            if (chosen)
+                chosen->trigger();
+        });
+        poll.start();
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, edit(row)->mapToGlobal(at));
+        QApplication::sendEvent(edit(row), &event);
+        return entries;
     }
 };

@@ -121,19 +121,9 @@ public:
                  QString::number(at.x()), QString::number(at.y()), QStringLiteral("click"), QString::number(button)});
     }
 
-    // The window that holds the keyboard focus; 0 for none.
-    qulonglong focusedWindow() const { return xdotool({QStringLiteral("getwindowfocus")}).trimmed().toULongLong(); }
-
     // The keyboard focus given to the window, as a click on its title does
     // under a window manager.
     void focus(qulonglong window) const { xdotool({QStringLiteral("windowfocus"), QString::number(window)}); }
-
-    // The window's top left corner put at a point of the screen, as a person drags it.
-    void move(qulonglong window, QPoint to) const
-    {
-        xdotool(
-            {QStringLiteral("windowmove"), QString::number(window), QString::number(to.x()), QString::number(to.y())});
-    }
 
     // Keys by their X names ("End", "Return"), to the window with the keyboard focus.
     void key(const QString &keys) const
@@ -145,6 +135,39 @@ public:
     void type(const QString &text) const
     {
         xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), text});
+    }
+
+    // The window moved so that its top left corner stands at the point of the screen.
+    void moveWindow(qulonglong window, QPoint to) const
+    {
+        xdotool(
+            {QStringLiteral("windowmove"), QString::number(window), QString::number(to.x()), QString::number(to.y())});
+    }
+
+    // The window brought to the front with the keyboard focus, as a click on
+    // it does under a window manager (the display has none).
+    void raiseAndFocus(qulonglong window) const
+    {
+        xdotool({QStringLiteral("windowraise"), QString::number(window)});
+        xdotool({QStringLiteral("windowfocus"), QString::number(window)});
+    }
+
+    // The window that holds the keyboard focus; 0 for none.
+    qulonglong focusedWindow() const { return xdotool({QStringLiteral("getwindowfocus")}).trimmed().toULongLong(); }
+
+    // The window a person sees at the point of the screen: the topmost there.
+    // The mouse is moved there to ask.
+    qulonglong windowAt(QPoint at) const
+    {
+        const QStringList lines
+            = xdotool({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()),
+                       QStringLiteral("getmouselocation"), QStringLiteral("--shell")})
+                  .split(QLatin1Char('\n'));
+        for (const QString &line : lines) {
+            if (line.startsWith(QLatin1String("WINDOW=")))
+                return line.mid(7).toULongLong();
+        }
+        return 0;
     }
 
 private:

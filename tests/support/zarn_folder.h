@@ -11,11 +11,17 @@
 class ZarnFolder
 {
 public:
-    ZarnFolder()
+    ZarnFolder() { ok_ = dir_.isValid() && installInto(dir_.path()); }
+
+    // zarn and its default files copied into the folder given; false when one could not be.
+    static bool installInto(const QString &folder)
     {
-        ok_ = dir_.isValid() && QFile::copy(QStringLiteral(ZARN_PATH), path("zarn"));
+        bool ok = QFile::copy(QStringLiteral(ZARN_PATH), folder + QStringLiteral("/zarn"));
         for (const char *name : {"Zarn.ini", "Zarn.txt", "TX.txt", "Zarn_Prof.txt"})
-            ok_ = ok_ && QFile::copy(QStringLiteral(ZARN_SOURCE_DATA "/") + QLatin1String(name), path(name));
+            ok = ok
+                && QFile::copy(QStringLiteral(ZARN_SOURCE_DATA "/") + QLatin1String(name),
+                               folder + QLatin1Char('/') + QLatin1String(name));
+        return ok;
     }
     bool ok() const { return ok_; }
     QString path(const char *name) const { return dir_.filePath(QLatin1String(name)); }

@@ -56,51 +56,17 @@ protected:
 
 }  // namespace
 
-class TestMainWindow : public QObject, protected WindowControls
+class TestMainWindow : public QObject, protected WindowOnDrawing
 {
     Q_OBJECT
 
-    QTemporaryDir dir_;
-    std::unique_ptr<FrmMain> window_;
-
-    void writeIni(const QByteArray &bytes)
-    {
-        QFile file(dir_.filePath("Zarn.ini"));
-        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(bytes);
-    }
-
-    std::unique_ptr<FrmMain> makeWindow(const QByteArray &drawing)
-    {
-        return std::make_unique<FrmMain>([drawing] { return InProcessHost::fromJson(drawing); }, dir_.path(),
-                                         QLocale::c());
-    }
-
-    // A started window on an empty drawing, active, with the small library.
-    void start(const QByteArray &ini = DefaultIni)
-    {
-        writeIni(ini);
-        window_ = makeWindow(EmptyDrawing);
-        QVERIFY(window_->Load());
-        window_->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(window_.get()));
-    }
-
-    QWidget *windowUnderTest() const override { return window_.get(); }
     QScrollBar *scrollBar() const { return find<QScrollBar>("VScroll1"); }
-
-    // QTest::keyClicks knows Latin letters only; the rows are typed in Russian.
-    void type(int row, const QString &typed)
-    {
-        clickText(row);
-        typeKeys(text(row)->lineEdit(), typed);
-    }
 
     // Types the text and leaves the recorded insertion point at position: the
     // caret is moved there (which records nothing) and a typed character is taken back.
     void typeWithPosition(int row, const QString &typed, int position)
     {
-        type(row, typed);
+        typeAtClick(row, typed);
         QLineEdit *edit = text(row)->lineEdit();
         QTest::keyClick(edit, Qt::Key_Home);
         for (int i = 0; i < position; ++i)
@@ -109,27 +75,17 @@ class TestMainWindow : public QObject, protected WindowControls
         QTest::keyClick(edit, Qt::Key_Backspace);
     }
 
-    void addRowsUpTo(int count)
-    {
-        while (rowCount() < count) {
-            clickText(rowCount() - 1);
-            click("CmdAdd");
-        }
-    }
-
 private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY(dir_.isValid());
         MessageBox::setRecording(true);
-        const QList<QPair<QString, QByteArray>> files
-            = {{"Zarn.txt", RequirementsLibrary}, {"TX.txt", CharacteristicsLibrary}, {"Zarn_Prof.txt", QByteArray()}};
-        for (const auto &[name, bytes] : files) {
-            QFile file(dir_.filePath(name));
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write(bytes);
-        }
+        writeFiles(
+            {{"Zarn.txt", RequirementsLibrary}, {"TX.txt", CharacteristicsLibrary}, {"Zarn_Prof.txt", QByteArray()}});
     }
+
+    // Every case starts with the usual settings; some take them away.
+    void init() { writeBytes("Zarn.ini", DefaultIni); }
 
     void cleanup()
     {
@@ -139,11 +95,9 @@ private Q_SLOTS:
 
     void noHostStopsTheStart()
     {
-        writeIni(DefaultIni);
-        FrmMain window([]() -> std::unique_ptr<cad::Application> { throw ZarnError("Нет SOLIDWORKS"); }, dir_.path(),
-                       QLocale::c());
-        QVERIFY_THROWS_EXCEPTION(ZarnError, window.Load());
-        QVERIFY(!window.isVisible());
+        window_ = makeWindow([]() -> std::unique_ptr<cad::Application> { throw ZarnError("Нет SOLIDWORKS"); });
+        QVERIFY_THROWS_EXCEPTION(ZarnError, window_->Load());
+        QVERIFY(!window_->isVisible());
     }
 
     void refusesAnythingButADrawing_data()
@@ -179,7 +133,6 @@ private Q_SLOTS:
     // the apply; the start stops with a message naming the file, which stays.
     void unreadableProfilesStopTheStart()
     {
-        writeIni(DefaultIni);
         const QString path = dir_.filePath("Zarn_Prof.txt");
         const QByteArray profiles = QStringLiteral("Сталь 45\r\nHRC 40\r\n").toUtf8();
         QFile file(path);
@@ -213,7 +166,8 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, numberPoint);
         QFETCH(QString, suffix);
-        start("0\r\n0\r\n15\r\n6\r\n" + numberPoint + "\r\n0\r\n");
+        writeBytes("Zarn.ini", "0\r\n0\r\n15\r\n6\r\n" + numberPoint + "\r\n0\r\n");
+        startWindow();
         QStringList expected = {"", "->"};
         for (int k = 1; k <= 100; ++k)
             expected << QString::number(k) + suffix;
@@ -229,7 +183,7 @@ private Q_SLOTS:
 
     void startShowsOneEmptyNumberedRow()
     {
-        start();
+        startWindow();
         QVERIFY(window_->isVisible());
         QCOMPARE(rowCount(), 1);
         QCOMPARE(find<QTimer>("TimerProf")->interval(), 100);
@@ -254,7 +208,7 @@ private Q_SLOTS:
 
     void modeSelection()
     {
-        start();
+        startWindow();
         auto *align = find<QCheckBox>("ChkAlign");
         auto *category = find<QComboBox>("CboZarnType");
         QVERIFY(find<QRadioButton>("OptZarn")->isChecked());
@@ -262,7 +216,7 @@ private Q_SLOTS:
         QVERIFY(align->isEnabled());
         QVERIFY(align->isChecked());
 
-        type(0, "потеряется");
+        typeAtClick(0, "потеряется");
         // Asked first; "Нет" keeps the rows and the mode.
         click("OptTX");
         QCOMPARE(MessageBox::takeRecorded(), QStringList {UnsavedQuestion});
@@ -291,7 +245,7 @@ private Q_SLOTS:
 
     void cancelClosesTheWindow()
     {
-        start();
+        startWindow();
         click("CmdCancel");
         QVERIFY(!window_->isVisible());
     }
@@ -344,7 +298,7 @@ private Q_SLOTS:
         QFETCH(QString, container);
         QFETCH(QString, caption);
         QFETCH(QRect, geometry);
-        start();
+        startWindow();
         QWidget *control = find(name);
         QVERIFY(control);
         QCOMPARE(control->parentWidget()->objectName(), container);
@@ -363,7 +317,7 @@ private Q_SLOTS:
 
     void window()
     {
-        start();
+        startWindow();
         QCOMPARE(window_->windowTitle(), "Технические требования 2014 SP0.0");
         QVERIFY(!window_->windowIcon().isNull());
         // Fixed size: the client area of the design, one row.
@@ -397,7 +351,7 @@ private Q_SLOTS:
 
     void buttonPicturesDiffer()
     {
-        start();
+        startWindow();
         QSet<QByteArray> seen;
         for (const QString &name : RowButtonNames) {
             const QImage picture = find<QPushButton>(name)->icon().pixmap(16, 16).toImage();
@@ -408,7 +362,7 @@ private Q_SLOTS:
 
     void tabOrder()
     {
-        start();
+        startWindow();
         const QStringList expected
             = {"CmdOk",    "CmdCancel",   "CmdAdd",   "CmdDel",  "CmdUp",         "CmdSet",        "CmdDown",
                "ChkAlign", "CboZarnType", "ChkAutoN", "CmdEdit", "CmdDiam",       "CmdDeg",        "CmdPM",
@@ -445,7 +399,7 @@ private Q_SLOTS:
         QFETCH(int, rows);
         QFETCH(int, row);
         QFETCH(QStringList, enabled);
-        start();
+        startWindow();
         addRowsUpTo(rows);
         QCOMPARE(rowCount(), rows);
         click("ChkHead");
@@ -456,7 +410,7 @@ private Q_SLOTS:
 
     void buttonsDisabledAfterReading()
     {
-        start();
+        startWindow();
         addRowsUpTo(3);
         clickText(1);
         QCOMPARE(enabledRowButtons(), RowButtonNames);
@@ -485,7 +439,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, name);
         QFETCH(bool, disables);
-        start();
+        startWindow();
         addRowsUpTo(3);
         clickText(1);
         QCOMPARE(enabledRowButtons(), RowButtonNames);
@@ -496,7 +450,7 @@ private Q_SLOTS:
 
     void tabbingIntoTheMarkerListDisables()
     {
-        start();
+        startWindow();
         addRowsUpTo(3);
         click("ChkAutoN");  // manual numbering: the marker lists take the focus
         QVERIFY(marker(1)->isEnabled());
@@ -509,7 +463,7 @@ private Q_SLOTS:
 
     void clickingPrefLeavesTheButtons()
     {
-        start();
+        startWindow();
         addRowsUpTo(3);
         clickText(2);
         const QStringList before = enabledRowButtons();
@@ -525,7 +479,7 @@ private Q_SLOTS:
     // The dialog has no icon of its own: it shows the program's, as the main window does.
     void settingsDialogShowsTheProgramIcon()
     {
-        start();
+        startWindow();
         click("CmdPref");
         QWidget *dialog = nullptr;
         for (QWidget *top : QApplication::topLevelWidgets()) {
@@ -541,7 +495,7 @@ private Q_SLOTS:
 
     void scrollingLeavesTheButtons()
     {
-        start();
+        startWindow();
         addRowsUpTo(11);
         clickText(1);
         const QStringList before = enabledRowButtons();
@@ -555,7 +509,7 @@ private Q_SLOTS:
 
     void growsToTenRowsThenScrolls()
     {
-        start();
+        startWindow();
         const QSize oneRow = window_->size();
         addRowsUpTo(10);
         QCOMPARE(window_->size(), QSize(oneRow.width(), oneRow.height() + twipsToPixels(9 * 555)));
@@ -601,7 +555,7 @@ private Q_SLOTS:
 
     void rowsMoveWhenTheThumbIsLetGo()
     {
-        start();
+        startWindow();
         addRowsUpTo(12);
         scrollBar()->setValue(0);
         scrollBar()->setSliderDown(true);
@@ -619,7 +573,7 @@ private Q_SLOTS:
     // scroll bar, then the arrow keys.
     void theScrollBarTakesTheKeyboard()
     {
-        start();
+        startWindow();
         addRowsUpTo(12);
         scrollBar()->setValue(0);
         find("CboProfile")->setFocus();
@@ -635,7 +589,7 @@ private Q_SLOTS:
 
     void shrinksBackToOneRow()
     {
-        start();
+        startWindow();
         const QSize oneRow = window_->size();
         addRowsUpTo(4);
         QCOMPARE(window_->height(), oneRow.height() + twipsToPixels(3 * 555));
@@ -667,11 +621,11 @@ private Q_SLOTS:
         QFETCH(int, row);
         QFETCH(QStringList, texts);
         QFETCH(int, focus);
-        start();
+        startWindow();
         addRowsUpTo(3);
-        type(0, "A");
-        type(1, "B");
-        type(2, "C");
+        typeAtClick(0, "A");
+        typeAtClick(1, "B");
+        typeAtClick(2, "C");
         clickText(row);
         click(command);
         QCOMPARE(rowTexts(), texts);
@@ -688,7 +642,7 @@ private Q_SLOTS:
 
     void markerPickAndSplitMark()
     {
-        start();
+        startWindow();
         addRowsUpTo(2);
         click("ChkAutoN");
         QVERIFY(!find<QCheckBox>("ChkAutoN")->isChecked());
@@ -713,7 +667,7 @@ private Q_SLOTS:
 
     void onlyAUserClickRenumbers()
     {
-        start();
+        startWindow();
         addRowsUpTo(3);
         QCOMPARE(marker(1)->currentText(), "2 ");
         check(1)->setChecked(false);
@@ -729,7 +683,7 @@ private Q_SLOTS:
 
     void autoNumberingSwitch()
     {
-        start();
+        startWindow();
         addRowsUpTo(3);
         click("ChkAutoN");
         for (int row = 0; row < 3; ++row) {
@@ -767,7 +721,7 @@ private Q_SLOTS:
         QFETCH(QString, button);
         QFETCH(QString, result);
         QFETCH(int, caret);
-        start();
+        startWindow();
         addRowsUpTo(2);
         typeWithPosition(1, typed, position);
         QCOMPARE(text(1)->lineEdit()->text(), typed);
@@ -782,9 +736,9 @@ private Q_SLOTS:
     // A row is one line of the note: a paste brings its line breaks as blanks.
     void pastedLineBreaksBecomeBlanks()
     {
-        start();
+        startWindow();
         addRowsUpTo(2);
-        type(0, "A");
+        typeAtClick(0, "A");
         QGuiApplication::clipboard()->setText(QStringLiteral("x\r\ny"));
         QTest::keyClick(text(0)->lineEdit(), Qt::Key_V, Qt::ControlModifier);
         QCOMPARE(rowText(0), "Ax y");
@@ -802,7 +756,7 @@ private Q_SLOTS:
 
     void twoSignsInARowStandWhereTheCaretWas()
     {
-        start();
+        startWindow();
         typeWithPosition(0, "abcdef", 2);
         click("CmdDiam");
         click("CmdPM");
@@ -812,10 +766,10 @@ private Q_SLOTS:
 
     void positionFromALongerRowAppends()
     {
-        start();
+        startWindow();
         addRowsUpTo(2);
-        type(1, "ab");
-        type(0, "abcdefgh");
+        typeAtClick(1, "ab");
+        typeAtClick(0, "abcdefgh");
         clickText(1);
         click("CmdDeg");
         QCOMPARE(text(1)->lineEdit()->text(), QString("ab\u00B0"));
@@ -825,8 +779,8 @@ private Q_SLOTS:
 
     void pickDoesNotMoveTheInsertionPoint()
     {
-        start();
-        type(0, "ab");
+        startWindow();
+        typeAtClick(0, "ab");
         // The second phrase of the list, opened with F4.
         pickWithKeys(text(0), 2);
         QCOMPARE(text(0)->lineEdit()->text(), "Размеры для справок");
@@ -836,9 +790,9 @@ private Q_SLOTS:
 
     void categoryChangeKeepsEveryText()
     {
-        start();
+        startWindow();
         addRowsUpTo(3);
-        type(0, "набрано вручную");
+        typeAtClick(0, "набрано вручную");
         clickText(1);
         pickWithKeys(text(1), 2);
         const QStringList before = {"набрано вручную", "Размеры для справок", ""};

@@ -35,7 +35,7 @@ QByteArray readBytes(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-bool writeBytes(const QString &path, const QByteArray &bytes)
+bool saveBytes(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
@@ -61,37 +61,30 @@ QByteArray settingsWithPeriod(bool numberPoint)
 // The whole road: cadsim serves a drawing file on the bus, the window reads the
 // note through it, the user's clicks change the rows, and the apply command's
 // result is read back from the drawing file cadsim wrote.
-class TestNoteE2E : public QObject, protected WindowControls
+class TestNoteE2E : public QObject, protected WindowOnDrawing
 {
     Q_OBJECT
 
-    QTemporaryDir appDir_;
     QTemporaryDir fixtures_;
     std::unique_ptr<CadsimProcess> cadsim_;
-    std::unique_ptr<FrmMain> window_;
     int fixtureCount_ = 0;
 
     // cadsim on a copy of the drawing, and the window started against it.
     void startOn(const QByteArray &drawing, bool numberPoint = false)
     {
-        QVERIFY(writeBytes(appDir_.filePath("Zarn.ini"), settingsWithPeriod(numberPoint)));
+        QVERIFY(saveBytes(dir_.filePath("Zarn.ini"), settingsWithPeriod(numberPoint)));
         // One host on the bus at a time: a second cadsim would find the name taken.
-        window_.reset();
+        closeWindow();
         cadsim_.reset();
         const QString fixture = fixtures_.filePath(QStringLiteral("drawing%1.json").arg(++fixtureCount_));
-        QVERIFY(writeBytes(fixture, drawing));
+        QVERIFY(saveBytes(fixture, drawing));
         cadsim_ = std::make_unique<CadsimProcess>(fixture);
         QVERIFY2(cadsim_->ready(), qPrintable(cadsim_->failure()));
-        window_ = std::make_unique<FrmMain>(&DBusCadHost::attach, appDir_.path(),
-                                            QLocale(QLocale::Russian, QLocale::Russia));
-        QVERIFY(window_->Load());
-        window_->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+        startWindow(&DBusCadHost::attach, QLocale(QLocale::Russian, QLocale::Russia));
     }
 
     void startOnSample() { startOn(sourceData("sample_drawing.json")); }
 
-    QWidget *windowUnderTest() const override { return window_.get(); }
     QCheckBox *option(const char *name) const { return find<QCheckBox>(QLatin1String(name)); }
 
     // "marker|text|numbered|split" per row as the controls show them, " / " between rows.
@@ -112,18 +105,18 @@ class TestNoteE2E : public QObject, protected WindowControls
 private Q_SLOTS:
     void initTestCase()
     {
-        QVERIFY(appDir_.isValid());
+        QVERIFY(dir_.isValid());
         QVERIFY(fixtures_.isValid());
         MessageBox::setRecording(true);
         for (const char *name : {"Zarn.txt", "TX.txt", "Zarn_Prof.txt"})
-            QVERIFY(writeBytes(appDir_.filePath(QLatin1String(name)), sourceData(name)));
+            QVERIFY(saveBytes(dir_.filePath(QLatin1String(name)), sourceData(name)));
     }
 
     void cleanup()
     {
         window_.reset();
         cadsim_.reset();
-        QVERIFY(writeBytes(appDir_.filePath("Zarn_Prof.txt"), sourceData("Zarn_Prof.txt")));
+        QVERIFY(saveBytes(dir_.filePath("Zarn_Prof.txt"), sourceData("Zarn_Prof.txt")));
         QCOMPARE(MessageBox::takeRecorded(), QStringList());
     }
 
@@ -290,7 +283,7 @@ private Q_SLOTS:
 
         // A line above the first profile is dropped by the store: only a rewrite removes it.
         const QByteArray profiles = sourceData("Zarn_Prof.txt");
-        QVERIFY(writeBytes(appDir_.filePath("Zarn_Prof.txt"), "строка до профилей\r\n" + profiles));
+        QVERIFY(saveBytes(dir_.filePath("Zarn_Prof.txt"), "строка до профилей\r\n" + profiles));
         startOnSample();
         if (QTest::currentTestFailed())
             return;
@@ -323,11 +316,10 @@ private Q_SLOTS:
             QVERIFY2(qAbs(found["y"].toDouble() - places.at(i).y()) < 1e-6,
                      qPrintable(QString::number(found["y"].toDouble())));
         }
-        QCOMPARE(readBytes(appDir_.filePath("Zarn_Prof.txt")), profiles);
+        QCOMPARE(readBytes(dir_.filePath("Zarn_Prof.txt")), profiles);
 
         // The next start reads back what was written, split mark included.
-        window_ = std::make_unique<FrmMain>(&DBusCadHost::attach, appDir_.path(),
-                                            QLocale(QLocale::Russian, QLocale::Russia));
+        window_ = makeWindow(&DBusCadHost::attach, QLocale(QLocale::Russian, QLocale::Russia));
         QVERIFY(window_->Load());
         QCOMPARE(shownRows(), rows);
     }
@@ -357,7 +349,7 @@ private Q_SLOTS:
         click("CmdEdit");
         const QStringList afterCharacteristics = MessageBox::takeRecorded();
 
-        QCOMPARE(opened, QStringList({appDir_.filePath("Zarn.txt"), appDir_.filePath("TX.txt")}));
+        QCOMPARE(opened, QStringList({dir_.filePath("Zarn.txt"), dir_.filePath("TX.txt")}));
         QVERIFY(window_->isVisible());
         if (opens) {
             QCOMPARE(afterRequirements, QStringList());

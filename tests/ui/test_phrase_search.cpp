@@ -30,44 +30,9 @@ const QString CharacteristicsLibrary = QStringLiteral("$$$Параметры\r\n
 
 }  // namespace
 
-class TestPhraseSearch : public QObject, protected WindowControls
+class TestPhraseSearch : public QObject, protected WindowOnDrawing
 {
     Q_OBJECT
-
-    QTemporaryDir dir_;
-    std::unique_ptr<FrmMain> window_;
-
-    QWidget *windowUnderTest() const override { return window_.get(); }
-
-    void writeFile(const QString &name, const QByteArray &bytes)
-    {
-        QFile file(dir_.filePath(name));
-        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(bytes);
-    }
-
-    void start()
-    {
-        window_ = std::make_unique<FrmMain>([] { return InProcessHost::fromJson(EmptyDrawing); }, dir_.path(),
-                                            QLocale::c());
-        QVERIFY(window_->Load());
-        window_->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(window_.get()));
-    }
-
-    void type(int row, const QString &typed)
-    {
-        clickText(row);
-        typeKeys(text(row)->lineEdit(), typed);
-    }
-
-    void addRowsUpTo(int count)
-    {
-        while (rowCount() < count) {
-            clickText(rowCount() - 1);
-            click("CmdAdd");
-        }
-    }
 
     QWidget *popup() const { return find("FrmFind"); }
     // The search window is made at its first opening.
@@ -117,12 +82,7 @@ class TestPhraseSearch : public QObject, protected WindowControls
         for (int i = 0; i < rowCount(); ++i)
             rows << marker(i)->currentText() + '|' + rowText(i) + '|' + (check(i)->isChecked() ? "1" : "0") + '|'
                     + (split(i)->isChecked() ? "*" : "");
-        QStringList enabled;
-        for (const QString &name : RowButtonNames) {
-            if (find(name)->isEnabled())
-                enabled << name;
-        }
-        return rows.join(" / ") + " # focus " + QString::number(focusedRow()) + " # " + enabled.join(' ');
+        return rows.join(" / ") + " # focus " + QString::number(focusedRow()) + " # " + enabledRowButtons().join(' ');
     }
 
 private Q_SLOTS:
@@ -130,14 +90,14 @@ private Q_SLOTS:
     {
         QVERIFY(dir_.isValid());
         MessageBox::setRecording(true);
-        writeFile("Zarn.ini", Ini);
-        writeFile("Zarn_Prof.txt", QByteArray());
+        writeBytes("Zarn.ini", Ini);
+        writeBytes("Zarn_Prof.txt", QByteArray());
     }
 
     void init()
     {
-        writeFile("Zarn.txt", RequirementsLibrary.toUtf8());
-        writeFile("TX.txt", CharacteristicsLibrary.toUtf8());
+        writeBytes("Zarn.txt", RequirementsLibrary.toUtf8());
+        writeBytes("TX.txt", CharacteristicsLibrary.toUtf8());
     }
 
     void cleanup()
@@ -180,7 +140,7 @@ private Q_SLOTS:
 
         QStringList states;
         for (const bool fromSearch : {false, true}) {
-            start();
+            startWindow();
             addRowsUpTo(rows);
             if (!autoNumbering)
                 click("ChkAutoN");
@@ -188,9 +148,9 @@ private Q_SLOTS:
             categories->setFocus();
             categories->setCurrentIndex(category);
             for (int i = 0; i < rows; ++i)
-                type(i, QStringLiteral("строка %1").arg(i));
+                typeAtClick(i, QStringLiteral("строка %1").arg(i));
             // The insertion point is left inside the row's text, before the pick.
-            type(row, "ab");
+            typeAtClick(row, "ab");
             QTest::keyClick(text(row)->lineEdit(), Qt::Key_Left);
             QTest::keyClick(text(row)->lineEdit(), Qt::Key_X);
 
@@ -213,9 +173,9 @@ private Q_SLOTS:
 
     void escapeLeavesTheRowAsItWas()
     {
-        start();
+        startWindow();
         addRowsUpTo(2);
-        type(1, "abcdef");
+        typeAtClick(1, "abcdef");
         QLineEdit *edit = text(1)->lineEdit();
         // Recorded at the last change: position 5; the caret then goes to 2.
         QTest::keyClick(edit, Qt::Key_Backspace);
@@ -242,9 +202,9 @@ private Q_SLOTS:
     // Ctrl+Z gives back the row as it was typed, Ctrl+Y the phrase again.
     void aChoiceIsOneUndoStep()
     {
-        start();
+        startWindow();
         addRowsUpTo(2);
-        type(1, "abc");
+        typeAtClick(1, "abc");
         const QString typed = rowState();
         pickFromSearch(1, "Размеры для справок", "разм спр");
         const QString picked = rowState();
@@ -259,7 +219,7 @@ private Q_SLOTS:
 
     void keysAndDoubleClick()
     {
-        start();
+        startWindow();
         openSearch(0, QKeyCombination(Qt::CTRL, Qt::Key_F));
         QCOMPARE(find<QLabel>("LblFind")->text(), "Введите начала слов фразы, в любом порядке");
         QCOMPARE(matches()->count(), 0);
@@ -308,7 +268,7 @@ private Q_SLOTS:
     // The keys belong to a row's text: elsewhere they open nothing.
     void onlyFromARowsText()
     {
-        start();
+        startWindow();
         addRowsUpTo(2);
         check(0)->setFocus();
         QTest::keyClick(check(0), Qt::Key_F3);
@@ -316,7 +276,7 @@ private Q_SLOTS:
         auto *category = find<QComboBox>("CboZarnType");
         category->setFocus();
         QTest::keyClick(category, Qt::Key_F3);
-        QTest::qWait(50);
+        QVERIFY(eventLoopTurned());
         QVERIFY(!popupShown());
         QCOMPARE(rowTexts(), (QStringList {"", ""}));
     }
@@ -324,7 +284,7 @@ private Q_SLOTS:
     // The search covers the library of the mode being edited, as read last.
     void searchesTheModesLibraryAsRead()
     {
-        start();
+        startWindow();
         openSearch(0);
         typeKeys(query(), "масса");
         QCOMPARE(matches()->count(), 0);
@@ -338,7 +298,7 @@ private Q_SLOTS:
         QTest::keyClick(query(), Qt::Key_Escape);
 
         // Saved in the editor: the window, and its search, show it from the next reading on.
-        writeFile("Zarn.txt", (RequirementsLibrary + "$$$Новая\r\nМасса детали 2 кг\r\n").toUtf8());
+        writeBytes("Zarn.txt", (RequirementsLibrary + "$$$Новая\r\nМасса детали 2 кг\r\n").toUtf8());
         click("OptZarn");
         openSearch(0);
         typeKeys(query(), "масса");

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -19,12 +20,8 @@
 
 namespace {
 
-const QByteArray Drawing = R"({
-    "documentKind": 3, "currentSheet": "Лист1",
-    "sheets": [ { "name": "Лист1", "width": 0.42, "height": 0.297,
-                  "notes": [ { "name": "Zarn", "text": "a\rb\rc\rd\re\rf\rg\rh", "x": 0.2, "y": 0.1 } ],
-                  "objects": [] } ],
-    "selection": [] })";
+// Eight rows "a" to "h" in the note "Zarn".
+const QByteArray Drawing = drawingJson({{"Zarn", "a\rb\rc\rd\re\rf\rg\rh"}});
 
 const QStringList Profiles = {"$$$Три", "A", "", "C", "$$$Пустой", "$$$Два", "D", "E"};
 
@@ -32,14 +29,10 @@ const QStringList Profiles = {"$$$Три", "A", "", "C", "$$$Пустой", "$$$
 
 // The profile list: choosing fills the rows a moment later, numbered; storing
 // and deleting change the list and the store, never the file.
-class TestProfilesPanel : public QObject, protected WindowControls
+class TestProfilesPanel : public QObject, protected WindowOnDrawing
 {
     Q_OBJECT
 
-    QTemporaryDir dir_;
-    std::unique_ptr<FrmMain> window_;
-
-    QWidget *windowUnderTest() const override { return window_.get(); }
     QComboBox *profileList() const { return find<QComboBox>("CboProfile"); }
 
     // "marker|text" per row and "*" after the split mark, as the rows show them.
@@ -94,17 +87,14 @@ private Q_SLOTS:
     {
         QVERIFY(dir_.isValid());
         MessageBox::setRecording(true);
-        TextFile::writeLines1251(dir_.filePath("Zarn.ini"), {"0", "0", "15", "6", "1", "0"});
-        TextFile::writeLines1251(dir_.filePath("Zarn.txt"), {"$$$Первая", "Фраза", "$$$Вторая", "Другая"});
+        writeFile("Zarn.ini", {"0", "0", "15", "6", "1", "0"});
+        writeFile("Zarn.txt", {"$$$Первая", "Фраза", "$$$Вторая", "Другая"});
     }
 
     void init()
     {
-        TextFile::writeLines1251(dir_.filePath("Zarn_Prof.txt"), Profiles);
-        window_ = std::make_unique<FrmMain>([] { return InProcessHost::fromJson(Drawing); }, dir_.path(), QLocale::c());
-        QVERIFY(window_->Load());
-        window_->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+        writeFile("Zarn_Prof.txt", Profiles);
+        startWindow(Drawing);
         QCOMPARE(rowCount(), 8);
     }
 
@@ -231,6 +221,7 @@ private Q_SLOTS:
         QFETCH(QString, ending);
         QFETCH(int, profiles);
         const QString before = rows();
+        QSignalSpy applied(find<QTimer>("TimerProf"), &QTimer::timeout);
         typeName(typed);
         QCOMPARE(profileList()->currentText(), typed);
         if (ending == "tab")
@@ -239,7 +230,7 @@ private Q_SLOTS:
             QTest::keyClick(profileList()->lineEdit(), Qt::Key_Return);
         else
             QTest::mouseClick(find(ending), Qt::LeftButton);
-        QTest::qWait(250);
+        QVERIFY(eventLoopTurned());
         QVERIFY(!find<QTimer>("TimerProf")->isActive());
         QCOMPARE(rows(), before);
         QCOMPARE(profileList()->count(), profiles + 1);
@@ -247,6 +238,8 @@ private Q_SLOTS:
             QCOMPARE(profileList()->itemText(4), typed);
         choose(1);
         QTRY_COMPARE(rows(), QStringLiteral("1. |A / 2. | / 3. |C*"));
+        // The choice's apply alone: the typed name applied nothing meanwhile.
+        QCOMPARE(applied.count(), 1);
     }
 
     void aProfileAppliedUnderTheCaretLeavesNoButtonForAVanishedRow()
@@ -282,6 +275,7 @@ private Q_SLOTS:
         }
         const QString before = rows();
         const int chosen = list->currentIndex();
+        QSignalSpy applied(find<QTimer>("TimerProf"), &QTimer::timeout);
         list->setFocus();
         if (gesture.startsWith(QLatin1String("wheel"))) {
             QWidget *under = list;
@@ -298,15 +292,17 @@ private Q_SLOTS:
         }
         QCOMPARE(list->currentIndex(), chosen);
         QVERIFY(!find<QTimer>("TimerProf")->isActive());
-        QTest::qWait(150);
+        // Nothing the gesture posted starts the apply later either.
+        QVERIFY(eventLoopTurned());
+        QVERIFY(!find<QTimer>("TimerProf")->isActive());
+        QCOMPARE(applied.count(), 0);
         QCOMPARE(rows(), before);
     }
 
     void deletingAProfileNamedNoneDoesNothing()
     {
-        TextFile::writeLines1251(dir_.filePath("Zarn_Prof.txt"), {"$$$Три", "A", "$$$Нет", "B", "C"});
-        window_ = std::make_unique<FrmMain>([] { return InProcessHost::fromJson(Drawing); }, dir_.path(), QLocale::c());
-        QVERIFY(window_->Load());
+        writeFile("Zarn_Prof.txt", {"$$$Три", "A", "$$$Нет", "B", "C"});
+        startWindow(Drawing);
         choose(2);
         QTRY_COMPARE(rows(), QStringLiteral("1. |B / 2. |C*"));
         QTest::mouseClick(find("CmdDelProfile"), Qt::LeftButton);

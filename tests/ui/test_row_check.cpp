@@ -1,5 +1,4 @@
 #include "window_controls.h"
-#include "borrowed_host.h"
 #include "ui/main_window.h"
 #include "ui/message_box.h"
 #include "ui/row_check.h"
@@ -27,13 +26,6 @@ namespace {
 const QByteArray Library = QStringLiteral("$$$Размеры\r\nДлина\r\n").toUtf8();
 const QString UnitMessage = QStringLiteral("Между числом и обозначением единицы нужен пробел");
 
-QString entry(const QAction *action)
-{
-    if (action->isSeparator())
-        return QStringLiteral("--");
-    return action->isEnabled() ? action->text() : QStringLiteral("[%1]").arg(action->text());
-}
-
 bool isBlue(QRgb pixel)
 {
     return qBlue(pixel) > 150 && qRed(pixel) < 90 && qGreen(pixel) < 120;
@@ -41,88 +33,12 @@ bool isBlue(QRgb pixel)
 
 }  // namespace
 
-class TestRowCheck : public QObject, protected WindowControls
+class TestRowCheck : public QObject, protected WindowOnDrawing
 {
     Q_OBJECT
 
-    QTemporaryDir dir_;
-    std::unique_ptr<InProcessHost> host_;
-    std::unique_ptr<FrmMain> window_;
-
-    QWidget *windowUnderTest() const override { return window_.get(); }
-
-    void start()
-    {
-        host_ = InProcessHost::fromJson(EmptyDrawing);
-        window_ = std::make_unique<FrmMain>([this] { return std::make_unique<BorrowedHost>(host_.get()); }, dir_.path(),
-                                            QLocale::c());
-        QVERIFY(window_->Load());
-        window_->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(window_.get()));
-    }
-
-    QLineEdit *edit(int row) const { return text(row)->lineEdit(); }
-    MarkUnderline *underline(int row) const { return edit(row)->findChild<MarkUnderline *>(); }
-
     // The spans the drafting check has marked and the row's line draws now.
-    QVector<TextSpan> checkSpans(int row) const
-    {
-        QVector<TextSpan> spans;
-        for (const TextMark &mark : underline(row)->marks()) {
-            if (mark.colour == RowCheck::colour())
-                spans << mark.span;
-        }
-        return spans;
-    }
-
-    void type(int row, const QString &typed)
-    {
-        QTest::mouseClick(edit(row), Qt::LeftButton);
-        QTest::keyClick(edit(row), Qt::Key_End);
-        typeKeys(edit(row), typed);
-    }
-
-    QString tipAt(int row, QPoint at)
-    {
-        QHelpEvent tip(QEvent::ToolTip, at, edit(row)->mapToGlobal(at));
-        QApplication::sendEvent(edit(row), &tip);
-        return QToolTip::isVisible() ? QToolTip::text() : QString();
-    }
-
-    QPoint middleOf(int row, const QString &word) const
-    {
-        const int start = int(rowText(row).indexOf(word));
-        const QVector<UnderlineSpan> spans = underlineSpans(*edit(row), {TextSpan {start, int(word.size())}});
-        return QPoint((spans.at(0).left + spans.at(0).right) / 2, edit(row)->height() / 2);
-    }
-
-    // Right click at a point of a row's text; the menu's entries, and the one
-    // named `choose` chosen as a click on it would (none: the menu is closed).
-    QStringList contextMenu(int row, QPoint at, const QString &choose = QString())
-    {
-        QStringList entries;
-        QTimer poll;
-        poll.setInterval(10);
-        connect(&poll, &QTimer::timeout, this, [&] {
-            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-            if (!menu)
-                return;
-            poll.stop();
-            QAction *chosen = nullptr;
-            for (QAction *action : menu->actions()) {
-                entries << entry(action);
-                if (!choose.isEmpty() && action->text() == choose && action->isEnabled())
-                    chosen = action;
-            }
-            menu->close();
-            if (chosen)
-                chosen->trigger();
-        });
-        poll.start();
-        QContextMenuEvent event(QContextMenuEvent::Mouse, at, edit(row)->mapToGlobal(at));
-        QApplication::sendEvent(edit(row), &event);
-        return entries;
-    }
+    QVector<TextSpan> checkSpans(int row) const { return markSpans(row, RowCheck::colour()); }
 
     // Columns of the field's picture between `from` and `to` with blue in them.
     static int blueColumns(const QImage &image, int from, int to)
@@ -144,15 +60,10 @@ private Q_SLOTS:
     {
         QVERIFY(dir_.isValid());
         MessageBox::setRecording(true);
-        const QList<QPair<QString, QByteArray>> files = {{"Zarn.txt", Library},
-                                                         {"TX.txt", Library},
-                                                         {"Zarn_Prof.txt", QByteArray()},
-                                                         {"Zarn.ini", "0\r\n0\r\n15\r\n6\r\n0\r\n0\r\n"}};
-        for (const auto &[name, bytes] : files) {
-            QFile file(dir_.filePath(name));
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write(bytes);
-        }
+        writeFiles({{"Zarn.txt", Library},
+                    {"TX.txt", Library},
+                    {"Zarn_Prof.txt", QByteArray()},
+                    {"Zarn.ini", "0\r\n0\r\n15\r\n6\r\n0\r\n0\r\n"}});
     }
 
     void cleanup()
@@ -164,8 +75,8 @@ private Q_SLOTS:
 
     void aFindingIsUnderlinedInBlueAndTold()
     {
-        start();
-        type(0, QStringLiteral("Длина 20мм"));
+        startWindow();
+        typeAtEnd(0, QStringLiteral("Длина 20мм"));
         const QString text = rowText(0);
         const TextSpan unit {int(text.indexOf(QStringLiteral("мм"))), 2};
         QTRY_COMPARE(checkSpans(0), QVector<TextSpan>({unit}));
@@ -192,8 +103,8 @@ private Q_SLOTS:
 
     void anEmptyItemIsToldOverItsField()
     {
-        start();
-        type(0, QStringLiteral("Покрытие"));
+        startWindow();
+        typeAtEnd(0, QStringLiteral("Покрытие"));
         click(QStringLiteral("CmdAdd"));
         QTRY_COMPARE(rowCount(), 2);
         // An empty row: a mark to tell, nothing to draw.
@@ -201,15 +112,15 @@ private Q_SLOTS:
         QTRY_VERIFY2(tipAt(1, QPoint(4, edit(1)->height() / 2)).contains(QStringLiteral("Пустой пункт")),
                      qPrintable(tipAt(1, QPoint(4, edit(1)->height() / 2))));
         // Blanks only: the whole text is marked.
-        type(1, QStringLiteral("   "));
+        typeAtEnd(1, QStringLiteral("   "));
         QTRY_COMPARE(checkSpans(1), QVector<TextSpan>({TextSpan {0, 3}}));
         QVERIFY(checkSpans(0).isEmpty());
     }
 
     void theMenuFixesAsOneStep()
     {
-        start();
-        type(0, QStringLiteral("Длина 20мм."));
+        startWindow();
+        typeAtEnd(0, QStringLiteral("Длина 20мм."));
         QTRY_COMPARE(checkSpans(0).size(), 1);
         const QString fix = QStringLiteral("Исправить: «20 мм»");
         const QStringList entries = contextMenu(0, middleOf(0, QStringLiteral("мм")), fix);
@@ -230,8 +141,8 @@ private Q_SLOTS:
 
     void aSkippedFindingStaysHiddenForItsText()
     {
-        start();
-        type(0, QStringLiteral("Длина 20мм"));
+        startWindow();
+        typeAtEnd(0, QStringLiteral("Длина 20мм"));
         QTRY_COMPARE(checkSpans(0).size(), 1);
         contextMenu(0, middleOf(0, QStringLiteral("мм")), RowCheck::skipText());
         QTRY_VERIFY(checkSpans(0).isEmpty());
@@ -240,7 +151,7 @@ private Q_SLOTS:
         QVERIFY(!contextMenu(0, middleOf(0, QStringLiteral("мм"))).contains(RowCheck::skipText()));
 
         // Another text of the row is judged anew.
-        type(0, QStringLiteral(", ширина 5мм"));
+        typeAtEnd(0, QStringLiteral(", ширина 5мм"));
         QTRY_COMPARE(checkSpans(0).size(), 2);
     }
 };

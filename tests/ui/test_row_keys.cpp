@@ -1,4 +1,3 @@
-#include "borrowed_host.h"
 #include "drawing_fixture.h"
 #include "ui/main_window.h"
 #include "ui/message_box.h"
@@ -50,26 +49,11 @@ const QString LongRow = QStringLiteral("Начало длинной строки
 
 }  // namespace
 
-class TestRowKeys : public QObject, protected WindowControls
+class TestRowKeys : public QObject, protected WindowOnDrawing
 {
     Q_OBJECT
 
-    QTemporaryDir dir_;
-    std::unique_ptr<InProcessHost> host_;
-    std::unique_ptr<FrmMain> window_;
-
-    QWidget *windowUnderTest() const override { return window_.get(); }
     QScrollBar *scrollBar() const { return find<QScrollBar>("VScroll1"); }
-
-    void start(const QString &noteText)
-    {
-        host_ = InProcessHost::fromJson(drawingJson({{"Zarn", noteText}}));
-        window_ = std::make_unique<FrmMain>([this] { return std::make_unique<BorrowedHost>(host_.get()); }, dir_.path(),
-                                            QLocale::c());
-        QVERIFY(window_->Load());
-        window_->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(window_.get()));
-    }
 
     QWidget *focus() const { return QApplication::focusWidget(); }
     QString focusName() const { return focus() ? focus()->objectName() : QString(); }
@@ -99,11 +83,11 @@ private Q_SLOTS:
     {
         QVERIFY(dir_.isValid());
         MessageBox::setRecording(true);
-        TextFile::writeLines1251(dir_.filePath("Zarn.ini"), {"0", "0", "15", "6", "0", "0"});
+        writeFile("Zarn.ini", {"0", "0", "15", "6", "0", "0"});
         TextFile::writeLines1251(dir_.filePath("Zarn.txt"),
                                  {"$$$Общие", "Сталь 45", QStringLiteral("Отверстие ") + Currency + "10", LongRow});
-        TextFile::writeLines1251(dir_.filePath("TX.txt"), {"$$$Параметры", "Масса, кг"});
-        TextFile::writeLines1251(dir_.filePath("Zarn_Prof.txt"), {"$$$Профиль", "первая", "вторая"});
+        writeFile("TX.txt", {"$$$Параметры", "Масса, кг"});
+        writeFile("Zarn_Prof.txt", {"$$$Профиль", "первая", "вторая"});
     }
 
     void cleanup()
@@ -149,7 +133,7 @@ private Q_SLOTS:
         QFETCH(int, focused);
         QFETCH(int, focusedCaret);
         QFETCH(int, scroll);
-        start(note);
+        startWindowOnNote(note);
         const QStringList before = rowTexts();
         scrollBar()->setValue(first);
         QTest::mouseClick(text(row)->lineEdit(), Qt::LeftButton);
@@ -177,7 +161,7 @@ private Q_SLOTS:
     // phrase, whatever another row picked through the same controls.
     void theOpenListStepsFromTheRowsOwnPhrase()
     {
-        start(lines(3));
+        startWindowOnNote(lines(3));
         QTest::mouseClick(text(0)->lineEdit(), Qt::LeftButton);
         pickWithKeys(text(0), 1);
         QCOMPARE(rowText(0), QStringLiteral("Сталь 45"));
@@ -234,7 +218,7 @@ private Q_SLOTS:
         QFETCH(QString, from);
         QFETCH(bool, backward);
         QFETCH(QStringList, expected);
-        start(note);
+        startWindowOnNote(note);
         // The walk starts where the user put the focus: a row's control with
         // the row scrolled into sight, or a control of the window.
         const int open = int(from.indexOf('('));
@@ -258,7 +242,7 @@ private Q_SLOTS:
     // changes its text brings it back first, one that does not leaves the sight.
     void typingInARowOutOfSightBringsItBack()
     {
-        start(lines(15));
+        startWindowOnNote(lines(15));
         QCOMPARE(focusedRow(), 14);
         QCOMPARE(scrollBar()->value(), 5);
         QWidget *field = focus();
@@ -285,7 +269,7 @@ private Q_SLOTS:
     // rows are shown from the top; a name typed in the box is the box's to undo.
     void ctrlZInTheProfileBoxTakesTheProfileBack()
     {
-        start(lines(15));
+        startWindowOnNote(lines(15));
         const QStringList before = rowTexts();
         auto *profiles = find<QComboBox>("CboProfile");
         profiles->setFocus(Qt::MouseFocusReason);
@@ -309,7 +293,7 @@ private Q_SLOTS:
         QCOMPARE(rowTexts(), before);
 
         // A profile of fifteen rows leaves the table scrolled: the next starts from the top.
-        start(lines(15));
+        startWindowOnNote(lines(15));
         QCOMPARE(scrollBar()->value(), 5);
         find<QComboBox>("CboProfile")->setFocus(Qt::MouseFocusReason);
         find<QComboBox>("CboProfile")->setEditText("пятнадцать");
@@ -326,7 +310,7 @@ private Q_SLOTS:
     // what is typed or pasted as either goes back to the currency sign.
     void theDiameterIsShownAsTheDiameterSign()
     {
-        start(QStringLiteral("Отверстие <MOD-DIAM>5\rB"));
+        startWindowOnNote(QStringLiteral("Отверстие <MOD-DIAM>5\rB"));
         QCOMPARE(rowText(0), QStringLiteral("Отверстие ") + Diameter + "5");
 
         QTest::mouseClick(text(1)->lineEdit(), Qt::LeftButton);
@@ -364,7 +348,7 @@ private Q_SLOTS:
 
     void typedSignsReachTheDrawingAsTheDiameterCode()
     {
-        start(QStringLiteral("B"));
+        startWindowOnNote(QStringLiteral("B"));
         QTest::mouseClick(text(0)->lineEdit(), Qt::LeftButton);
         QTest::keyClick(text(0)->lineEdit(), Qt::Key_End);
         typeKeys(text(0)->lineEdit(), QString(Diameter));
@@ -380,7 +364,7 @@ private Q_SLOTS:
     // caret back where it stood in the row.
     void aLeftRowShowsItsBeginning()
     {
-        start(LongRow + "\r" + LongRow + "\rB");
+        startWindowOnNote(LongRow + "\r" + LongRow + "\rB");
         const QPoint leftEdge(4, text(1)->lineEdit()->height() / 2);
         // A row the program filled and nobody entered shows its beginning too.
         text(1)->lineEdit()->grab();
@@ -416,7 +400,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, row);
         QFETCH(QString, said);
-        start(row + "\rB");
+        startWindowOnNote(row + "\rB");
         QLineEdit *edit = text(0)->lineEdit();
         const QPoint at(edit->width() / 2, edit->height() / 2);
         QHelpEvent tip(QEvent::ToolTip, at, edit->mapToGlobal(at));
@@ -440,7 +424,7 @@ private Q_SLOTS:
     // it the text that fits says nothing of itself.
     void aMarkedSpanTellsItsMessage()
     {
-        start(QStringLiteral("тверость стали\rB"));
+        startWindowOnNote(QStringLiteral("тверость стали\rB"));
         QLineEdit *edit = text(0)->lineEdit();
         const auto tipAt = [edit](int x) {
             const QPoint at(x, edit->height() / 2);
@@ -460,7 +444,7 @@ private Q_SLOTS:
     // The row's context menu offers the phrase search with its key, and opens it.
     void theContextMenuOffersThePhraseSearch()
     {
-        start(lines(3));
+        startWindowOnNote(lines(3));
         QTest::mouseClick(text(1)->lineEdit(), Qt::LeftButton);
         QString offered;
         QTimer::singleShot(0, this, [&offered] {
@@ -491,7 +475,7 @@ private Q_SLOTS:
 
     void commandsTellWhatTheyDo()
     {
-        start(lines(1));
+        startWindowOnNote(lines(1));
         for (const char *name : {"CmdSet", "CmdEdit", "CboZarnType"})
             QVERIFY2(find(name)->toolTip().size() > 20, name);
     }
@@ -499,7 +483,7 @@ private Q_SLOTS:
     // A marker list opens twenty lines high, not as high as the screen.
     void aMarkerListOpensTwentyLinesHigh()
     {
-        start(lines(3));
+        startWindowOnNote(lines(3));
         QComboBox *list = marker(1);
         list->showPopup();
         QAbstractItemView *view = list->view();

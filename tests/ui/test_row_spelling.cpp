@@ -1,5 +1,4 @@
 #include "window_controls.h"
-#include "borrowed_host.h"
 #include "ui/list_commands.h"
 #include "ui/main_window.h"
 #include "ui/message_box.h"
@@ -33,15 +32,6 @@ namespace {
 
 // The library's words are its own: "Окс" and "прм" are in no dictionary.
 const QByteArray Library = QStringLiteral("$$$Покрытия\r\nПокрытие Хим.Окс.прм\r\nОкс.прм по ОСТ\r\n").toUtf8();
-
-// One entry of a menu as the test reads it: separators as "--", disabled
-// entries in brackets.
-QString entry(const QAction *action)
-{
-    if (action->isSeparator())
-        return QStringLiteral("--");
-    return action->isEnabled() ? action->text() : QStringLiteral("[%1]").arg(action->text());
-}
 
 bool isRed(QRgb pixel)
 {
@@ -95,39 +85,12 @@ private:
 
 }  // namespace
 
-class TestRowSpelling : public QObject, protected WindowControls
+class TestRowSpelling : public QObject, protected WindowOnDrawing
 {
     Q_OBJECT
 
-    QTemporaryDir dir_;
-    std::unique_ptr<InProcessHost> host_;
-    std::unique_ptr<FrmMain> window_;
-
-    QWidget *windowUnderTest() const override { return window_.get(); }
-
-    void start()
-    {
-        host_ = InProcessHost::fromJson(EmptyDrawing);
-        window_ = std::make_unique<FrmMain>([this] { return std::make_unique<BorrowedHost>(host_.get()); }, dir_.path(),
-                                            QLocale::c());
-        QVERIFY(window_->Load());
-        window_->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(window_.get()));
-    }
-
-    QLineEdit *edit(int row) const { return text(row)->lineEdit(); }
-    MarkUnderline *underline(int row) const { return edit(row)->findChild<MarkUnderline *>(); }
-
     // The spans the spelling has marked and the row's line draws now.
-    QVector<TextSpan> spellingSpans(int row) const
-    {
-        QVector<TextSpan> spans;
-        for (const TextMark &mark : underline(row)->marks()) {
-            if (mark.colour == RowSpelling::colour())
-                spans << mark.span;
-        }
-        return spans;
-    }
+    QVector<TextSpan> spellingSpans(int row) const { return markSpans(row, RowSpelling::colour()); }
 
     QStringList underlined(int row) const
     {
@@ -138,50 +101,7 @@ class TestRowSpelling : public QObject, protected WindowControls
         return words;
     }
 
-    // Typed at the end of the row's text, as a person types.
-    void type(int row, const QString &typed)
-    {
-        QTest::mouseClick(edit(row), Qt::LeftButton);
-        QTest::keyClick(edit(row), Qt::Key_End);
-        typeKeys(edit(row), typed);
-    }
-
     void leave() { find("CboZarnType")->setFocus(); }
-
-    // Right click at a point of a row's text; the menu's entries, and the one
-    // named `choose` chosen as a click on it would (none: the menu is closed).
-    QStringList contextMenu(int row, QPoint at, const QString &choose = QString())
-    {
-        QStringList entries;
-        QTimer poll;
-        poll.setInterval(10);
-        connect(&poll, &QTimer::timeout, this, [&] {
-            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-            if (!menu)
-                return;
-            poll.stop();
-            QAction *chosen = nullptr;
-            for (QAction *action : menu->actions()) {
-                entries << entry(action);
-                if (!choose.isEmpty() && action->text() == choose && action->isEnabled())
-                    chosen = action;
-            }
-            menu->close();
-            if (chosen)
-                chosen->trigger();
-        });
-        poll.start();
-        QContextMenuEvent event(QContextMenuEvent::Mouse, at, edit(row)->mapToGlobal(at));
-        QApplication::sendEvent(edit(row), &event);
-        return entries;
-    }
-
-    QPoint middleOf(int row, const QString &word) const
-    {
-        const int start = int(rowText(row).indexOf(word));
-        const QVector<UnderlineSpan> spans = underlineSpans(*edit(row), {TextSpan {start, int(word.size())}});
-        return QPoint((spans.at(0).left + spans.at(0).right) / 2, edit(row)->height() / 2);
-    }
 
     // The entries of the edit menu the line edit makes itself, without their
     // state, and the phrase search the window adds below them.
@@ -266,15 +186,10 @@ private Q_SLOTS:
     {
         QVERIFY(dir_.isValid());
         MessageBox::setRecording(true);
-        const QList<QPair<QString, QByteArray>> files = {{"Zarn.txt", Library},
-                                                         {"TX.txt", Library},
-                                                         {"Zarn_Prof.txt", QByteArray()},
-                                                         {"Zarn.ini", "0\r\n0\r\n15\r\n6\r\n0\r\n0\r\n"}};
-        for (const auto &[name, bytes] : files) {
-            QFile file(dir_.filePath(name));
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write(bytes);
-        }
+        writeFiles({{"Zarn.txt", Library},
+                    {"TX.txt", Library},
+                    {"Zarn_Prof.txt", QByteArray()},
+                    {"Zarn.ini", "0\r\n0\r\n15\r\n6\r\n0\r\n0\r\n"}});
     }
 
     void cleanup()
@@ -287,8 +202,8 @@ private Q_SLOTS:
 
     void unknownWordsAreUnderlinedUnderThemOnly()
     {
-        start();
-        type(0, QStringLiteral("¤20±0,1 тверость 45° и шерховатасть поверхности HRCэ М12х1,5"));
+        startWindow();
+        typeAtEnd(0, QStringLiteral("¤20±0,1 тверость 45° и шерховатасть поверхности HRCэ М12х1,5"));
         leave();
         QTRY_COMPARE(underlined(0), QStringList({"тверость", "шерховатасть"}));
         checkUnderlineOnScreen(0);
@@ -299,7 +214,7 @@ private Q_SLOTS:
         edit(0)->deselect();
 
         // A text longer than the field scrolls; the line goes with its word.
-        type(0, QStringLiteral(" и ещё много слов, пока строка не станет длиннее поля, и снова тверость"));
+        typeAtEnd(0, QStringLiteral(" и ещё много слов, пока строка не станет длиннее поля, и снова тверость"));
         leave();
         edit(0)->setFocus();
         QTest::keyClick(edit(0), Qt::Key_End);
@@ -314,20 +229,22 @@ private Q_SLOTS:
 
     void theWordBeingTypedWaitsUntilItIsFinished()
     {
-        start();
+        startWindow();
         QTRY_VERIFY(underline(0));
-        type(0, QStringLiteral("шерховатасть"));
-        // Waiting gives the dictionary time to come; the word is still being typed.
-        QTest::qWait(500);
+        typeAtEnd(0, QStringLiteral("шерховатасть"));
+        // The dictionary taken in now (the menu's question waits for it and
+        // judges no row's marks); the word is still being typed.
+        QVERIFY(window_->findChild<RowSpelling *>()->menuActions(edit(0), -1).isEmpty());
+        QVERIFY(eventLoopTurned());
         QCOMPARE(underlined(0), QStringList());
-        type(0, QStringLiteral(" "));
+        typeAtEnd(0, QStringLiteral(" "));
         QTRY_COMPARE(underlined(0), QStringList({"шерховатасть"}));
     }
 
     void aSuggestionReplacesTheWordAsTypingWould()
     {
-        start();
-        type(0, QStringLiteral("Тверость 40...45 HRC"));
+        startWindow();
+        typeAtEnd(0, QStringLiteral("Тверость 40...45 HRC"));
         leave();
         QTRY_COMPARE(underlined(0), QStringList({"Тверость"}));
 
@@ -366,10 +283,10 @@ private Q_SLOTS:
     void addToDictionaryAndSkip()
     {
         const QString path = dir_.filePath(SpellChecker::userDictionaryName());
-        start();
-        type(0, QStringLiteral("тверость и шерховатасть"));
+        startWindow();
+        typeAtEnd(0, QStringLiteral("тверость и шерховатасть"));
         click("CmdAdd");
-        type(1, QStringLiteral("Тверость и шерховатасть"));
+        typeAtEnd(1, QStringLiteral("Тверость и шерховатасть"));
         leave();
         QTRY_COMPARE(underlined(0), QStringList({"тверость", "шерховатасть"}));
         QCOMPARE(underlined(1), QStringList({"Тверость", "шерховатасть"}));
@@ -392,8 +309,8 @@ private Q_SLOTS:
 
         // The next run knows the added word, not the skipped one.
         window_.reset();
-        start();
-        type(0, QStringLiteral("тверость и шерховатасть"));
+        startWindow();
+        typeAtEnd(0, QStringLiteral("тверость и шерховатасть"));
         leave();
         QTRY_COMPARE(underlined(0), QStringList({"шерховатасть"}));
         // A correct word has no spelling entries, only the edit menu.
@@ -404,13 +321,13 @@ private Q_SLOTS:
     // and its words are known in typed text too.
     void phrasesFromTheLibraryAreKnownWords()
     {
-        start();
+        startWindow();
         QTest::mouseClick(edit(0), Qt::LeftButton);
         pickWithKeys(qobject_cast<QComboBox *>(edit(0)->parentWidget()), 2);
         QVERIFY2(QString::fromUtf8(Library).contains(QStringLiteral("\r\n") + rowText(0) + QStringLiteral("\r\n")),
                  qPrintable(rowText(0)));
         click("CmdAdd");
-        type(1, QStringLiteral("прм Окс тверость"));
+        typeAtEnd(1, QStringLiteral("прм Окс тверость"));
         leave();
         QTRY_COMPARE(underlined(1), QStringList({"тверость"}));
         QCOMPARE(underlined(0), QStringList());
@@ -423,13 +340,13 @@ private Q_SLOTS:
     // above the edit menu; where both mark a word, the spelling's come first.
     void aSecondSourceOfMarks()
     {
-        start();
+        startWindow();
         RowMarks *marks = window_->findChild<RowMarks *>();
         QVERIFY(marks);
         auto *gost = new WordMarks(QStringLiteral("ГОСТ"), QStringLiteral("Ссылка на стандарт"),
                                    QStringLiteral("Проверить ГОСТ"), window_.get());
         marks->addSource(gost);
-        type(0, QStringLiteral("Покрытие по ГОСТ 9.301, тверость"));
+        typeAtEnd(0, QStringLiteral("Покрытие по ГОСТ 9.301, тверость"));
         leave();
         QTRY_COMPARE(underlined(0), QStringList({"тверость"}));
         const QString text = rowText(0);
@@ -499,12 +416,15 @@ private Q_SLOTS:
         qputenv("ZARN_SPELL_DICTIONARY", QFile::encodeName(dir_.filePath("none/ru_RU")));
         // The dictionary is looked for once the window has been painted.
         const auto restore = qScopeGuard([] { qunsetenv("ZARN_SPELL_DICTIONARY"); });
-        start();
-        type(0, QStringLiteral("тверость"));
+        startWindow();
+        typeAtEnd(0, QStringLiteral("тверость"));
         leave();
-        QTest::qWait(300);
+        QVERIFY(eventLoopTurned());
         QCOMPARE(underlined(0), QStringList());
+        // The menu looks for the dictionary itself, after any look of the window's.
         const QStringList entries = contextMenu(0, QPoint(10, edit(0)->height() / 2));
+        QVERIFY(eventLoopTurned());
+        QCOMPARE(underlined(0), QStringList());
         QCOMPARE(entries.mid(0, 2), QStringList({"[" + SpellMenu::unavailableText() + "]", "--"}));
         QCOMPARE(withoutState(entries.mid(2)), standardMenu(0));
         QCOMPARE(MessageBox::takeRecorded(), QStringList());

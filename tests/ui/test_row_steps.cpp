@@ -73,40 +73,17 @@ const QString HugePhrase = QStringList(4, LongPhrase).join(QStringLiteral("; "))
 
 // Undo and redo of the rows in the window, the keyboard commands of the row
 // buttons, and the grid's comforts, as a person meets them.
-class TestRowSteps : public QObject, protected WindowControls
+class TestRowSteps : public QObject, protected WindowOnDrawing
 {
     Q_OBJECT
 
-    QTemporaryDir dir_;
-    std::unique_ptr<FrmMain> window_;
-
-    QWidget *windowUnderTest() const override { return window_.get(); }
     QScrollBar *scrollBar() const { return find<QScrollBar>("VScroll1"); }
-
-    // A started, active window on a drawing whose note holds these lines.
-    void start(const QString &noteText)
-    {
-        const QByteArray drawing = drawingJson({{"Zarn", noteText}});
-        window_ = std::make_unique<FrmMain>([drawing] { return InProcessHost::fromJson(drawing); }, dir_.path(),
-                                            QLocale::c());
-        QVERIFY(window_->Load());
-        window_->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(window_.get()));
-    }
 
     void key(const QString &chord)
     {
         const auto [k, modifiers] = parseKey(chord);
         QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : window_.get();
         QTest::keyClick(target, k, modifiers);
-    }
-
-    // Typed at the end of the row, a key at a time (QTest::keyClicks knows Latin letters only).
-    void type(int row, const QString &typed)
-    {
-        clickText(row);
-        QTest::keyClick(text(row)->lineEdit(), Qt::Key_End);
-        typeKeys(text(row)->lineEdit(), typed);
     }
 
     // Everything a step puts back, one line a row, "text|marker|check|split",
@@ -134,7 +111,7 @@ class TestRowSteps : public QObject, protected WindowControls
         const QString &verb = w.at(0);
         const int row = w.value(1).toInt();
         if (verb == QLatin1String("type")) {
-            type(row, w.value(2));
+            typeAtEnd(row, w.value(2));
         } else if (verb == QLatin1String("click")) {
             clickText(row);
             click(w.value(2));
@@ -167,10 +144,10 @@ private Q_SLOTS:
     {
         QVERIFY(dir_.isValid());
         MessageBox::setRecording(true);
-        TextFile::writeLines1251(dir_.filePath("Zarn.ini"), {"0", "0", "15", "6", "0", "0"});
-        TextFile::writeLines1251(dir_.filePath("Zarn.txt"), {"$$$Общие", "Сталь 45", LongPhrase, HugePhrase});
-        TextFile::writeLines1251(dir_.filePath("TX.txt"), {"$$$Параметры", "Масса, кг"});
-        TextFile::writeLines1251(dir_.filePath("Zarn_Prof.txt"), {"$$$Профиль", "первая", "вторая"});
+        writeFile("Zarn.ini", {"0", "0", "15", "6", "0", "0"});
+        writeFile("Zarn.txt", {"$$$Общие", "Сталь 45", LongPhrase, HugePhrase});
+        writeFile("TX.txt", {"$$$Параметры", "Масса, кг"});
+        writeFile("Zarn_Prof.txt", {"$$$Профиль", "первая", "вторая"});
     }
 
     void cleanup()
@@ -201,7 +178,7 @@ private Q_SLOTS:
     void undoRetracesEveryCommand()
     {
         QFETCH(QStringList, commands);
-        start("A\rB\rC");
+        startWindowOnNote("A\rB\rC");
         QList<QStringList> seen {shownState()};
         for (const QString &command : commands) {
             perform(command);
@@ -224,7 +201,7 @@ private Q_SLOTS:
         }
         // A new change drops what could be redone.
         key("ctrl+z");
-        type(0, "q");
+        typeAtEnd(0, "q");
         const QStringList changed = shownState();
         key("ctrl+y");
         QCOMPARE(shownState(), changed);
@@ -232,13 +209,13 @@ private Q_SLOTS:
 
     void typingInOneRowIsOneStep()
     {
-        start("A\rB\rC");
-        type(0, "ab");
-        type(0, "cd");  // clicking into the row it is in does not leave it
-        type(1, "x");
+        startWindowOnNote("A\rB\rC");
+        typeAtEnd(0, "ab");
+        typeAtEnd(0, "cd");  // clicking into the row it is in does not leave it
+        typeAtEnd(1, "x");
         clickText(2);
         clickText(1);
-        type(1, "y");
+        typeAtEnd(1, "y");
         QCOMPARE(rowTexts(), (QStringList {"Aabcd", "Bxy", "C"}));
         key("ctrl+z");
         QCOMPARE(rowTexts(), (QStringList {"Aabcd", "Bx", "C"}));
@@ -252,8 +229,8 @@ private Q_SLOTS:
     // would take back the typing, the rows take back the insert after it.
     void ctrlZInARowsTextIsTheRowsUndo()
     {
-        start("A\rB\rC");
-        type(0, "bc");
+        startWindowOnNote("A\rB\rC");
+        typeAtEnd(0, "bc");
         click("CmdAdd");
         clickText(0);
         QTest::keyClick(text(0)->lineEdit(), Qt::Key_Z, Qt::ControlModifier);
@@ -264,7 +241,7 @@ private Q_SLOTS:
 
     void undoPutsTheCaretWhereTheChangeWas()
     {
-        start("Сталь\rB\rC");
+        startWindowOnNote("Сталь\rB\rC");
         clickText(0);
         QLineEdit *edit = text(0)->lineEdit();
         QTest::keyClick(edit, Qt::Key_Home);
@@ -287,8 +264,8 @@ private Q_SLOTS:
     // The field's own edit menu takes back and redoes the rows' steps.
     void theEditMenuUndoIsTheRowsUndo()
     {
-        start("A\rB\rC");
-        type(0, "q");
+        startWindowOnNote("A\rB\rC");
+        typeAtEnd(0, "q");
         click("CmdAdd");
         QCOMPARE(rowCount(), 4);
         QStringList said;
@@ -316,8 +293,8 @@ private Q_SLOTS:
 
     void aReadingStartsANewHistory()
     {
-        start("A\rB\rC");
-        type(0, "x");
+        startWindowOnNote("A\rB\rC");
+        typeAtEnd(0, "x");
         click("CmdAdd");
         // Another mode reads another note; back again, the rows are read anew.
         MessageBox::setNextAnswers({true});
@@ -381,7 +358,7 @@ private Q_SLOTS:
         QFETCH(QStringList, keys);
         QFETCH(int, count);
         QFETCH(QStringList, first);
-        start(lines(rows));
+        startWindowOnNote(lines(rows));
         const QStringList where = focus.split(' ');
         if (where.at(0) == QLatin1String("text")) {
             clickText(where.at(1).toInt());
@@ -404,7 +381,7 @@ private Q_SLOTS:
 
     void buttonsTellTheirKeys()
     {
-        start("A");
+        startWindowOnNote("A");
         const QMap<QString, QString> keys
             = {{"CmdAdd", "Ctrl+Insert"}, {"CmdDel", "Ctrl+Delete"}, {"CmdUp", "Alt+Вверх"}, {"CmdDown", "Alt+Вниз"}};
         for (const QString &name : RowButtonNames) {
@@ -414,7 +391,7 @@ private Q_SLOTS:
                 QVERIFY2(tip.contains(keys.value(name)), qPrintable(tip));
         }
         // Every row's controls, also those that came into sight by scrolling.
-        start(lines(15));
+        startWindowOnNote(lines(15));
         for (int row : {0, 5, 14}) {
             QCOMPARE(check(row)->toolTip(), RowHints::checkTip());
             QCOMPARE(marker(row)->toolTip(), RowHints::markerTip());
@@ -426,7 +403,7 @@ private Q_SLOTS:
     void theFocusedRowIsScrolledIntoSight()
     {
         // After a reading of more than ten rows the last row has the focus.
-        start(lines(14));
+        startWindowOnNote(lines(14));
         QCOMPARE(focusedRow(), 13);
         QCOMPARE(scrollBar()->value(), 4);
         auto fullyShown = [this](int row) {
@@ -462,9 +439,9 @@ private Q_SLOTS:
     // stays when it goes out of sight and comes back.
     void typedAndPickedTextsOutliveScrolling()
     {
-        start(lines(12));
+        startWindowOnNote(lines(12));
         scrollBar()->setValue(0);
-        type(2, "abc");
+        typeAtEnd(2, "abc");
         clickText(3);
         chooseFromList(text(3), 0);
         clickText(4);
@@ -478,7 +455,7 @@ private Q_SLOTS:
     // list still shows whole in a tooltip.
     void phraseListsShowWholePhrases()
     {
-        start("A");
+        startWindowOnNote("A");
         QComboBox *field = text(0);
         field->showPopup();
         QAbstractItemView *view = field->view();

@@ -60,21 +60,13 @@ char *toString(const Outcome &outcome)
 }
 }  // namespace QTest
 
-class TestStartReading : public QObject, protected WindowControls
+class TestStartReading : public QObject, protected WindowOnDrawing
 {
     Q_OBJECT
 
-    FrmMain *window_ = nullptr;
-    QWidget *windowUnderTest() const override { return window_; }
-
-    static void write(const QTemporaryDir &dir, const char *name, const QByteArray &bytes)
-    {
-        QFile file(dir.filePath(QLatin1String(name)));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        QVERIFY(file.write(bytes) == bytes.size());
-    }
-
-    Outcome start(const QTemporaryDir &dir, StartReading::Where where)
+    // The window started as zarn starts it, the reading where told, in the
+    // fixture's one folder, so that the messages name the same files.
+    Outcome start(StartReading::Where where)
     {
         QFETCH(QByteArray, drawing);
         QFETCH(QByteArray, ini);
@@ -83,14 +75,14 @@ class TestStartReading : public QObject, protected WindowControls
         QFETCH(int, failingCall);
         QFETCH(bool, noHost);
 
-        write(dir, "Zarn.ini", ini);
-        write(dir, "Zarn_Prof.txt", profiles);
-        write(dir, "Zarn.txt", library);
-        write(dir, "TX.txt", GoodLibrary);
-        auto host = InProcessHost::fromJson(drawing);
+        writeBytes("Zarn.ini", ini);
+        writeBytes("Zarn_Prof.txt", profiles);
+        writeBytes("Zarn.txt", library);
+        writeBytes("TX.txt", GoodLibrary);
+        host_ = InProcessHost::fromJson(drawing);
         if (failingCall > 0)
-            host->failCall(failingCall);
-        InProcessHost *borrowed = host.get();
+            host_->failCall(failingCall);
+        InProcessHost *borrowed = host_.get();
         QThread *const testThread = QThread::currentThread();
         Outcome outcome;
         const cad::Attach attach = [&]() -> std::unique_ptr<cad::Application> {
@@ -103,11 +95,10 @@ class TestStartReading : public QObject, protected WindowControls
         MessageBox::setRecording(true);
         {
             // As zarn starts: the reading first, then the window.
-            StartReading reading(attach, dir.path(), QLocale::c(), where);
-            FrmMain window(attach, dir.path(), QLocale::c());
-            window_ = &window;
+            StartReading reading(attach, dir_.path(), QLocale::c(), where);
+            window_ = makeWindow(attach);
             try {
-                if (window.Load(reading)) {
+                if (window_->Load(reading)) {
                     outcome.result = QStringLiteral("shown");
                     outcome.rows = rowTexts();
                     const auto *box = find<QComboBox>("CboProfile");
@@ -119,11 +110,11 @@ class TestStartReading : public QObject, protected WindowControls
             } catch (const ZarnError &error) {
                 outcome.result = error.message();
             }
-            window_ = nullptr;
+            closeWindow();
         }
         MessageBox::setRecording(false);
-        outcome.hostCalls = host->callCount();
-        outcome.selection = host->model().selection;
+        outcome.hostCalls = host_->callCount();
+        outcome.selection = host_->model().selection;
         return outcome;
     }
 
@@ -166,10 +157,8 @@ private Q_SLOTS:
     {
         QFETCH(QString, expected);
         QFETCH(bool, noteRead);
-        // One folder, so that the messages name the same files.
-        QTemporaryDir dir;
-        const Outcome onTheSpot = start(dir, StartReading::Where::OnTheSpot);
-        const Outcome aside = start(dir, StartReading::Where::Aside);
+        const Outcome onTheSpot = start(StartReading::Where::OnTheSpot);
+        const Outcome aside = start(StartReading::Where::Aside);
         QVERIFY2(onTheSpot.result.startsWith(expected), qPrintable(onTheSpot.result));
         // Before the reading the host is asked for its document and the document's kind.
         QCOMPARE(onTheSpot.hostCalls > 2, noteRead);

@@ -18,21 +18,21 @@
 
 // The commands of the window's top row that reach beyond the rows:
 // "Назначить" and "Настройки".
-class TestWindowCommands : public QObject
+class TestWindowCommands : public QObject, protected WindowOnDrawing
 {
     Q_OBJECT
-
-    QTemporaryDir dir_;
 
 private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY(dir_.isValid());
         MessageBox::setRecording(true);
-        TextFile::writeLines1251(dir_.filePath("Zarn.ini"), {"0", "0", "15", "6", "0", "0"});
-        TextFile::writeLines1251(dir_.filePath("Zarn.txt"), {"$$$Общие", "Фраза"});
-        TextFile::writeLines1251(dir_.filePath("Zarn_Prof.txt"), {});
+        writeFile("Zarn.ini", {"0", "0", "15", "6", "0", "0"});
+        writeFile("Zarn.txt", {"$$$Общие", "Фраза"});
+        writeFile("Zarn_Prof.txt", {});
     }
+
+    void cleanup() { closeWindow(); }
 
     void designating_data()
     {
@@ -54,22 +54,19 @@ private Q_SLOTS:
         QFETCH(QStringList, selected);
         QFETCH(QStringList, said);
         QFETCH(QStringList, rows);
-        auto *host = InProcessHost::fromJson(drawingJson({{"Zarn", "a"}, {"Другая", "b1\rb2"}})).release();
-        std::unique_ptr<cad::Application> owned(host);
-        // The apply lets go of the host; a document of it keeps the drawing to read.
-        const std::shared_ptr<cad::Document> keep = host->CurrentDocument();
+        window_ = makeWindow(drawingJson({{"Zarn", "a"}, {"Другая", "b1\rb2"}}));
+        InProcessHost *host = host_.get();
         const DrawingModel &drawing = host->model();
-        FrmMain window([&owned] { return std::move(owned); }, dir_.path(), QLocale::c());
-        QVERIFY(window.Load());
+        QVERIFY(window_->Load());
         // The reading leaves its note selected; then the user selects in the drawing.
         QCOMPARE(host->model().selection, QStringList {"Zarn@Лист1"});
         host->model().selection = selected;
 
-        QTest::mouseClick(findControl<QPushButton>(&window, "CmdSet"), Qt::LeftButton);
+        QTest::mouseClick(findControl<QPushButton>(window_.get(), "CmdSet"), Qt::LeftButton);
         QCOMPARE(MessageBox::takeRecorded(), said);
         QStringList texts;
-        for (int i = 0; i < shownRowCount(&window); ++i)
-            texts << findControl<QComboBox>(&window, rowControl("CboZarn", i))->lineEdit()->text();
+        for (int i = 0; i < shownRowCount(window_.get()); ++i)
+            texts << findControl<QComboBox>(window_.get(), rowControl("CboZarn", i))->lineEdit()->text();
         QCOMPARE(texts, rows);
 
         QStringList names;
@@ -79,7 +76,7 @@ private Q_SLOTS:
             QCOMPARE(names.at(1), QStringLiteral("Zarn"));
             QVERIFY2(names.at(0).startsWith("NN"), qPrintable(names.at(0)));
             // The designated note is the one read: the apply writes into it and adds none.
-            QTest::mouseClick(findControl<QPushButton>(&window, "CmdOk"), Qt::LeftButton);
+            QTest::mouseClick(findControl<QPushButton>(window_.get(), "CmdOk"), Qt::LeftButton);
             const QVector<DrawingNote> &written = drawing.sheets.at(0).notes;
             QCOMPARE(written.size(), 2);
             QCOMPARE(written.at(1).name, QStringLiteral("Zarn"));
@@ -102,40 +99,36 @@ private Q_SLOTS:
 
     void settingsDialogOpensOnceAndReloadsOnOk()
     {
-        TextFile::writeLines1251(dir_.filePath("Zarn.ini"), {"0", "0", "15", "6", "0", "2"});
+        writeFile("Zarn.ini", {"0", "0", "15", "6", "0", "2"});
         const QString numbered = QStringLiteral("<PARA  indent=21 findent=-6 number=on ntype=1 nformat=$$>");
-        auto *host = InProcessHost::fromJson(drawingJson({{"Zarn", numbered + "a\rb"}})).release();
-        std::unique_ptr<cad::Application> owned(host);
-        // The apply lets go of the host; a document of it keeps the drawing to read.
-        const std::shared_ptr<cad::Document> keep = host->CurrentDocument();
-        const DrawingModel &drawing = host->model();
-        FrmMain window([&owned] { return std::move(owned); }, dir_.path(), QLocale::c());
-        QVERIFY(window.Load());
-        auto *pref = findControl<QPushButton>(&window, "CmdPref");
+        window_ = makeWindow(drawingJson({{"Zarn", numbered + "a\rb"}}));
+        const DrawingModel &drawing = host_->model();
+        QVERIFY(window_->Load());
+        auto *pref = findControl<QPushButton>(window_.get(), "CmdPref");
         QTest::mouseClick(pref, Qt::LeftButton);
         QTest::mouseClick(pref, Qt::LeftButton);
         // A window of its own, not the main window's child.
         const QList<FrmPref *> dialogs = settingsDialogs();
         QCOMPARE(dialogs.size(), 1);
-        QVERIFY(window.findChildren<FrmPref *>().isEmpty());
+        QVERIFY(window_->findChildren<FrmPref *>().isEmpty());
         FrmPref *dialog = dialogs.first();
         QVERIFY(dialog->isVisible());
         // The main window goes on working while the dialog is open.
-        QVERIFY(findControl<QCheckBox>(&window, "ChkHead")->isEnabled());
+        QVERIFY(findControl<QCheckBox>(window_.get(), "ChkHead")->isEnabled());
 
         auto *paragraph = findControl<QLineEdit>(dialog, "TxtRed");
         paragraph->setText("-7");
         findControl<QCheckBox>(dialog, "ChkPoint")->setChecked(true);
         QTest::mouseClick(findControl<QPushButton>(dialog, "CmdOk"), Qt::LeftButton);
         // The marker labels keep the form of the start.
-        QCOMPARE(findControl<QComboBox>(&window, "CboN(0)")->itemText(2), QStringLiteral("1 "));
+        QCOMPARE(findControl<QComboBox>(window_.get(), "CboN(0)")->itemText(2), QStringLiteral("1 "));
         QTRY_VERIFY(settingsDialogs().isEmpty());
         // The apply composes with the settings read again: paragraph -7 puts the
         // numbers at the indent alone, and a period follows each number.
-        QTest::mouseClick(findControl<QPushButton>(&window, "CmdOk"), Qt::LeftButton);
+        QTest::mouseClick(findControl<QPushButton>(window_.get(), "CmdOk"), Qt::LeftButton);
         QCOMPARE(drawing.sheets.at(0).notes.at(0).text,
                  QStringLiteral("<PARA  indent=6 findent=-6 number=on ntype=1 nformat=$$.>a\rb"));
-        TextFile::writeLines1251(dir_.filePath("Zarn.ini"), {"0", "0", "15", "6", "0", "0"});
+        writeFile("Zarn.ini", {"0", "0", "15", "6", "0", "0"});
     }
 
     void cancelRightAfterStartLeavesEverythingUntouched()
@@ -147,47 +140,39 @@ private Q_SLOTS:
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write(drawingJson({{"Zarn", "a\rb"}}, {{"RowQuantity", "2"}}));
         }
-        TextFile::writeLines1251(dir_.filePath("Zarn_Prof.txt"), {"$$$П", "x"});
+        writeFile("Zarn_Prof.txt", {"$$$П", "x"});
         const QByteArray drawingBefore = TextFile::readAll(drawing);
         const QByteArray profilesBefore = TextFile::readAll(dir_.filePath("Zarn_Prof.txt"));
-        {
-            FrmMain window([drawing] { return InProcessHost::fromFile(drawing); }, dir_.path(), QLocale::c());
-            QVERIFY(window.Load());
-            QTest::mouseClick(findControl<QPushButton>(&window, "CmdCancel"), Qt::LeftButton);
-            QVERIFY(!window.isVisible());
-        }
+        window_ = makeWindow([drawing] { return InProcessHost::fromFile(drawing); });
+        QVERIFY(window_->Load());
+        QTest::mouseClick(findControl<QPushButton>(window_.get(), "CmdCancel"), Qt::LeftButton);
+        QVERIFY(!window_->isVisible());
+        closeWindow();
         QCOMPARE(TextFile::readAll(drawing), drawingBefore);
         QCOMPARE(TextFile::readAll(dir_.filePath("Zarn_Prof.txt")), profilesBefore);
-        TextFile::writeLines1251(dir_.filePath("Zarn_Prof.txt"), {});
+        writeFile("Zarn_Prof.txt", {});
     }
 
     // Choosing a category puts every row's text back: a change made by the
     // program, which records the insertion point as any such change does.
     void categoryChangeRecordsTheInsertionPoint()
     {
-        TextFile::writeLines1251(dir_.filePath("Zarn.txt"), {"$$$Общие", "Фраза", "$$$Другие", "Иная"});
-        FrmMain window(
-            [] {
-                return InProcessHost::fromJson(drawingJson({{"Zarn", "первая\rвторая строка"}}));
-            },
-            dir_.path(), QLocale::c());
-        QVERIFY(window.Load());
-        window.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
-        QLineEdit *first = findControl<QComboBox>(&window, "CboZarn(0)")->lineEdit();
-        QLineEdit *second = findControl<QComboBox>(&window, "CboZarn(1)")->lineEdit();
+        writeFile("Zarn.txt", {"$$$Общие", "Фраза", "$$$Другие", "Иная"});
+        startWindowOnNote(QStringLiteral("первая\rвторая строка"));
+        QLineEdit *first = findControl<QComboBox>(window_.get(), "CboZarn(0)")->lineEdit();
+        QLineEdit *second = findControl<QComboBox>(window_.get(), "CboZarn(1)")->lineEdit();
         // Typing at the end of the first row records position 7.
         first->setFocus();
         first->end(false);
         QTest::keyClick(first, Qt::Key_X);
-        auto *categories = findControl<QComboBox>(&window, "CboZarnType");
+        auto *categories = findControl<QComboBox>(window_.get(), "CboZarnType");
         categories->setCurrentIndex(1);
         // The second row was set last, so the sign goes at its end, not at 7.
         QTest::mouseClick(second, Qt::LeftButton);
-        QTest::mouseClick(findControl<QPushButton>(&window, "CmdPM"), Qt::LeftButton);
+        QTest::mouseClick(findControl<QPushButton>(window_.get(), "CmdPM"), Qt::LeftButton);
         QCOMPARE(second->text(), QStringLiteral("вторая строка") + QChar(0x00B1));
         QCOMPARE(first->text(), QStringLiteral("перваяx"));
-        TextFile::writeLines1251(dir_.filePath("Zarn.txt"), {"$$$Общие", "Фраза"});
+        writeFile("Zarn.txt", {"$$$Общие", "Фраза"});
     }
 };
 
