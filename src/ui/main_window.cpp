@@ -9,7 +9,7 @@
 #include "note/note_designate.h"
 #include "note/note_reader.h"
 #include "note/note_writer.h"
-#include "ui/phrase_search_popup.h"
+#include "ui/phrase_search.h"
 #include "ui/profiles_panel.h"
 #include "ui/row_check.h"
 #include "ui/row_grid.h"
@@ -145,9 +145,12 @@ FrmMain::FrmMain(cad::Attach attach, QString appDir, QLocale locale, QWidget *pa
                  enableRowButtonsFor(row);
          }},
         rowKeys_, this);
-    marks->setEditMenuHook([this, lists](QMenu *menu) {
+    // The whole library searched from a row's text, over the index of the phrases the rows' lists show.
+    auto *search = new PhraseSearch(
+        {this, grid_, [this] { return libraries_.matcher(filePath(PhraseLibrary::fileName(mode_.modeWord))); }}, this);
+    marks->setEditMenuHook([this, lists, search](QMenu *menu) {
         rowKeys_->pointEditMenuAtHistory(menu);
-        offerPhraseSearch(menu);
+        search->addEntry(menu);
         lists->addEntries(menu);
     });
     rowHints_->setMarks(marks);
@@ -277,10 +280,6 @@ void FrmMain::connectControls()
             [this](int row, const QString &text) { session_.pickPhrase(row, text); });
     auto *checkKey = new QShortcut(QKeySequence(Qt::Key_F7), this);
     connect(checkKey, &QShortcut::activated, this, &FrmMain::toggleCheckWindow);
-    for (const QKeySequence &keys : PhraseSearchPopup::shortcuts()) {
-        auto *shortcut = new QShortcut(keys, grid_, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
-        connect(shortcut, &QShortcut::activated, this, &FrmMain::findPhrase);
-    }
     connect(grid_, &RowGrid::markerPicked, this, [this](int row, int position) { session_.pickMarker(row, position); });
     // Only the user's click renumbers: the program's own settings of the boxes raise no click.
     connect(grid_, &RowGrid::checkClicked, this, [this](int row, bool checked) { session_.setNumbered(row, checked); });
@@ -529,20 +528,6 @@ void FrmMain::RefillPhraseLists()
     grid_->RefillPhraseLists(CboZarnType->currentIndex() + 1);
 }
 
-void FrmMain::findPhrase()
-{
-    const int row = grid_->textFocusRow();
-    if (row < 0)
-        return;
-    // Made at its first use: most runs never search, and the start is quicker without it.
-    if (!search_) {
-        search_ = new PhraseSearchPopup(this);
-        // A phrase found in the whole library is picked as one from the row's list.
-        connect(search_, &PhraseSearchPopup::phraseChosen, grid_, &RowGrid::pickPhrase);
-    }
-    search_->open(grid_->textField(row), row, libraries_.matcher(filePath(PhraseLibrary::fileName(mode_.modeWord))));
-}
-
 void FrmMain::showChange(const RowShown &shown)
 {
     if (shown.cause != RowShown::Cause::Edit) {
@@ -685,23 +670,6 @@ void FrmMain::rowKey(QPushButton *button)
 bool FrmMain::focusNextPrevChild(bool next)
 {
     return grid_->tabFocus(next) || QWidget::focusNextPrevChild(next);
-}
-
-// The row's context menu tells where the phrase search is, and opens it.
-void FrmMain::offerPhraseSearch(QMenu *menu)
-{
-    const QPointer<QLineEdit> edit(qobject_cast<QLineEdit *>(menu->parentWidget()));
-    menu->addSeparator();
-    QAction *find
-        = menu->addAction(QStringLiteral("Найти фразу…\t%1")
-                              .arg(PhraseSearchPopup::shortcuts().constFirst().toString(QKeySequence::NativeText)));
-    find->setObjectName(QStringLiteral("find-phrase"));
-    connect(find, &QAction::triggered, this, [this, edit] {
-        if (const int row = edit ? grid_->rowOf(edit) : -1; row >= 0) {
-            grid_->focusText(row);
-            findPhrase();
-        }
-    });
 }
 
 void FrmMain::connectKeysAndTips()

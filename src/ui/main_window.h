@@ -22,7 +22,6 @@
 
 class FrmCheck;
 class FrmPref;
-class PhraseSearchPopup;
 class ProfilesPanel;
 class RowCheck;
 class RowGrid;
@@ -30,7 +29,6 @@ class RowSpelling;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
-class QMenu;
 class QPushButton;
 class QRadioButton;
 class RowHints;
@@ -88,7 +86,6 @@ private:
     void showPhraseLibrary(int category = 0);
     void rereadPhraseLibrary();
     void RefillPhraseLists();
-    void findPhrase();
 
     // The view of the session's rows: shows a change it made, and where the
     // caret of a row stands.
@@ -116,7 +113,6 @@ private:
     // the window's commands.
     void connectKeysAndTips();
     void rowKey(QPushButton *button);
-    void offerPhraseSearch(QMenu *menu);
 
     cad::Attach attach_;
     QString appDir_;
@@ -165,7 +161,6 @@ private:
     RowCheck *check_ = nullptr;
     FrmCheck *checkWindow_ = nullptr;  // made at the first F7
     QPointer<FrmPref> pref_;  // the settings dialog while it is open
-    PhraseSearchPopup *search_ = nullptr;
 
     QList<QWidget *> buttonDisablers_;
 };
