@@ -37,7 +37,6 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QMenu>
-#include <QPointer>
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
@@ -137,7 +136,7 @@ FrmMain::FrmMain(cad::Attach attach, QString appDir, QLocale locale, QWidget *pa
     auto *lists = new ListCommands(
         {this, &session_, grid_,
          [this] { return copiedList(session_.rows(), markers_, session_.heading() ? mode_.heading() : QString()); },
-         [this] { return filePath(PhraseLibrary::fileName(mode_.modeWord)); },
+         [this] { return libraryPath(); },
          [this] { return std::pair(CboZarnType->currentIndex() + 1, CboZarnType->currentText()); },
          [this] { rereadPhraseLibrary(); },
          [this] {
@@ -146,8 +145,7 @@ FrmMain::FrmMain(cad::Attach attach, QString appDir, QLocale locale, QWidget *pa
          }},
         rowKeys_, this);
     // The whole library searched from a row's text, over the index of the phrases the rows' lists show.
-    auto *search = new PhraseSearch(
-        {this, grid_, [this] { return libraries_.matcher(filePath(PhraseLibrary::fileName(mode_.modeWord))); }}, this);
+    auto *search = new PhraseSearch({this, grid_, [this] { return libraries_.matcher(libraryPath()); }}, this);
     marks->setEditMenuHook([this, lists, search](QMenu *menu) {
         rowKeys_->pointEditMenuAtHistory(menu);
         search->addEntry(menu);
@@ -331,6 +329,11 @@ QString FrmMain::filePath(const QString &name) const
     return appDir_ + QLatin1Char('/') + name;
 }
 
+QString FrmMain::libraryPath() const
+{
+    return filePath(PhraseLibrary::fileName(mode_.modeWord));
+}
+
 void FrmMain::Ini()
 {
     settings_ = start_ ? start_->settings() : SettingsFile::read(filePath(SettingsFile::fileName()), locale_);
@@ -397,8 +400,7 @@ void FrmMain::ReadNote()
 // reading or the profile that fills them next.
 void FrmMain::LoadPhraseLibrary()
 {
-    phrases_ = start_ ? libraries_.adopt(start_->library())
-                      : libraries_.library(filePath(PhraseLibrary::fileName(mode_.modeWord)));
+    phrases_ = start_ ? libraries_.adopt(start_->library()) : libraries_.library(libraryPath());
     showPhraseLibrary();
     session_.empty();
 }
@@ -495,7 +497,7 @@ bool FrmMain::mayLeaveRows()
 
 void FrmMain::editPhraseLibrary()
 {
-    const QString path = filePath(PhraseLibrary::fileName(mode_.modeWord));
+    const QString path = libraryPath();
     // Zarn goes on without the editor: nothing is lost by telling the user.
     if (!textEditor_(path))
         MessageBox::show(
@@ -519,7 +521,7 @@ void FrmMain::showPhraseLibrary(int category)
 // The file changed under a command of the window's own: the rows and the chosen category stay.
 void FrmMain::rereadPhraseLibrary()
 {
-    phrases_ = libraries_.library(filePath(PhraseLibrary::fileName(mode_.modeWord)));
+    phrases_ = libraries_.library(libraryPath());
     showPhraseLibrary(CboZarnType->currentIndex());
 }
 
@@ -614,16 +616,21 @@ void FrmMain::showRows()
     grid_->showTable(session_.rows());
 }
 
+QList<QPushButton *> FrmMain::rowButtons() const
+{
+    return {CmdUp, CmdDown, CmdAdd, CmdDel, CmdDiam, CmdDeg, CmdPM};
+}
+
 void FrmMain::DisableRowButtons()
 {
-    for (QPushButton *button : {CmdUp, CmdDown, CmdAdd, CmdDel, CmdDiam, CmdDeg, CmdPM})
+    for (QPushButton *button : rowButtons())
         button->setEnabled(false);
 }
 
 void FrmMain::enableRowButtonsFor(int row)
 {
     const int n = session_.rows().count();
-    for (QPushButton *button : {CmdUp, CmdDown, CmdAdd, CmdDel, CmdDiam, CmdDeg, CmdPM})
+    for (QPushButton *button : rowButtons())
         button->setEnabled(true);
     if (row == 0)
         CmdUp->setEnabled(false);

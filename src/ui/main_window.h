@@ -73,6 +73,8 @@ private:
     void fitToRows(QSize rowFrame);
 
     QString filePath(const QString &name) const;
+    // The file of the mode's phrase library.
+    QString libraryPath() const;
 
     void switchMode(const NoteMode &mode);
     void selectMode(const NoteMode &mode);
@@ -97,6 +99,8 @@ private:
     void toggleCheckWindow();
     void goToFinding(const Finding &finding);
     void showRows();
+    // The buttons that act on the row being typed in.
+    QList<QPushButton *> rowButtons() const;
     void DisableRowButtons();
     void enableRowButtonsFor(int row);
     void KeepOnTop();
