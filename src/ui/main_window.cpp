@@ -9,7 +9,7 @@
 #include "note/note_designate.h"
 #include "note/note_reader.h"
 #include "note/note_writer.h"
-#include "ui/phrase_search_popup.h"
+#include "ui/phrase_search.h"
 #include "ui/profiles_panel.h"
 #include "ui/row_check.h"
 #include "ui/row_grid.h"
@@ -37,7 +37,6 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QMenu>
-#include <QPointer>
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
@@ -137,7 +136,7 @@ FrmMain::FrmMain(cad::Attach attach, QString appDir, QLocale locale, QWidget *pa
     auto *lists = new ListCommands(
         {this, &session_, grid_,
          [this] { return copiedList(session_.rows(), markers_, session_.heading() ? mode_.heading() : QString()); },
-         [this] { return filePath(PhraseLibrary::fileName(mode_.modeWord)); },
+         [this] { return libraryPath(); },
          [this] { return std::pair(CboZarnType->currentIndex() + 1, CboZarnType->currentText()); },
          [this] { rereadPhraseLibrary(); },
          [this] {
@@ -145,9 +144,11 @@ FrmMain::FrmMain(cad::Attach attach, QString appDir, QLocale locale, QWidget *pa
                  enableRowButtonsFor(row);
          }},
         rowKeys_, this);
-    marks->setEditMenuHook([this, lists](QMenu *menu) {
+    // The whole library searched from a row's text, over the index of the phrases the rows' lists show.
+    auto *search = new PhraseSearch({this, grid_, [this] { return libraries_.matcher(libraryPath()); }}, this);
+    marks->setEditMenuHook([this, lists, search](QMenu *menu) {
         rowKeys_->pointEditMenuAtHistory(menu);
-        offerPhraseSearch(menu);
+        search->addEntry(menu);
         lists->addEntries(menu);
     });
     rowHints_->setMarks(marks);
@@ -277,10 +278,6 @@ void FrmMain::connectControls()
             [this](int row, const QString &text) { session_.pickPhrase(row, text); });
     auto *checkKey = new QShortcut(QKeySequence(Qt::Key_F7), this);
     connect(checkKey, &QShortcut::activated, this, &FrmMain::toggleCheckWindow);
-    for (const QKeySequence &keys : PhraseSearchPopup::shortcuts()) {
-        auto *shortcut = new QShortcut(keys, grid_, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
-        connect(shortcut, &QShortcut::activated, this, &FrmMain::findPhrase);
-    }
     connect(grid_, &RowGrid::markerPicked, this, [this](int row, int position) { session_.pickMarker(row, position); });
     // Only the user's click renumbers: the program's own settings of the boxes raise no click.
     connect(grid_, &RowGrid::checkClicked, this, [this](int row, bool checked) { session_.setNumbered(row, checked); });
@@ -330,6 +327,11 @@ bool FrmMain::Load(StartReading &start)
 QString FrmMain::filePath(const QString &name) const
 {
     return appDir_ + QLatin1Char('/') + name;
+}
+
+QString FrmMain::libraryPath() const
+{
+    return filePath(PhraseLibrary::fileName(mode_.modeWord));
 }
 
 void FrmMain::Ini()
@@ -398,8 +400,7 @@ void FrmMain::ReadNote()
 // reading or the profile that fills them next.
 void FrmMain::LoadPhraseLibrary()
 {
-    phrases_ = start_ ? libraries_.adopt(start_->library())
-                      : libraries_.library(filePath(PhraseLibrary::fileName(mode_.modeWord)));
+    phrases_ = start_ ? libraries_.adopt(start_->library()) : libraries_.library(libraryPath());
     showPhraseLibrary();
     session_.empty();
 }
@@ -496,7 +497,7 @@ bool FrmMain::mayLeaveRows()
 
 void FrmMain::editPhraseLibrary()
 {
-    const QString path = filePath(PhraseLibrary::fileName(mode_.modeWord));
+    const QString path = libraryPath();
     // Zarn goes on without the editor: nothing is lost by telling the user.
     if (!textEditor_(path))
         MessageBox::show(
@@ -520,27 +521,13 @@ void FrmMain::showPhraseLibrary(int category)
 // The file changed under a command of the window's own: the rows and the chosen category stay.
 void FrmMain::rereadPhraseLibrary()
 {
-    phrases_ = libraries_.library(filePath(PhraseLibrary::fileName(mode_.modeWord)));
+    phrases_ = libraries_.library(libraryPath());
     showPhraseLibrary(CboZarnType->currentIndex());
 }
 
 void FrmMain::RefillPhraseLists()
 {
     grid_->RefillPhraseLists(CboZarnType->currentIndex() + 1);
-}
-
-void FrmMain::findPhrase()
-{
-    const int row = grid_->textFocusRow();
-    if (row < 0)
-        return;
-    // Made at its first use: most runs never search, and the start is quicker without it.
-    if (!search_) {
-        search_ = new PhraseSearchPopup(this);
-        // A phrase found in the whole library is picked as one from the row's list.
-        connect(search_, &PhraseSearchPopup::phraseChosen, grid_, &RowGrid::pickPhrase);
-    }
-    search_->open(grid_->textField(row), row, libraries_.matcher(filePath(PhraseLibrary::fileName(mode_.modeWord))));
 }
 
 void FrmMain::showChange(const RowShown &shown)
@@ -629,16 +616,21 @@ void FrmMain::showRows()
     grid_->showTable(session_.rows());
 }
 
+QList<QPushButton *> FrmMain::rowButtons() const
+{
+    return {CmdUp, CmdDown, CmdAdd, CmdDel, CmdDiam, CmdDeg, CmdPM};
+}
+
 void FrmMain::DisableRowButtons()
 {
-    for (QPushButton *button : {CmdUp, CmdDown, CmdAdd, CmdDel, CmdDiam, CmdDeg, CmdPM})
+    for (QPushButton *button : rowButtons())
         button->setEnabled(false);
 }
 
 void FrmMain::enableRowButtonsFor(int row)
 {
     const int n = session_.rows().count();
-    for (QPushButton *button : {CmdUp, CmdDown, CmdAdd, CmdDel, CmdDiam, CmdDeg, CmdPM})
+    for (QPushButton *button : rowButtons())
         button->setEnabled(true);
     if (row == 0)
         CmdUp->setEnabled(false);
@@ -685,23 +677,6 @@ void FrmMain::rowKey(QPushButton *button)
 bool FrmMain::focusNextPrevChild(bool next)
 {
     return grid_->tabFocus(next) || QWidget::focusNextPrevChild(next);
-}
-
-// The row's context menu tells where the phrase search is, and opens it.
-void FrmMain::offerPhraseSearch(QMenu *menu)
-{
-    const QPointer<QLineEdit> edit(qobject_cast<QLineEdit *>(menu->parentWidget()));
-    menu->addSeparator();
-    QAction *find
-        = menu->addAction(QStringLiteral("Найти фразу…\t%1")
-                              .arg(PhraseSearchPopup::shortcuts().constFirst().toString(QKeySequence::NativeText)));
-    find->setObjectName(QStringLiteral("find-phrase"));
-    connect(find, &QAction::triggered, this, [this, edit] {
-        if (const int row = edit ? grid_->rowOf(edit) : -1; row >= 0) {
-            grid_->focusText(row);
-            findPhrase();
-        }
-    });
 }
 
 void FrmMain::connectKeysAndTips()

@@ -22,7 +22,6 @@
 
 class FrmCheck;
 class FrmPref;
-class PhraseSearchPopup;
 class ProfilesPanel;
 class RowCheck;
 class RowGrid;
@@ -30,7 +29,6 @@ class RowSpelling;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
-class QMenu;
 class QPushButton;
 class QRadioButton;
 class RowHints;
@@ -75,6 +73,8 @@ private:
     void fitToRows(QSize rowFrame);
 
     QString filePath(const QString &name) const;
+    // The file of the mode's phrase library.
+    QString libraryPath() const;
 
     void switchMode(const NoteMode &mode);
     void selectMode(const NoteMode &mode);
@@ -88,7 +88,6 @@ private:
     void showPhraseLibrary(int category = 0);
     void rereadPhraseLibrary();
     void RefillPhraseLists();
-    void findPhrase();
 
     // The view of the session's rows: shows a change it made, and where the
     // caret of a row stands.
@@ -100,6 +99,8 @@ private:
     void toggleCheckWindow();
     void goToFinding(const Finding &finding);
     void showRows();
+    // The buttons that act on the row being typed in.
+    QList<QPushButton *> rowButtons() const;
     void DisableRowButtons();
     void enableRowButtonsFor(int row);
     void KeepOnTop();
@@ -116,7 +117,6 @@ private:
     // the window's commands.
     void connectKeysAndTips();
     void rowKey(QPushButton *button);
-    void offerPhraseSearch(QMenu *menu);
 
     cad::Attach attach_;
     QString appDir_;
@@ -165,7 +165,6 @@ private:
     RowCheck *check_ = nullptr;
     FrmCheck *checkWindow_ = nullptr;  // made at the first F7
     QPointer<FrmPref> pref_;  // the settings dialog while it is open
-    PhraseSearchPopup *search_ = nullptr;
 
     QList<QWidget *> buttonDisablers_;
 };

@@ -115,11 +115,6 @@ PhraseSearchPopup::PhraseSearchPopup(QWidget *parent)
 
 PhraseSearchPopup::~PhraseSearchPopup() = default;
 
-QList<QKeySequence> PhraseSearchPopup::shortcuts()
-{
-    return {QKeySequence(Qt::Key_F3), QKeySequence(Qt::CTRL | Qt::Key_F)};
-}
-
 void PhraseSearchPopup::open(QWidget *field, int row, std::shared_ptr<const PhraseMatcher> matcher)
 {
     matcher_ = std::move(matcher);

@@ -1,8 +1,6 @@
 #pragma once
 
 #include <QFrame>
-#include <QKeySequence>
-#include <QList>
 #include <QString>
 
 #include <memory>
@@ -25,9 +23,6 @@ class PhraseSearchPopup : public QFrame
 public:
     explicit PhraseSearchPopup(QWidget *parent);
     ~PhraseSearchPopup() override;
-
-    // The keys that open the search from a row's text.
-    static QList<QKeySequence> shortcuts();
 
     // Opens under the field, with an empty query, over the phrases the matcher
     // holds; `row` comes back with the choice.
