@@ -6,6 +6,7 @@
 #include "store/text_file.h"
 #include "ui/main_window.h"
 #include "ui/mark_underline.h"
+#include "ui/message_box.h"
 
 #include <QAction>
 #include <QApplication>
@@ -37,6 +38,9 @@
 
 // The seven buttons that follow the row rule, in the design's order.
 inline const QStringList RowButtonNames = {"CmdUp", "CmdDown", "CmdAdd", "CmdDel", "CmdDiam", "CmdDeg", "CmdPM"};
+
+// The lines of the settings file as Zarn first writes it.
+inline const QStringList UsualSettings = {"0", "0", "15", "6", "0", "0"};
 
 // Typed a key at a time, as a person types: QTest::keyClicks knows Latin
 // letters only, and the rows are Russian.
@@ -179,6 +183,14 @@ protected:
 
     QWidget *windowUnderTest() const override { return window_.get(); }
 
+    // The folder beside the program there, and the message boxes recorded
+    // (MessageBox::takeRecorded) instead of shown; for initTestCase().
+    void prepareFolder() const
+    {
+        QVERIFY(dir_.isValid());
+        MessageBox::setRecording(true);
+    }
+
     // A file beside the program.
     QString filePath(const QString &name) const { return dir_.filePath(name); }
     // Written as Zarn's own files are: Windows-1251, each line ended by CR LF.
@@ -188,6 +200,23 @@ protected:
     }
     // Written byte for byte.
     void writeBytes(const QString &name, const QByteArray &bytes) const { writeFiles({{name, bytes}}); }
+
+    // The files a case of the rows starts from: the library given (byte for
+    // byte) for both lists, no profiles, the settings as Zarn first writes them.
+    void writeRowFiles(const QByteArray &library) const
+    {
+        writeFiles({{"Zarn.txt", library}, {"TX.txt", library}, {"Zarn_Prof.txt", QByteArray()}});
+        writeFile("Zarn.ini", UsualSettings);
+    }
+    // The files of a case that needs nothing particular of them: the settings
+    // as Zarn first writes them, a list library of one phrase, a library of
+    // one characteristic; the profiles are the case's own.
+    void writeUsualFiles() const
+    {
+        writeFile("Zarn.ini", UsualSettings);
+        writeFile("Zarn.txt", {"$$$Общие", "Сталь 45"});
+        writeFile("TX.txt", {"$$$Параметры", "Масса, кг"});
+    }
 
     // Files beside the program by name, each written byte for byte.
     void writeFiles(const QList<QPair<QString, QByteArray>> &files) const { writeFilesIn(dir_.path(), files); }

@@ -108,11 +108,7 @@ class TestListCommands : public QObject, protected WindowOnDrawing
     }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        QVERIFY(dir_.isValid());
-        MessageBox::setRecording(true);
-    }
+    void initTestCase() { prepareFolder(); }
 
     void init() { writeFiles(files()); }
 

@@ -40,11 +40,8 @@ class TestReferenceKeys : public QObject, protected WindowOnDrawing
 private Q_SLOTS:
     void initTestCase()
     {
-        QVERIFY(dir_.isValid());
-        MessageBox::setRecording(true);
-        writeFile("Zarn.ini", {"0", "0", "15", "6", "0", "0"});
-        writeFile("Zarn.txt", {"$$$Общие", "Сталь 45"});
-        writeFile("TX.txt", {"$$$Параметры", "Масса, кг"});
+        prepareFolder();
+        writeUsualFiles();
         writeFile("Zarn_Prof.txt", {"$$$Профиль", "первая"});
     }
 

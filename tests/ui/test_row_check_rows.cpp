@@ -49,12 +49,8 @@ class TestRowCheckRows : public QObject, protected WindowOnDrawing
 private Q_SLOTS:
     void initTestCase()
     {
-        QVERIFY(dir_.isValid());
-        MessageBox::setRecording(true);
-        writeFiles({{"Zarn.txt", "$$$Размеры\r\nДлина\r\n"},
-                    {"TX.txt", "$$$Размеры\r\nДлина\r\n"},
-                    {"Zarn_Prof.txt", QByteArray()},
-                    {"Zarn.ini", "0\r\n0\r\n15\r\n6\r\n0\r\n0\r\n"}});
+        prepareFolder();
+        writeRowFiles("$$$Размеры\r\nДлина\r\n");
     }
 
     void cleanup() { endAll(); }
