@@ -1,17 +1,12 @@
-#include "cadsim_process.h"
-#include "file_fixture.h"
+#include "drawing_fixture.h"
 #include "store/text_file.h"
-#include "x_display.h"
-#include "zarn_folder.h"
-#include "zarn_screen.h"
+#include "zarn_process_test.h"
 
 #include <QFile>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -23,12 +18,6 @@
 namespace {
 
 using namespace ZarnScreen;
-
-// A sheet with nothing on it: zarn starts with one empty row.
-const QByteArray EmptyDrawing = R"({
-    "documentKind": 3, "currentSheet": "Лист1",
-    "sheets": [ { "name": "Лист1", "width": 0.42, "height": 0.297, "notes": [], "objects": [] } ],
-    "selection": [] })";
 
 QJsonArray notes(const QJsonObject &drawing)
 {
@@ -47,16 +36,11 @@ QStringList noteLines(const QString &text)
 
 }  // namespace
 
-class TestListProcess : public QObject
+class TestListProcess : public QObject, public ZarnProcessTest
 {
     Q_OBJECT
 
-    std::unique_ptr<XDisplay> display_;
-    std::unique_ptr<ZarnFolder> folder_;
-    std::unique_ptr<QProcess> zarn_;
     std::unique_ptr<QProcess> clipboard_;
-    std::unique_ptr<CadsimProcess> host_;
-    QTemporaryDir fixtures_;
 
     // The text copied in another program, which holds it while the test runs.
     void copy(const QString &text)
@@ -65,53 +49,20 @@ class TestListProcess : public QObject
         clipboard_->setProcessEnvironment(display_->environment());
         clipboard_->setProcessChannelMode(QProcess::SeparateChannels);
         clipboard_->start(QStringLiteral(CLIPBOARD_OWNER_PATH), {text});
-        QVERIFY2(clipboard_->waitForStarted(XDisplay::StartTimeoutMs), qPrintable(clipboard_->errorString()));
-        QByteArray said;
-        while (!said.contains('\n') && clipboard_->waitForReadyRead(XDisplay::StartTimeoutMs))
-            said += clipboard_->readAllStandardOutput();
-        QVERIFY2(said == "ready\n", clipboard_->readAllStandardError().constData());
+        QVERIFY2(clipboard_->waitForStarted(TimeoutMs), qPrintable(clipboard_->errorString()));
+        QByteArray answer;
+        while (!answer.contains('\n') && clipboard_->waitForReadyRead(TimeoutMs))
+            answer += clipboard_->readAllStandardOutput();
+        QVERIFY2(answer == "ready\n", clipboard_->readAllStandardError().constData());
     }
-
-    qulonglong startOn(const QByteArray &drawing)
-    {
-        host_ = std::make_unique<CadsimProcess>(writeFixture(fixtures_, QStringLiteral("drawing.json"), drawing));
-        if (!host_->ready()) {
-            qWarning("%s", qPrintable(host_->failure()));
-            return 0;
-        }
-        zarn_ = std::make_unique<QProcess>();
-        zarn_->setProcessEnvironment(display_->environment());
-        zarn_->start(folder_->path("zarn"), {});
-        if (!zarn_->waitForStarted(XDisplay::StartTimeoutMs))
-            return 0;
-        const qulonglong window = display_->waitForWindow(MainWindowTitle);
-        if (!window)
-            qWarning("no main window; zarn said: %s", zarn_->readAllStandardError().constData());
-        return window;
-    }
-
-    bool endedByItself() { return zarn_->waitForFinished(EndTimeoutMs) && zarn_->exitStatus() == QProcess::NormalExit; }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        display_ = std::make_unique<XDisplay>();
-        QVERIFY2(display_->ready(), qPrintable(display_->failure()));
-        QVERIFY(fixtures_.isValid());
-    }
-
-    void init()
-    {
-        folder_ = std::make_unique<ZarnFolder>();
-        QVERIFY(folder_->ok());
-    }
+    void initTestCase() { startDisplay(); }
+    void init() { install(); }
 
     void cleanup()
     {
-        if (zarn_ && zarn_->state() != QProcess::NotRunning) {
-            zarn_->kill();
-            zarn_->waitForFinished();
-        }
+        endAll();
         if (clipboard_) {
             // Its input closed, the owner lets the clipboard go and ends.
             clipboard_->closeWriteChannel();
@@ -119,10 +70,7 @@ private Q_SLOTS:
                 clipboard_->kill();
             clipboard_->waitForFinished();
         }
-        zarn_.reset();
         clipboard_.reset();
-        host_.reset();
-        folder_.reset();
     }
 
     // Three lines pasted with Ctrl+Shift+V into the empty row become three
@@ -131,16 +79,16 @@ private Q_SLOTS:
     {
         copy(QStringLiteral("1. Сталь 45 ГОСТ 1050-2013.\r\n2. Неуказанные радиусы 2 мм.\r\n\r\n"
                             "3. Покрытие Хим.Окс.прм.\r\n"));
-        const qulonglong window = startOn(EmptyDrawing);
-        QVERIFY(window);
+        startOnDrawing(EmptyDrawing);
+        const qulonglong window = window_;
+        QVERIFY(window);  // also when the start failed before the window was looked for
         QVERIFY(notes(host_->readDrawing()).isEmpty());
 
         display_->click(window, rowText(0));
         display_->key(QStringLiteral("ctrl+shift+v"));
         display_->click(window, MainOk);
 
-        QVERIFY2(endedByItself(), "zarn was still running after the apply");
-        QCOMPARE(zarn_->exitCode(), 0);
+        QVERIFY2(endedWithSuccess(), qPrintable(said()));
         const QJsonArray written = notes(host_->readDrawing());
         QCOMPARE(written.size(), 1);
         QCOMPARE(written.at(0).toObject().value("name").toString(), QStringLiteral("Zarn"));
@@ -158,41 +106,29 @@ private Q_SLOTS:
     // every other byte as it was.
     void aPhraseAddedToAWindows1251Library()
     {
-        QFile::remove(folder_->path("Zarn.txt"));
-        QVERIFY(QFile::copy(QStringLiteral(ZARN_TEST_DATA "/list_library.txt"), folder_->path("Zarn.txt")));
+        QFile::remove(path("Zarn.txt"));
+        QVERIFY(QFile::copy(QStringLiteral(ZARN_TEST_DATA "/list_library.txt"), path("Zarn.txt")));
         const QString phrase = QStringLiteral("Неуказанные радиусы 2 мм ±0,5.");
         copy(phrase);
-        const qulonglong window = startOn(EmptyDrawing);
-        QVERIFY(window);
+        startOnDrawing(EmptyDrawing);
+        const qulonglong window = window_;
+        QVERIFY(window);  // also when the start failed before the window was looked for
 
         display_->click(window, rowText(0));
         display_->key(QStringLiteral("ctrl+shift+v"));
-        // The menu is a window of zarn's own, without a title; its last entry adds the phrase.
-        const QStringList before = display_->windowsOfClass(ZarnClass);
-        display_->click(window, rowText(0), RightButton);
-        qulonglong menu = 0;
-        QTRY_VERIFY2_WITH_TIMEOUT(
-            [&] {
-                for (const QString &id : display_->windowsOfClass(ZarnClass)) {
-                    if (!before.contains(id))
-                        menu = id.toULongLong();
-                }
-                return menu != 0;
-            }(),
-            "no context menu appeared", XDisplay::StartTimeoutMs);
-        const QRect shown = display_->geometry(menu);
-        display_->click(menu, QPoint(shown.width() / 2, shown.height() - 12));
+        // Up in the menu just opened goes to its last entry, which adds the phrase.
+        QVERIFY2(contextMenuOpened(0), "no context menu appeared");
+        QVERIFY2(chosenFromMenu({QStringLiteral("Up"), QStringLiteral("Return")}), "the menu stayed");
 
         const QByteArray expected = TextFile::readAll(QStringLiteral(ZARN_TEST_DATA "/list_library_added.txt"));
-        QTRY_COMPARE_WITH_TIMEOUT(TextFile::readAll(folder_->path("Zarn.txt")), expected, XDisplay::StartTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(TextFile::readAll(path("Zarn.txt")), expected, TimeoutMs);
         QVERIFY(display_->windows(MessageTitle).isEmpty());
 
         display_->click(window, MainOk);
-        QVERIFY2(endedByItself(), "zarn was still running after the apply");
-        QCOMPARE(zarn_->exitCode(), 0);
+        QVERIFY2(endedWithSuccess(), qPrintable(said()));
         QCOMPARE(noteLines(notes(host_->readDrawing()).at(0).toObject().value("text").toString()),
                  QStringList {QStringLiteral("Неуказанные радиусы 2 мм <MOD-PM>0,5.")});
-        QCOMPARE(TextFile::readAll(folder_->path("Zarn.txt")), expected);
+        QCOMPARE(TextFile::readAll(path("Zarn.txt")), expected);
     }
 };
 

@@ -1,4 +1,3 @@
-#include "store/text_file.h"
 #include "drawing_fixture.h"
 #include "zarn_process_test.h"
 
@@ -35,12 +34,8 @@ private Q_SLOTS:
     // through the X server, Cyrillic letters may come out of order.)
     void aSlipFixedFromTheContextMenu()
     {
-        const QString row = QStringLiteral("Острые кромки притупить R0,3...0,5.");
         const QString slip = QStringLiteral("2.5 мм на сторону.");
-        QByteArray drawing = TextFile::readAll(QStringLiteral(ZARN_SOURCE_DATA "/sample_drawing.json"));
-        QVERIFY(drawing.contains(row.toUtf8()));
-        drawing.replace(row.toUtf8(), slip.toUtf8());
-        startOnDrawing(drawing);
+        startOnSampleEndingWith(slip);
         const qulonglong window = window_;
         QVERIFY(window);  // also when the start failed before the window was looked for
         const QString before = firstNoteText(host_->readDrawing());

@@ -83,9 +83,7 @@ private Q_SLOTS:
     {
         QVERIFY(dir_.isValid());
         MessageBox::setRecording(true);
-        writeFile("Zarn.ini", {"0", "0", "15", "6", "0", "0"});
-        writeFile("Zarn.txt", {"$$$Общие", "Сталь 45"});
-        writeFile("TX.txt", {"$$$Параметры", "Масса, кг"});
+        writeUsualFiles();
     }
 
     void init() { writeFixture(dir_, "Zarn_Prof.txt", cp1251Lines(Profiles)); }

@@ -312,11 +312,8 @@ private Q_SLOTS:
     // server, Cyrillic letters may come out of order on a busy machine.)
     void misspeltWordCorrectedFromTheContextMenu()
     {
-        const QString row = QStringLiteral("Острые кромки притупить R0,3...0,5.");
-        QByteArray drawing = readBytes(QStringLiteral(ZARN_SOURCE_DATA "/sample_drawing.json"));
-        QVERIFY(drawing.contains(row.toUtf8()));
-        drawing.replace(row.toUtf8(), (QStringLiteral("тверость ") + row).toUtf8());
-        startOnDrawing(drawing);
+        const QString row = SampleLastRow;
+        startOnSampleEndingWith(QStringLiteral("тверость ") + row);
         QVERIFY(window_);  // also when the start failed before the window was looked for
         const CadsimProcess &host = *host_;
         const qulonglong window = window_;

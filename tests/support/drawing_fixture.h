@@ -17,6 +17,12 @@ using Properties = QMap<QString, QString>;
 Q_DECLARE_METATYPE(Notes)
 Q_DECLARE_METATYPE(Properties)
 
+// A one-sheet drawing (A3) with nothing on it: Zarn starts on it with one empty row.
+inline const QByteArray EmptyDrawing = R"({
+    "documentKind": 3, "currentSheet": "Лист1",
+    "sheets": [ { "name": "Лист1", "width": 0.42, "height": 0.297, "notes": [], "objects": [] } ],
+    "selection": [] })";
+
 // A one-sheet drawing ("Лист1", A3) with the given notes and document
 // properties, as the drawing file holds it.
 inline QByteArray drawingJson(const Notes &notes, const Properties &properties = {}, int documentKind = 3)

@@ -6,6 +6,7 @@
 #include "store/text_file.h"
 #include "ui/main_window.h"
 #include "ui/mark_underline.h"
+#include "ui/message_box.h"
 
 #include <QAction>
 #include <QApplication>
@@ -14,6 +15,7 @@
 #include <QColor>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QFile>
 #include <QHelpEvent>
 #include <QLineEdit>
 #include <QList>
@@ -37,11 +39,8 @@
 // The seven buttons that follow the row rule, in the design's order.
 inline const QStringList RowButtonNames = {"CmdUp", "CmdDown", "CmdAdd", "CmdDel", "CmdDiam", "CmdDeg", "CmdPM"};
 
-// A one-sheet drawing (A3) with nothing on it.
-inline const QByteArray EmptyDrawing = R"({
-    "documentKind": 3, "currentSheet": "Лист1",
-    "sheets": [ { "name": "Лист1", "width": 0.42, "height": 0.297, "notes": [], "objects": [] } ],
-    "selection": [] })";
+// The lines of the settings file as Zarn first writes it.
+inline const QStringList UsualSettings = {"0", "0", "15", "6", "0", "0"};
 
 // Typed a key at a time, as a person types: QTest::keyClicks knows Latin
 // letters only, and the rows are Russian.
@@ -184,6 +183,14 @@ protected:
 
     QWidget *windowUnderTest() const override { return window_.get(); }
 
+    // The folder beside the program there, and the message boxes recorded
+    // (MessageBox::takeRecorded) instead of shown; for initTestCase().
+    void prepareFolder() const
+    {
+        QVERIFY(dir_.isValid());
+        MessageBox::setRecording(true);
+    }
+
     // A file beside the program.
     QString filePath(const QString &name) const { return dir_.filePath(name); }
     // Written as Zarn's own files are: Windows-1251, each line ended by CR LF.
@@ -192,18 +199,35 @@ protected:
         TextFile::writeLines1251(filePath(name), lines);
     }
     // Written byte for byte.
-    void writeBytes(const QString &name, const QByteArray &bytes) const
+    void writeBytes(const QString &name, const QByteArray &bytes) const { writeFiles({{name, bytes}}); }
+
+    // The files a case of the rows starts from: the library given (byte for
+    // byte) for both lists, no profiles, the settings as Zarn first writes them.
+    void writeRowFiles(const QByteArray &library) const
     {
-        QFile file(filePath(name));
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
-            qFatal("cannot write %s", qPrintable(name));
+        writeFiles({{"Zarn.txt", library}, {"TX.txt", library}, {"Zarn_Prof.txt", QByteArray()}});
+        writeFile("Zarn.ini", UsualSettings);
+    }
+    // The files of a case that needs nothing particular of them: the settings
+    // as Zarn first writes them, a list library of one phrase, a library of
+    // one characteristic; the profiles are the case's own.
+    void writeUsualFiles() const
+    {
+        writeFile("Zarn.ini", UsualSettings);
+        writeFile("Zarn.txt", {"$$$Общие", "Сталь 45"});
+        writeFile("TX.txt", {"$$$Параметры", "Масса, кг"});
     }
 
     // Files beside the program by name, each written byte for byte.
-    void writeFiles(const QList<QPair<QString, QByteArray>> &files) const
+    void writeFiles(const QList<QPair<QString, QByteArray>> &files) const { writeFilesIn(dir_.path(), files); }
+    // The same in a folder the test chose (a small disk, say).
+    static void writeFilesIn(const QString &folder, const QList<QPair<QString, QByteArray>> &files)
     {
-        for (const auto &[name, bytes] : files)
-            writeBytes(name, bytes);
+        for (const auto &[name, bytes] : files) {
+            QFile file(folder + QLatin1Char('/') + name);
+            if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
+                qFatal("cannot write %s", qPrintable(name));
+        }
     }
 
     // A window, not loaded yet, on the drawing: the host made anew from it
@@ -219,10 +243,12 @@ protected:
         InProcessHost *lent = host_.get();
         return makeWindow([lent] { return std::make_unique<BorrowedHost>(lent); }, locale);
     }
-    // A window, not loaded yet, on whatever host the attach reaches (cadsim on the bus, say).
-    std::unique_ptr<FrmMain> makeWindow(cad::Attach attach, const QLocale &locale = QLocale::c()) const
+    // A window, not loaded yet, on whatever host the attach reaches (cadsim on
+    // the bus, say); its files in the folder given, else beside the program (dir_).
+    std::unique_ptr<FrmMain> makeWindow(cad::Attach attach, const QLocale &locale = QLocale::c(),
+                                        const QString &folder = QString()) const
     {
-        return std::make_unique<FrmMain>(std::move(attach), dir_.path(), locale);
+        return std::make_unique<FrmMain>(std::move(attach), folder.isEmpty() ? dir_.path() : folder, locale);
     }
 
     // The window made on the drawing, loaded, shown and active (window_).
@@ -238,6 +264,15 @@ protected:
         window_ = makeWindow(std::move(attach), locale);
         showLoaded();
     }
+    // The same with the program's files in a folder the test chose (a small disk, say).
+    void startWindowIn(const QString &folder, const QByteArray &drawing = EmptyDrawing)
+    {
+        closeWindow();
+        host_ = InProcessHost::fromJson(drawing);
+        InProcessHost *lent = host_.get();
+        window_ = makeWindow([lent] { return std::make_unique<BorrowedHost>(lent); }, QLocale::c(), folder);
+        showLoaded();
+    }
     // The same on a one-sheet drawing whose one note "Zarn" holds the text.
     void startWindowOnNote(const QString &noteText) { startWindow(drawingJson({{"Zarn", noteText}})); }
     // The window made elsewhere (makeWindow), loaded, shown and active.
@@ -248,8 +283,32 @@ protected:
         QVERIFY(QTest::qWaitForWindowActive(window_.get()));
     }
 
+    // The window made the active one again, as a click on it makes it: the
+    // offscreen platform gives the activation back to no window when a menu
+    // closes. Asked of the application, since a window's handle also counts
+    // as active while a transient of its own (the check window) is.
+    void activate()
+    {
+        window_->activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), window_.get());
+    }
+
     // The window gone; the host stays for the test to look at.
     void closeWindow() { window_.reset(); }
+    // The window and its host gone; for cleanup().
+    void endAll()
+    {
+        closeWindow();
+        host_.reset();
+    }
+
+    // A key as the keyboard sends it: to the control with the focus, the
+    // window when none has it.
+    void key(Qt::Key pressed, Qt::KeyboardModifiers modifiers = Qt::NoModifier) const
+    {
+        QWidget *focus = QApplication::focusWidget();
+        QTest::keyClick(focus ? focus : window_.get(), pressed, modifiers);
+    }
 
     // A row's line edit.
     QLineEdit *edit(int row) const { return text(row)->lineEdit(); }
@@ -277,15 +336,19 @@ protected:
         }
     }
 
-    // The row's marks drawn now (its underline's), of the colour given.
+    // The row's marks drawn now (its underline's), of the colour given; their spans.
     MarkUnderline *underline(int row) const { return edit(row)->findChild<MarkUnderline *>(); }
+    QVector<TextMark> marksOf(int row, const QColor &colour) const
+    {
+        QVector<TextMark> marks = underline(row)->marks();
+        marks.removeIf([&colour](const TextMark &mark) { return mark.colour != colour; });
+        return marks;
+    }
     QVector<TextSpan> markSpans(int row, const QColor &colour) const
     {
         QVector<TextSpan> spans;
-        for (const TextMark &mark : underline(row)->marks()) {
-            if (mark.colour == colour)
-                spans << mark.span;
-        }
+        for (const TextMark &mark : marksOf(row, colour))
+            spans << mark.span;
         return spans;
     }
 

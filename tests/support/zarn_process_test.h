@@ -15,6 +15,7 @@
 #include "zarn_screen.h"
 
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QProcess>
@@ -117,6 +118,22 @@ protected:
         startOn(writeFixture(fixtures_, QStringLiteral("drawing.json"), drawing));
     }
 
+    // The last row of the sample drawing's list.
+    static inline const QString SampleLastRow = QStringLiteral("Острые кромки притупить R0,3...0,5.");
+
+    // The same on the sample drawing whose last row is the one given: a slip
+    // or a word a case needs comes with the drawing, since Cyrillic letters
+    // typed through the X server may come out of order on a busy machine.
+    void startOnSampleEndingWith(const QString &lastRow)
+    {
+        QFile sample(QStringLiteral(ZARN_SOURCE_DATA "/sample_drawing.json"));
+        QVERIFY(sample.open(QIODevice::ReadOnly));
+        QByteArray drawing = sample.readAll();
+        QVERIFY(drawing.contains(SampleLastRow.toUtf8()));
+        drawing.replace(SampleLastRow.toUtf8(), lastRow.toUtf8());
+        startOnDrawing(drawing);
+    }
+
     // Typed at the end of a row's text of the main window, as a person
     // types: a click into the text, End, the keys.
     void typeAtEndOfRow(int row, const QString &typed)
@@ -153,19 +170,27 @@ protected:
         return windowSince(since, titlePattern);
     }
 
+    // Something the test does that hides a window of zarn's (a key, a
+    // click), then whether the window whose title matches the pattern was
+    // hidden; false when it stayed.
+    template<typename Action>
+    bool windowHiddenAfter(Action action, const QString &titlePattern)
+    {
+        const qsizetype since = mark();
+        action();
+        const QRegularExpression title(titlePattern);
+        return shown_.waitFor(
+                   [&](const ShownWindows::Line &line) { return !line.shown && title.match(line.title).hasMatch(); },
+                   since, [this] { return zarnEnded(); })
+            >= 0;
+    }
+
     // A message box of zarn's shown after the mark, answered with Enter (its
     // default button) and gone; false when none came or it stayed.
     bool messageAnswered(qsizetype since)
     {
-        if (!windowSince(since, ZarnScreen::MessageTitle))
-            return false;
-        const qsizetype open = mark();
-        display_->key(QStringLiteral("Return"));
-        const QRegularExpression message(ZarnScreen::MessageTitle);
-        return shown_.waitFor(
-                   [&](const ShownWindows::Line &line) { return !line.shown && message.match(line.title).hasMatch(); },
-                   open, [this] { return zarnEnded(); })
-            >= 0;
+        return windowSince(since, ZarnScreen::MessageTitle)
+            && windowHiddenAfter([this] { display_->key(QStringLiteral("Return")); }, ZarnScreen::MessageTitle);
     }
     template<typename Action>
     bool messageAnsweredAfter(Action action)

@@ -1,22 +1,12 @@
-#include "borrowed_host.h"
-#include "drawing_fixture.h"
 #include "ui/check_window.h"
 #include "ui/main_window.h"
-#include "ui/mark_underline.h"
 #include "ui/message_box.h"
 #include "ui/row_check.h"
 #include "window_controls.h"
 
 #include <QApplication>
-#include <QContextMenuEvent>
-#include <QFile>
 #include <QListWidget>
-#include <QMenu>
-#include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
-
-#include <memory>
 
 // «Проверка» (F7) beside the main window: the findings of the list one a
 // line, following the edits, and a line's finding gone to with Enter.
@@ -29,25 +19,9 @@ const QString NoHeading = QStringLiteral(
 
 }  // namespace
 
-class TestCheckWindow : public QObject, protected WindowControls
+class TestCheckWindow : public QObject, protected WindowOnDrawing
 {
     Q_OBJECT
-
-    QTemporaryDir dir_;
-    std::unique_ptr<InProcessHost> host_;
-    std::unique_ptr<FrmMain> window_;
-
-    QWidget *windowUnderTest() const override { return window_.get(); }
-
-    void start(const QByteArray &drawing = EmptyDrawing)
-    {
-        host_ = InProcessHost::fromJson(drawing);
-        window_ = std::make_unique<FrmMain>([this] { return std::make_unique<BorrowedHost>(host_.get()); }, dir_.path(),
-                                            QLocale::c());
-        QVERIFY(window_->Load());
-        window_->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(window_.get()));
-    }
 
     FrmCheck *checkWindow() const { return window_->findChild<FrmCheck *>(); }
     QListWidget *list() const { return checkWindow()->findChild<QListWidget *>(QStringLiteral("LstCheck")); }
@@ -55,25 +29,10 @@ class TestCheckWindow : public QObject, protected WindowControls
     // F7 in the main window, and the check window active with its list.
     void openCheck()
     {
-        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : window_.get(), Qt::Key_F7);
+        key(Qt::Key_F7);
         QVERIFY(checkWindow());
         QVERIFY(QTest::qWaitForWindowActive(checkWindow()));
         QTRY_COMPARE(QApplication::focusWidget(), list());
-    }
-
-    // The check window is the main window's transient: the main window's
-    // handle counts as active while either is. The one active is asked here.
-    void activateMain()
-    {
-        window_->activateWindow();
-        QTRY_COMPARE(QApplication::activeWindow(), window_.get());
-    }
-
-    void type(int row, const QString &typed)
-    {
-        QTest::mouseClick(text(row)->lineEdit(), Qt::LeftButton);
-        QTest::keyClick(text(row)->lineEdit(), Qt::Key_End);
-        typeKeys(text(row)->lineEdit(), typed);
     }
 
     // Enter on the line of the list that says `line`.
@@ -89,38 +48,25 @@ class TestCheckWindow : public QObject, protected WindowControls
 private Q_SLOTS:
     void initTestCase()
     {
-        QVERIFY(dir_.isValid());
-        MessageBox::setRecording(true);
-        const QList<QPair<QString, QByteArray>> files = {{"Zarn.txt", "$$$Размеры\r\nДлина\r\n"},
-                                                         {"TX.txt", "$$$Размеры\r\nДлина\r\n"},
-                                                         {"Zarn_Prof.txt", QByteArray()},
-                                                         {"Zarn.ini", "0\r\n0\r\n15\r\n6\r\n0\r\n0\r\n"}};
-        for (const auto &[name, bytes] : files) {
-            QFile file(dir_.filePath(name));
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write(bytes);
-        }
+        prepareFolder();
+        writeRowFiles("$$$Размеры\r\nДлина\r\n");
     }
 
-    void cleanup()
-    {
-        window_.reset();
-        host_.reset();
-    }
+    void cleanup() { endAll(); }
 
     // Opened on a list without slips, it says so; every edit in the main
     // window, typed or made with a button or a box, shows in it at once, and
     // the main window goes on taking input the while.
     void theListFollowsTheEdits()
     {
-        start();
+        startWindow();
         openCheck();
         QCOMPARE(checkWindow()->windowTitle(), QStringLiteral("Проверка"));
         QVERIFY(!checkWindow()->isModal());
         QCOMPARE(checkWindow()->lines(), QStringList {FrmCheck::noFindings()});
 
-        activateMain();
-        type(0, QStringLiteral("Длина 20мм"));
+        activate();
+        typeAtEnd(0, QStringLiteral("Длина 20мм"));
         QCOMPARE(checkWindow()->lines(), QStringList {QStringLiteral("Строка 1: ") + Unit});
         click(QStringLiteral("CmdAdd"));
         QTRY_COMPARE(rowCount(), 2);
@@ -135,10 +81,10 @@ private Q_SLOTS:
         click(QStringLiteral("CmdDel"));
         QTRY_COMPARE(rowCount(), 1);
         // Mended by typing: the blank before the unit.
-        QTest::keyClick(text(0)->lineEdit(), Qt::Key_End);
-        QTest::keyClick(text(0)->lineEdit(), Qt::Key_Left);
-        QTest::keyClick(text(0)->lineEdit(), Qt::Key_Left);
-        QTest::keyClick(text(0)->lineEdit(), Qt::Key_Space);
+        QTest::keyClick(edit(0), Qt::Key_End);
+        QTest::keyClick(edit(0), Qt::Key_Left);
+        QTest::keyClick(edit(0), Qt::Key_Left);
+        QTest::keyClick(edit(0), Qt::Key_Space);
         QCOMPARE(rowText(0), QStringLiteral("Длина 20 мм"));
         QCOMPARE(checkWindow()->lines(), QStringList {FrmCheck::noFindings()});
         QVERIFY(checkWindow()->isVisible());
@@ -152,21 +98,21 @@ private Q_SLOTS:
         for (int i = 0; i < 15; ++i)
             rows << QStringLiteral("Пункт %1").arg(i + 1);
         rows[13] = QStringLiteral("Радиус R2.5, длина 20мм");
-        start(drawingJson({{"Zarn", rows.join(QLatin1Char('\r'))}}));
+        startWindow(drawingJson({{"Zarn", rows.join(QLatin1Char('\r'))}}));
         openCheck();
         QCOMPARE(checkWindow()->lines(),
                  QStringList({QStringLiteral("Строка 14: ") + Decimal, QStringLiteral("Строка 14: ") + Unit}));
         enterOn(QStringLiteral("Строка 14: ") + Unit);
         QCOMPARE(focusedRow(), 13);
         QVERIFY(text(13)->isVisible());
-        QCOMPARE(text(13)->lineEdit()->selectedText(), QStringLiteral("мм"));
+        QCOMPARE(edit(13)->selectedText(), QStringLiteral("мм"));
 
         // Back to the list, which stayed open beside, as a click on it goes.
         checkWindow()->activateWindow();
         QTRY_COMPARE(QApplication::activeWindow(), checkWindow());
         enterOn(QStringLiteral("Строка 14: ") + Decimal);
-        QCOMPARE(text(13)->lineEdit()->selectedText(), QStringLiteral("2.5"));
-        typeKeys(text(13)->lineEdit(), QStringLiteral("3"));
+        QCOMPARE(edit(13)->selectedText(), QStringLiteral("2.5"));
+        typeKeys(edit(13), QStringLiteral("3"));
         QCOMPARE(rowText(13), QStringLiteral("Радиус R3, длина 20мм"));
         QCOMPARE(checkWindow()->lines(), QStringList {QStringLiteral("Строка 14: ") + Unit});
     }
@@ -175,7 +121,7 @@ private Q_SLOTS:
     // unticks it, and its finding is gone.
     void theHeadingsLineGoesToTheOption()
     {
-        start();
+        startWindow();
         click(QStringLiteral("ChkHead"));
         openCheck();
         QCOMPARE(checkWindow()->lines(), QStringList {NoHeading});
@@ -190,8 +136,8 @@ private Q_SLOTS:
     // skipped in the row's menu is left out.
     void f7AgainOrEscapeHidesIt()
     {
-        start();
-        type(0, QStringLiteral("Длина 20мм"));
+        startWindow();
+        typeAtEnd(0, QStringLiteral("Длина 20мм"));
         openCheck();
         // Hidden, it gives the keys back to the main window.
         QTest::keyClick(list(), Qt::Key_F7);
@@ -202,39 +148,13 @@ private Q_SLOTS:
         QVERIFY(!checkWindow()->isVisible());
         QTRY_COMPARE(QApplication::activeWindow(), window_.get());
         openCheck();
-        activateMain();
-        QTest::keyClick(text(0)->lineEdit(), Qt::Key_F7);
+        activate();
+        QTest::keyClick(edit(0), Qt::Key_F7);
         QVERIFY(!checkWindow()->isVisible());
 
         // The skip, from the row's menu over the unit.
-        QLineEdit *edit = text(0)->lineEdit();
-        const int unit = int(rowText(0).indexOf(QStringLiteral("мм")));
-        const UnderlineSpan line = underlineSpans(*edit, {TextSpan {unit, 2}}).at(0);
-        const QPoint over((line.left + line.right) / 2, edit->height() / 2);
-        QTimer poll;
-        poll.setInterval(10);
-        bool chosen = false;
-        connect(&poll, &QTimer::timeout, this, [&] {
-            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-            if (!menu)
-                return;
-            poll.stop();
-            for (QAction *action : menu->actions()) {
-                if (action->text() == RowCheck::skipText()) {
-                    menu->close();
-                    action->trigger();
-                    chosen = true;
-                    return;
-                }
-            }
-            menu->close();
-        });
-        poll.start();
-        QContextMenuEvent event(QContextMenuEvent::Mouse, over, edit->mapToGlobal(over));
-        QApplication::sendEvent(edit, &event);
-        QVERIFY(chosen);
-        // The offscreen platform gives the activation back to no window when a menu closes.
-        activateMain();
+        QVERIFY(contextMenu(0, middleOf(0, QStringLiteral("мм")), RowCheck::skipText()).contains(RowCheck::skipText()));
+        activate();
         openCheck();
         QCOMPARE(checkWindow()->lines(), QStringList {FrmCheck::noFindings()});
     }
@@ -281,7 +201,7 @@ private Q_SLOTS:
     // In the main window's band above other windows, and wholly on its screen.
     void itStandsInTheMainWindowsBand()
     {
-        start();
+        startWindow();
         QTRY_VERIFY(window_->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
         openCheck();
         QVERIFY(checkWindow()->windowFlags().testFlag(Qt::WindowStaysOnTopHint));

@@ -1,27 +1,18 @@
-#include "window_controls.h"
-#include "borrowed_host.h"
 #include "small_disk.h"
 #include "store/text_codec.h"
+#include "store/text_file.h"
 #include "ui/list_commands.h"
 #include "ui/main_window.h"
 #include "ui/message_box.h"
 #include "ui/row_spelling.h"
-#include "ui/mark_underline.h"
+#include "window_controls.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QClipboard>
-#include <QContextMenuEvent>
 #include <QDir>
-#include <QFile>
 #include <QListWidget>
 #include <QRegularExpression>
-#include <QMenu>
-#include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
-
-#include <memory>
 
 // The list as a whole in and out from the row's context menu, in the window:
 // a text of several lines pasted as rows, the list copied, a row's text added
@@ -43,25 +34,6 @@ const QString Library = QStringLiteral("$$$Общие\r\nСталь 45 ГОСТ 
 
 const QString PasteEntry = ListCommands::pasteText() + QStringLiteral("\tCtrl+Shift+V");
 
-QString entry(const QAction *action)
-{
-    if (action->isSeparator())
-        return QStringLiteral("--");
-    return action->isEnabled() ? action->text() : QStringLiteral("[%1]").arg(action->text());
-}
-
-QByteArray readBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
-}
-
 QString lines(int count, const QString &pattern)
 {
     QStringList all;
@@ -72,48 +44,17 @@ QString lines(int count, const QString &pattern)
 
 }  // namespace
 
-class TestListCommands : public QObject, protected WindowControls
+class TestListCommands : public QObject, protected WindowOnDrawing
 {
     Q_OBJECT
 
-    QTemporaryDir dir_;
-    QString folder_;  // where zarn's files are
-    std::unique_ptr<InProcessHost> host_;
-    std::unique_ptr<FrmMain> window_;
-
-    QWidget *windowUnderTest() const override { return window_.get(); }
-
-    bool writeFiles(const QString &folder)
+    // Zarn's files as the cases start from them, beside the program or on a disk of the test's own.
+    static QList<QPair<QString, QByteArray>> files()
     {
-        folder_ = folder;
-        return writeBytes(folder + "/Zarn.txt", library1251(Library))
-            && writeBytes(folder + "/TX.txt", library1251(QStringLiteral("$$$Параметры\r\nМасса, кг\r\n")))
-            && writeBytes(folder + "/Zarn.ini", Ini) && writeBytes(folder + "/Zarn_Prof.txt", QByteArray());
-    }
-
-    void start()
-    {
-        host_ = InProcessHost::fromJson(EmptyDrawing);
-        window_ = std::make_unique<FrmMain>([this] { return std::make_unique<BorrowedHost>(host_.get()); }, folder_,
-                                            QLocale::c());
-        QVERIFY(window_->Load());
-        activate();
-    }
-
-    // The offscreen platform gives the activation back to no window when a menu closes.
-    void activate()
-    {
-        window_->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(window_.get()));
-    }
-
-    QLineEdit *edit(int row) const { return text(row)->lineEdit(); }
-
-    void type(int row, const QString &typed)
-    {
-        QTest::mouseClick(edit(row), Qt::LeftButton);
-        QTest::keyClick(edit(row), Qt::Key_End);
-        typeKeys(edit(row), typed);
+        return {{"Zarn.txt", library1251(Library)},
+                {"TX.txt", library1251(QStringLiteral("$$$Параметры\r\nМасса, кг\r\n"))},
+                {"Zarn.ini", Ini},
+                {"Zarn_Prof.txt", QByteArray()}};
     }
 
     void caretTo(int row, int caret)
@@ -131,33 +72,11 @@ class TestListCommands : public QObject, protected WindowControls
         categories->setCurrentIndex(index);
     }
 
-    // Right click in a row's text; the menu's entries, and the one named
-    // `choose` chosen as a click on it would (none: the menu is closed).
-    QStringList contextMenu(int row, const QString &choose = QString())
+    // Right click at the start of a row's text; the menu's entries, and the
+    // one named `choose` chosen (none: the menu is closed).
+    QStringList contextMenu(int row, const QString &choose = QString()) const
     {
-        QStringList entries;
-        QTimer poll;
-        poll.setInterval(10);
-        connect(&poll, &QTimer::timeout, this, [&] {
-            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-            if (!menu)
-                return;
-            poll.stop();
-            QAction *chosen = nullptr;
-            for (QAction *action : menu->actions()) {
-                entries << entry(action);
-                if (!choose.isEmpty() && action->text() == choose && action->isEnabled())
-                    chosen = action;
-            }
-            menu->close();
-            if (chosen)
-                chosen->trigger();
-        });
-        poll.start();
-        const QPoint at(4, edit(row)->height() / 2);
-        QContextMenuEvent event(QContextMenuEvent::Mouse, at, edit(row)->mapToGlobal(at));
-        QApplication::sendEvent(edit(row), &event);
-        return entries;
+        return WindowOnDrawing::contextMenu(row, QPoint(4, edit(row)->height() / 2), choose);
     }
 
     // What a person sees of the rows and the row buttons: "marker|text" per
@@ -175,10 +94,8 @@ class TestListCommands : public QObject, protected WindowControls
     QStringList underlined(int row) const
     {
         QStringList words;
-        for (const TextMark &mark : edit(row)->findChild<MarkUnderline *>()->marks()) {
-            if (mark.colour == RowSpelling::colour())
-                words << rowText(row).mid(mark.span.start, mark.span.length);
-        }
+        for (const TextSpan &span : markSpans(row, RowSpelling::colour()))
+            words << rowText(row).mid(span.start, span.length);
         return words;
     }
 
@@ -191,17 +108,13 @@ class TestListCommands : public QObject, protected WindowControls
     }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        QVERIFY(dir_.isValid());
-        MessageBox::setRecording(true);
-    }
+    void initTestCase() { prepareFolder(); }
 
-    void init() { QVERIFY(writeFiles(dir_.path())); }
+    void init() { writeFiles(files()); }
 
     void cleanup()
     {
-        window_.reset();
+        endAll();
         QCOMPARE(MessageBox::takeRecorded(), QStringList());
     }
 
@@ -221,8 +134,8 @@ private Q_SLOTS:
         QFETCH(QString, clipboard);
         QFETCH(QStringList, entries);
         QApplication::clipboard()->setText(clipboard);
-        start();
-        type(0, QStringLiteral("Сталь"));
+        startWindow();
+        typeAtEnd(0, QStringLiteral("Сталь"));
         const QStringList shown = contextMenu(0);
         const qsizetype search = shown.indexOf(QRegularExpression(QStringLiteral("^Найти фразу.*")));
         QVERIFY2(search > 0, qPrintable(shown.join(" | ")));
@@ -242,8 +155,8 @@ private Q_SLOTS:
     void pastedAsRowsInOneStep()
     {
         QFETCH(bool, fromMenu);
-        start();
-        type(0, QStringLiteral("Сталь 45"));
+        startWindow();
+        typeAtEnd(0, QStringLiteral("Сталь 45"));
         click("CmdAdd");
         QApplication::clipboard()->setText(QStringLiteral("1. Покрытие\r\n2. Маркировать\r\n\r\n3. Упаковать\r\n"));
         const QString before = rowState();
@@ -270,8 +183,8 @@ private Q_SLOTS:
     // with several lines: one row, each line break a blank.
     void theKeysWithOneLineAndCtrlV()
     {
-        start();
-        type(0, QStringLiteral("ХY"));
+        startWindow();
+        typeAtEnd(0, QStringLiteral("ХY"));
         caretTo(0, 1);
         QApplication::clipboard()->setText(QStringLiteral("1. abc\n"));
         QTest::keyClick(edit(0), Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
@@ -303,7 +216,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, clipboard);
         QFETCH(QString, message);
-        start();
+        startWindow();
         // Ninety rows, in one paste.
         QApplication::clipboard()->setText(lines(90, QStringLiteral("пункт %1")));
         QTest::keyClick(edit(0), Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
@@ -325,12 +238,12 @@ private Q_SLOTS:
 
     void theCopyIsTheListAsShown()
     {
-        start();
-        type(0, QStringLiteral("Сталь 45"));
+        startWindow();
+        typeAtEnd(0, QStringLiteral("Сталь 45"));
         click("CmdAdd");
-        type(1, QStringLiteral("\u23008 ±0,1"));
+        typeAtEnd(1, QStringLiteral("\u23008 ±0,1"));
         click("CmdAdd");
-        type(2, QStringLiteral("Покрытие"));
+        typeAtEnd(2, QStringLiteral("Покрытие"));
         // The middle row continues the first; the heading is ticked.
         click(rowControl("ChkN", 1));
         click("ChkHead");
@@ -347,27 +260,24 @@ private Q_SLOTS:
     // were, the caret and the insertion point too.
     void aPhraseAddedIsKnownAtOnce()
     {
-        start();
+        startWindow();
         const QString phrase = QStringLiteral("Шлицбокс \u230010 крепить");
         chooseCategory(1);
-        type(0, QStringLiteral("Шлицбокс"));
+        typeAtEnd(0, QStringLiteral("Шлицбокс"));
         click("CmdAdd");
         // Typed from the start: the caret and the insertion point inside the text.
-        type(1, QStringLiteral("крепить"));
+        typeAtEnd(1, QStringLiteral("крепить"));
         QTest::keyClick(edit(1), Qt::Key_Home);
         typeKeys(edit(1), QStringLiteral("Шлицбокс \u230010 "));
         QCOMPARE(rowText(1), phrase);
         const QStringList before = phraseList(1);
         QVERIFY(!before.contains(phrase));
         QTRY_COMPARE(underlined(0), QStringList {QStringLiteral("Шлицбокс")});
-        QTest::mouseClick(edit(1), Qt::LeftButton);
-        QTest::keyClick(edit(1), Qt::Key_Home);
-        for (int i = 0; i < 13; ++i)
-            QTest::keyClick(edit(1), Qt::Key_Right);
+        caretTo(1, 13);
 
         contextMenu(1, ListCommands::addText(QStringLiteral("Покрытия")));
         activate();
-        QCOMPARE(readBytes(folder_ + "/Zarn.txt"),
+        QCOMPARE(TextFile::readAll(filePath("Zarn.txt")),
                  library1251(QStringLiteral("$$$Общие\r\nСталь 45 ГОСТ 1050-2013\r\nРазмеры для справок\r\n\r\n"
                                             "$$$Покрытия\r\nПокрытие Хим.Окс.прм\r\nШлицбокс \u00A410 крепить\r\n"
                                             "\r\n\r\n$$$Пустая\r\n")));
@@ -411,15 +321,15 @@ private Q_SLOTS:
     {
         QFETCH(QString, typed);
         QFETCH(QString, message);
-        start();
-        type(0, typed);
+        startWindow();
+        typeAtEnd(0, typed);
         chooseCategory(1);
         const QStringList list = phraseList(0);
         contextMenu(0, ListCommands::addText(QStringLiteral("Покрытия")));
         QCOMPARE(MessageBox::takeRecorded(),
-                 QStringList {message.contains("%1") ? message.arg(QDir::toNativeSeparators(folder_ + "/Zarn.txt"))
+                 QStringList {message.contains("%1") ? message.arg(QDir::toNativeSeparators(filePath("Zarn.txt")))
                                                      : message});
-        QCOMPARE(readBytes(folder_ + "/Zarn.txt"), library1251(Library));
+        QCOMPARE(TextFile::readAll(filePath("Zarn.txt")), library1251(Library));
         QCOMPARE(phraseList(0), list);
         QCOMPARE(rowTexts(), QStringList {typed});
     }
@@ -435,9 +345,9 @@ private Q_SLOTS:
         }
         SmallDisk disk(256 * 1024);
         QVERIFY2(disk.ready(), qPrintable(disk.failure()));
-        QVERIFY(writeFiles(disk.path()));
-        start();
-        type(0, QStringLiteral("Новая фраза"));
+        writeFilesIn(disk.path(), files());
+        startWindowIn(disk.path());
+        typeAtEnd(0, QStringLiteral("Новая фраза"));
         const QStringList list = phraseList(0);
         QVERIFY(disk.fill());
 
@@ -446,7 +356,7 @@ private Q_SLOTS:
                  QStringList {QStringLiteral("Фраза не добавлена в базу. На диске не хватает места: файл «%1» не "
                                              "записан, прежний сохранён.")
                                   .arg(QDir::toNativeSeparators(disk.filePath("Zarn.txt")))});
-        QCOMPARE(readBytes(disk.filePath("Zarn.txt")), library1251(Library));
+        QCOMPARE(TextFile::readAll(disk.filePath("Zarn.txt")), library1251(Library));
         QCOMPARE(disk.entries(), QStringList({"TX.txt", "Zarn.ini", "Zarn.txt", "Zarn_Prof.txt"}));
         QCOMPARE(phraseList(0), list);
 
@@ -454,7 +364,7 @@ private Q_SLOTS:
         QVERIFY(disk.makeRoom());
         contextMenu(0, ListCommands::addText(QStringLiteral("Общие")));
         QVERIFY(phraseList(0).contains(QStringLiteral("Новая фраза")));
-        window_.reset();
+        closeWindow();
     }
 };
 

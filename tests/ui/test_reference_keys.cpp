@@ -1,18 +1,10 @@
-#include "borrowed_host.h"
-#include "drawing_fixture.h"
 #include "ui/main_window.h"
 #include "ui/message_box.h"
 #include "ui/row_check.h"
-#include "ui/mark_underline.h"
-#include "store/text_file.h"
 #include "window_controls.h"
 
 #include <QApplication>
-#include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
-
-#include <memory>
 
 // References between the rows ("Покрытие по п. 2") follow their items when
 // the rows are inserted, moved, deleted or unnumbered through the window's
@@ -30,58 +22,32 @@ const QStringList ReadRows {"Сталь 45", "Калить", "Окрасить",
 
 }  // namespace
 
-class TestReferenceKeys : public QObject, protected WindowControls
+class TestReferenceKeys : public QObject, protected WindowOnDrawing
 {
     Q_OBJECT
 
-    QTemporaryDir dir_;
-    std::unique_ptr<InProcessHost> host_;
-    std::unique_ptr<FrmMain> window_;
-
-    QWidget *windowUnderTest() const override { return window_.get(); }
-
-    void start()
-    {
-        host_ = InProcessHost::fromJson(drawingJson({{"Zarn", numberedNote(ReadRows)}}));
-        window_ = std::make_unique<FrmMain>([this] { return std::make_unique<BorrowedHost>(host_.get()); }, dir_.path(),
-                                            QLocale::c());
-        QVERIFY(window_->Load());
-        window_->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(window_.get()));
-    }
-
-    QWidget *focus() const { return QApplication::focusWidget(); }
-    void key(Qt::Key k, Qt::KeyboardModifiers modifiers)
-    {
-        QTest::keyClick(focus() ? focus() : window_.get(), k, modifiers);
-    }
+    void start() { startWindowOnNote(numberedNote(ReadRows)); }
 
     // The drafting check's messages on a row, as its marks carry them.
     QStringList checkMessages(int row) const
     {
         QStringList messages;
-        for (const TextMark &mark : text(row)->lineEdit()->findChild<MarkUnderline *>()->marks()) {
-            if (mark.colour == RowCheck::colour())
-                messages << QStringLiteral("%1+%2 %3").arg(mark.span.start).arg(mark.span.length).arg(mark.message);
-        }
+        for (const TextMark &mark : marksOf(row, RowCheck::colour()))
+            messages << QStringLiteral("%1+%2 %3").arg(mark.span.start).arg(mark.span.length).arg(mark.message);
         return messages;
     }
 
 private Q_SLOTS:
     void initTestCase()
     {
-        QVERIFY(dir_.isValid());
-        MessageBox::setRecording(true);
-        TextFile::writeLines1251(dir_.filePath("Zarn.ini"), {"0", "0", "15", "6", "0", "0"});
-        TextFile::writeLines1251(dir_.filePath("Zarn.txt"), {"$$$Общие", "Сталь 45"});
-        TextFile::writeLines1251(dir_.filePath("TX.txt"), {"$$$Параметры", "Масса, кг"});
-        TextFile::writeLines1251(dir_.filePath("Zarn_Prof.txt"), {"$$$Профиль", "первая"});
+        prepareFolder();
+        writeUsualFiles();
+        writeFile("Zarn_Prof.txt", {"$$$Профиль", "первая"});
     }
 
     void cleanup()
     {
-        window_.reset();
-        host_.reset();
+        endAll();
         QCOMPARE(MessageBox::takeRecorded(), QStringList());
     }
 
@@ -120,7 +86,7 @@ private Q_SLOTS:
         } else {
             clickText(row);
             if (how == QLatin1String("key"))
-                QTest::keySequence(focus(), QKeySequence(keys));
+                QTest::keySequence(QApplication::focusWidget(), QKeySequence(keys));
             else
                 click("CmdDel");
         }

@@ -1,17 +1,10 @@
-#include "borrowed_host.h"
-#include "drawing_fixture.h"
 #include "ui/main_window.h"
-#include "ui/mark_underline.h"
 #include "ui/message_box.h"
 #include "ui/row_check.h"
 #include "window_controls.h"
 
-#include <QFile>
 #include <QScrollBar>
-#include <QTemporaryDir>
 #include <QTest>
-
-#include <memory>
 
 // The drafting rules' marks follow the rows, not the fields: a field the grid
 // lends to another row as the rows scroll draws that row's findings, and a
@@ -24,34 +17,19 @@ const QString SelfReference = QStringLiteral("Пункт ссылается са
 
 }  // namespace
 
-class TestRowCheckRows : public QObject, protected WindowControls
+class TestRowCheckRows : public QObject, protected WindowOnDrawing
 {
     Q_OBJECT
 
-    QTemporaryDir dir_;
-    std::unique_ptr<InProcessHost> host_;
-    std::unique_ptr<FrmMain> window_;
-
-    QWidget *windowUnderTest() const override { return window_.get(); }
-
-    void start(const QStringList &rows)
-    {
-        host_ = InProcessHost::fromJson(drawingJson({{"Zarn", Numbered + rows.join(QLatin1Char('\r'))}}));
-        window_ = std::make_unique<FrmMain>([this] { return std::make_unique<BorrowedHost>(host_.get()); }, dir_.path(),
-                                            QLocale::c());
-        QVERIFY(window_->Load());
-        window_->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(window_.get()));
-    }
+    // The numbered rows' window.
+    void start(const QStringList &rows) { startWindowOnNote(Numbered + rows.join(QLatin1Char('\r'))); }
 
     // The messages of the blue marks a row's field draws now.
     QStringList drawn(int row) const
     {
         QStringList messages;
-        for (const TextMark &mark : text(row)->lineEdit()->findChild<MarkUnderline *>()->marks()) {
-            if (mark.colour == RowCheck::colour())
-                messages << mark.message;
-        }
+        for (const TextMark &mark : marksOf(row, RowCheck::colour()))
+            messages << mark.message;
         return messages;
     }
 
@@ -71,24 +49,11 @@ class TestRowCheckRows : public QObject, protected WindowControls
 private Q_SLOTS:
     void initTestCase()
     {
-        QVERIFY(dir_.isValid());
-        MessageBox::setRecording(true);
-        const QList<QPair<QString, QByteArray>> files = {{"Zarn.txt", "$$$Размеры\r\nДлина\r\n"},
-                                                         {"TX.txt", "$$$Размеры\r\nДлина\r\n"},
-                                                         {"Zarn_Prof.txt", QByteArray()},
-                                                         {"Zarn.ini", "0\r\n0\r\n15\r\n6\r\n0\r\n0\r\n"}};
-        for (const auto &[name, bytes] : files) {
-            QFile file(dir_.filePath(name));
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write(bytes);
-        }
+        prepareFolder();
+        writeRowFiles("$$$Размеры\r\nДлина\r\n");
     }
 
-    void cleanup()
-    {
-        window_.reset();
-        host_.reset();
-    }
+    void cleanup() { endAll(); }
 
     // 25 rows of one text, each referring to item 3: only row 2, item 3
     // itself, is flagged. Scrolled to the end and back, each field the grid
@@ -121,7 +86,7 @@ private Q_SLOTS:
         QTest::mouseClick(check(2), Qt::LeftButton);
         QTRY_COMPARE(drawn(3), QStringList {deleted});
         QCOMPARE(drawn(2), QStringList {deleted});
-        QCOMPARE(text(3)->lineEdit()->text(), SameText);
+        QCOMPARE(rowText(3), SameText);
         QTest::mouseClick(check(2), Qt::LeftButton);
         QTRY_COMPARE(drawn(2), QStringList {SelfReference});
         QCOMPARE(drawn(3), QStringList());

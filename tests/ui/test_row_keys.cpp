@@ -58,11 +58,6 @@ class TestRowKeys : public QObject, protected WindowOnDrawing
     QWidget *focus() const { return QApplication::focusWidget(); }
     QString focusName() const { return focus() ? focus()->objectName() : QString(); }
 
-    void key(Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-    {
-        QTest::keyClick(focus() ? focus() : window_.get(), k, modifiers);
-    }
-
     // A control stands wholly inside the rows' frame, where it is seen.
     bool inSight(const QWidget *control) const
     {

@@ -184,12 +184,8 @@ class TestRowSpelling : public QObject, protected WindowOnDrawing
 private Q_SLOTS:
     void initTestCase()
     {
-        QVERIFY(dir_.isValid());
-        MessageBox::setRecording(true);
-        writeFiles({{"Zarn.txt", Library},
-                    {"TX.txt", Library},
-                    {"Zarn_Prof.txt", QByteArray()},
-                    {"Zarn.ini", "0\r\n0\r\n15\r\n6\r\n0\r\n0\r\n"}});
+        prepareFolder();
+        writeRowFiles(Library);
     }
 
     void cleanup()
