@@ -46,8 +46,6 @@ public:
     // The findings as they stand, skipped ones left out: the whole list's
     // first, then row by row.
     const QVector<Finding> &findings() const { return findings_; }
-    // A row's text as the findings were found in it (as rows keep it).
-    QString checkedText(int row) const { return texts_.value(row); }
 
     void watch(QLineEdit *edit) override;
     QVector<TextMark> marks(const QLineEdit *edit) const override;
