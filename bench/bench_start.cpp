@@ -6,6 +6,7 @@
 // note served by cadsim.
 
 #include "bench_support.h"
+#include "first_frame_run.h"
 #include "cadsim_process.h"
 #include "drawing_fixture.h"
 
@@ -29,73 +30,6 @@ namespace Bench {
 namespace {
 
 constexpr int Pairs = 31;
-constexpr int FrameTimeoutMs = 10000;
-
-struct ProcessRun
-{
-    double ms = 0;  // start to the first frame
-    double peakMb = 0;  // largest resident size up to then
-};
-
-long long nowNs()
-{
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-
-// Starts the program with the hook preloaded and waits for its report. False
-// when it ended or hung without a frame.
-bool runToFirstFrame(const QString &program, ProcessRun &run)
-{
-    int report[2];
-    if (pipe(report) != 0)
-        return false;
-    fcntl(report[0], F_SETFD, FD_CLOEXEC);
-
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(FIRST_FRAME_HOOK_PATH));
-    environment.insert(QStringLiteral("ZARN_FIRST_FRAME_FD"), QString::number(report[1]));
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    std::vector<QByteArray> envBytes;
-    for (const QString &entry : environment.toStringList())
-        envBytes.push_back(entry.toLocal8Bit());
-    std::vector<char *> envp;
-    for (QByteArray &entry : envBytes)
-        envp.push_back(entry.data());
-    envp.push_back(nullptr);
-    QByteArray path = QFile::encodeName(program);
-    char *argv[] = {path.data(), nullptr};
-
-    // The programs' own messages are no figures.
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-
-    pid_t pid = 0;
-    const long long started = nowNs();
-    const int spawned = posix_spawn(&pid, path.constData(), &actions, nullptr, argv, envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    close(report[1]);
-    if (spawned != 0) {
-        close(report[0]);
-        return false;
-    }
-
-    long long framed[2] = {0, 0};  // the clock at the frame, the peak in kilobytes
-    pollfd readable {report[0], POLLIN, 0};
-    const bool reported
-        = poll(&readable, 1, FrameTimeoutMs) == 1 && read(report[0], framed, sizeof framed) == ssize_t(sizeof framed);
-    close(report[0]);
-    if (!reported)
-        kill(pid, SIGKILL);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    run.ms = double(framed[0] - started) / 1e6;
-    run.peakMb = double(framed[1]) / 1024.0;
-    return reported;
-}
-
 struct Pairing
 {
     Timing zarn, label, zarnMemory, labelMemory;
