@@ -1,9 +1,12 @@
 // Zarn's start as a person waits for it: from starting the process to its
-// first painted frame, and the memory it has taken by then, each against a
-// one-label Qt window started the same way just before it. Both programs run
-// whole, offscreen, with the same preloaded hook (first_frame_hook.cpp) that
-// reports the frame and ends the process; zarn reads its default files and a
-// note served by cadsim.
+// first painted frame, and the memory it has taken by then. Its floor is the
+// same window in plain Qt: zarn's first frame and widget tree are dumped once
+// by the preloaded hook, and zarn_bench_floor builds them again of Qt's own
+// widgets (floor_window.cpp), so that the floor follows the window wherever
+// it goes. A one-label window stands beside them for the record. The three
+// programs run whole, offscreen, one after the other in each round, with the
+// same hook (first_frame_hook.cpp) that reports the frame and ends the
+// process; zarn reads its default files and a note served by cadsim.
 
 #include "bench_support.h"
 #include "first_frame_run.h"
@@ -12,52 +15,98 @@
 
 #include <QDir>
 #include <QFile>
-#include <QProcessEnvironment>
+#include <QImage>
 #include <QTemporaryDir>
-
-#include <chrono>
-#include <csignal>
-#include <cstdio>
-#include <fcntl.h>
-#include <poll.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-#include <vector>
 
 namespace Bench {
 
 namespace {
 
 constexpr int Pairs = 31;
-struct Pairing
+
+struct Rounds
 {
-    Timing zarn, label, zarnMemory, labelMemory;
+    Timing zarn, floor, label, zarnMemory, floorMemory, labelMemory;
 };
 
-bool startPairs(const QString &section, const QString &zarn, const QString &drawingPath, Pairing &pairing)
+// Pixels in which the two frames differ; -1 when they are not of one size.
+qint64 differingPixels(const QString &one, const QString &other)
 {
-    CadsimProcess cadsim(drawingPath);
-    if (!cadsim.ready()) {
-        printNote(section, QStringLiteral("no cadsim: %1").arg(cadsim.failure()));
+    const QImage a = QImage(one).convertToFormat(QImage::Format_ARGB32);
+    const QImage b = QImage(other).convertToFormat(QImage::Format_ARGB32);
+    if (a.isNull() || a.size() != b.size())
+        return -1;
+    qint64 differing = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        const auto *lineA = reinterpret_cast<const QRgb *>(a.constScanLine(y));
+        const auto *lineB = reinterpret_cast<const QRgb *>(b.constScanLine(y));
+        for (int x = 0; x < a.width(); ++x)
+            differing += lineA[x] != lineB[x];
+    }
+    return differing;
+}
+
+// zarn's first frame dumped, the floor built from it and its own frame
+// dumped in turn: the floor's arguments, and how far apart the frames are.
+bool makeFloor(const QString &section, const QString &zarn, const QString &dir, QStringList &floorArguments)
+{
+    const QString zarnDump = dir + QStringLiteral("/zarn-frame");
+    const QString floorDump = dir + QStringLiteral("/floor-frame");
+    ProcessRun run;
+    if (!runToFirstFrame(zarn, run, {{QStringLiteral("ZARN_FIRST_FRAME_DUMP"), zarnDump}})
+        || !QFile::exists(zarnDump + QStringLiteral("/tree.json"))) {
+        printNote(section, QStringLiteral("zarn's first frame was not dumped; no floor"));
         return false;
     }
+    floorArguments = {zarnDump};
+    if (!runToFirstFrame(QStringLiteral(FLOOR_WINDOW_PATH), run, {{QStringLiteral("ZARN_FIRST_FRAME_DUMP"), floorDump}},
+                         floorArguments)) {
+        printNote(section, QStringLiteral("the floor showed no frame; no figure"));
+        return false;
+    }
+    const qint64 differing
+        = differingPixels(zarnDump + QStringLiteral("/frame.png"), floorDump + QStringLiteral("/frame.png"));
+    const QImage frame(zarnDump + QStringLiteral("/frame.png"));
+    printNote(section, differing < 0 ? QStringLiteral("  the first frames of zarn and the floor differ in size")
+                                     : QStringLiteral("%1 %2 of %3 (aim 0)")
+                                           .arg(QStringLiteral("  pixels in which the floor's first frame differs"), -52)
+                                           .arg(differing)
+                                           .arg(qint64(frame.width()) * frame.height()));
+    return true;
+}
+
+bool startRounds(const QString &section, const QString &zarn, const QStringList &floorArguments, Rounds &rounds)
+{
     for (int i = 0; i < Pairs; ++i) {
-        ProcessRun label, zarnRun;
+        ProcessRun label, floor, zarnRun;
         if (!runToFirstFrame(QStringLiteral(LABEL_WINDOW_PATH), label)) {
             printNote(section, QStringLiteral("the label window showed no frame; no figure"));
+            return false;
+        }
+        if (!runToFirstFrame(QStringLiteral(FLOOR_WINDOW_PATH), floor, {}, floorArguments)) {
+            printNote(section, QStringLiteral("the floor showed no frame; no figure"));
             return false;
         }
         if (!runToFirstFrame(zarn, zarnRun)) {
             printNote(section, QStringLiteral("zarn showed no frame; no figure"));
             return false;
         }
-        pairing.label.runs << label.ms;
-        pairing.zarn.runs << zarnRun.ms;
-        pairing.labelMemory.runs << label.peakMb;
-        pairing.zarnMemory.runs << zarnRun.peakMb;
+        rounds.label.runs << label.ms;
+        rounds.floor.runs << floor.ms;
+        rounds.zarn.runs << zarnRun.ms;
+        rounds.labelMemory.runs << label.peakMb;
+        rounds.floorMemory.runs << floor.peakMb;
+        rounds.zarnMemory.runs << zarnRun.peakMb;
     }
     return true;
+}
+
+void printMemory(const QString &section, const QString &what, const Timing &memory)
+{
+    printNote(section, QStringLiteral("%1 median %2 MB   max %3 MB")
+                           .arg(what, -52)
+                           .arg(memory.median(), 7, 'f', 1)
+                           .arg(memory.max(), 0, 'f', 1));
 }
 
 }  // namespace
@@ -66,8 +115,8 @@ void startSection()
 {
     const QString section = QStringLiteral("start");
     printHeader(section,
-                QStringLiteral("process start to the first frame, offscreen, %1 pairs of runs: zarn with its "
-                               "default files and cadsim, and a one-label window just before it")
+                QStringLiteral("process start to the first frame, offscreen, %1 rounds: a one-label window, the "
+                               "floor (zarn's window in plain Qt), zarn with its default files and cadsim")
                     .arg(Pairs));
     // zarn reads its files beside itself: a copy of it stands with the default ones.
     QTemporaryDir dir;
@@ -91,20 +140,30 @@ void startSection()
             return;
         }
         file.close();
-        Pairing pairing;
-        if (!startPairs(section, zarn, drawingPath, pairing))
+        CadsimProcess cadsim(drawingPath);
+        if (!cadsim.ready()) {
+            printNote(section, QStringLiteral("no cadsim: %1").arg(cadsim.failure()));
             return;
-        print(section, QStringLiteral("zarn, %1-row note, to the first frame").arg(rows), pairing.zarn);
-        print(section, QStringLiteral("  floor: the label window"), pairing.label);
-        printRatio(section, QStringLiteral("  start, zarn / label window"), pairing.zarn.median(),
-                   pairing.label.median());
-        printNote(section,
-                  QStringLiteral("%1 median %2 MB   label window %3 MB")
-                      .arg(QStringLiteral("  peak memory, zarn"), -52)
-                      .arg(pairing.zarnMemory.median(), 7, 'f', 1)
-                      .arg(pairing.labelMemory.median(), 0, 'f', 1));
-        printRatio(section, QStringLiteral("  peak memory, zarn / label window"), pairing.zarnMemory.median(),
-                   pairing.labelMemory.median());
+        }
+        printNote(section, QStringLiteral("%1-row note:").arg(rows));
+        QStringList floorArguments;
+        const QString floorDir = dir.filePath(QStringLiteral("floor%1").arg(rows));
+        if (!QDir().mkpath(floorDir) || !makeFloor(section, zarn, floorDir, floorArguments))
+            return;
+        Rounds rounds;
+        if (!startRounds(section, zarn, floorArguments, rounds))
+            return;
+        print(section, QStringLiteral("zarn, %1-row note, to the first frame").arg(rows), rounds.zarn);
+        print(section, QStringLiteral("  floor: the same window in plain Qt"), rounds.floor);
+        print(section, QStringLiteral("  for the record: the label window"), rounds.label);
+        printPairedRatio(section, QStringLiteral("  start, zarn / floor (aim <= 1.03)"), rounds.zarn, rounds.floor);
+        printPairedRatio(section, QStringLiteral("  start, floor / label window"), rounds.floor, rounds.label);
+        printPairedRatio(section, QStringLiteral("  start, zarn / label window"), rounds.zarn, rounds.label);
+        printMemory(section, QStringLiteral("  peak memory at the first frame, zarn"), rounds.zarnMemory);
+        printMemory(section, QStringLiteral("  peak memory at the first frame, floor"), rounds.floorMemory);
+        printMemory(section, QStringLiteral("  peak memory at the first frame, label window"), rounds.labelMemory);
+        printPairedRatio(section, QStringLiteral("  peak memory, zarn / floor (aim <= 1.03)"), rounds.zarnMemory,
+                         rounds.floorMemory);
     }
 }
 

@@ -3,7 +3,13 @@
 // monotonic clock in nanoseconds and the process's peak resident size in
 // kilobytes to the descriptor named by ZARN_FIRST_FRAME_FD, and ends the
 // process on the spot. The programs measured carry nothing of it;
-// Zarn and the one-label window are timed by the same hook.
+// Zarn, its floor and the one-label window are timed by the same hook.
+//
+// With ZARN_FIRST_FRAME_DUMP=DIR it first writes that window's frame and its
+// widget tree into DIR (first_frame_dump.cpp), for the floor program to build
+// the same window from.
+
+#include "first_frame_dump.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -43,13 +49,19 @@ long long peakKilobytes()
     return kilobytes;
 }
 
+QObject *firstWindow = nullptr;
+
 void reportAndEnd()
 {
+    if (const char *dir = std::getenv("ZARN_FIRST_FRAME_DUMP"))
+        dumpFirstFrame(firstWindow, QString::fromLocal8Bit(dir));
     const long long report[2]
         = {std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
                .count(),
            peakKilobytes()};
-    [[maybe_unused]] const ssize_t written = write(reportFd, report, sizeof report);
+    if (reportFd >= 0) {
+        [[maybe_unused]] const ssize_t written = write(reportFd, report, sizeof report);
+    }
     _exit(0);
 }
 
@@ -62,6 +74,7 @@ protected:
         // back; a zero timer runs just after that.
         if (event->type() == QEvent::Expose && watched->isWindowType() && !seen_) {
             seen_ = true;
+            firstWindow = watched;
             QTimer::singleShot(0, &reportAndEnd);
         }
         return false;
@@ -79,9 +92,9 @@ void onStartup()
 __attribute__((constructor)) void install()
 {
     const char *fd = std::getenv("ZARN_FIRST_FRAME_FD");
-    if (!fd || qtHookData[HookDataSizeEntry] <= StartupEntry)
+    if ((!fd && !std::getenv("ZARN_FIRST_FRAME_DUMP")) || qtHookData[HookDataSizeEntry] <= StartupEntry)
         return;
-    reportFd = std::atoi(fd);
+    reportFd = fd ? std::atoi(fd) : -1;
     qtHookData[StartupEntry] = reinterpret_cast<quintptr>(&onStartup);
 }
 

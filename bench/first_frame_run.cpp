@@ -31,7 +31,8 @@ long long nowNs()
 
 // Starts the program with the hook preloaded and waits for its report. False
 // when it ended or hung without a frame.
-bool runToFirstFrame(const QString &program, ProcessRun &run, const QMap<QString, QString> &environmentAdded)
+bool runToFirstFrame(const QString &program, ProcessRun &run, const QMap<QString, QString> &environmentAdded,
+                     const QStringList &arguments)
 {
     int report[2];
     if (pipe(report) != 0)
@@ -52,7 +53,13 @@ bool runToFirstFrame(const QString &program, ProcessRun &run, const QMap<QString
         envp.push_back(entry.data());
     envp.push_back(nullptr);
     QByteArray path = QFile::encodeName(program);
-    char *argv[] = {path.data(), nullptr};
+    std::vector<QByteArray> argBytes;
+    for (const QString &argument : arguments)
+        argBytes.push_back(argument.toLocal8Bit());
+    std::vector<char *> argv {path.data()};
+    for (QByteArray &argument : argBytes)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
 
     // The programs' own messages are no figures.
     posix_spawn_file_actions_t actions;
@@ -62,7 +69,7 @@ bool runToFirstFrame(const QString &program, ProcessRun &run, const QMap<QString
 
     pid_t pid = 0;
     const long long started = nowNs();
-    const int spawned = posix_spawn(&pid, path.constData(), &actions, nullptr, argv, envp.data());
+    const int spawned = posix_spawn(&pid, path.constData(), &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     close(report[1]);
     if (spawned != 0) {

@@ -2,6 +2,7 @@
 
 #include <QMap>
 #include <QString>
+#include <QStringList>
 
 namespace Bench {
 
@@ -13,6 +14,7 @@ struct ProcessRun
 
 // Starts the program offscreen with the first frame's hook preloaded and waits
 // for its report; false when it ended or hung without a frame.
-bool runToFirstFrame(const QString &program, ProcessRun &run, const QMap<QString, QString> &environmentAdded = {});
+bool runToFirstFrame(const QString &program, ProcessRun &run, const QMap<QString, QString> &environmentAdded = {},
+                     const QStringList &arguments = {});
 
 }  // namespace Bench
