@@ -11,6 +11,9 @@
 #include "ui/main_window.h"
 #include "window_controls.h"
 #include "core/zarn_error.h"
+#include "note/marker_list.h"
+#include "note/note_reader.h"
+#include "store/settings_file.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -99,10 +102,28 @@ void legacySection()
                 return;
             }
         }
+        // The reading alone, without the window: what the host's answers cost.
+        Settings settings;
+        const MarkerList markers(settings.periodAfterNumber());
+        const NoteReaderInput input {NoteMode::requirements(), settings.paragraphIndent, &markers,
+                                     settings.periodAfterNumber(), QLocale::c()};
+        const std::shared_ptr<cad::Document> busDocument = host->CurrentDocument();
+        std::unique_ptr<InProcessHost> parsed = InProcessHost::fromJson(drawing);
+        const std::shared_ptr<cad::Document> inProcessDocument = parsed->CurrentDocument();
+        Timing busReading, inProcessReading, roundTrip;
+        for (int i = 0; i < Repeats; ++i) {
+            inProcessReading.runs << timed([&] { readNoteFromDrawing(*inProcessDocument, input); });
+            busReading.runs << timed([&] { readNoteFromDrawing(*busDocument, input); });
+            roundTrip.runs << timed([&] { busDocument->DocumentKind(); });
+        }
+
         print(section, QStringLiteral("Load() over the bus"), bus);
         print(section, QStringLiteral("  floor: Load() over the in-process host"), inProcess);
         printPairedRatio(section, QStringLiteral("  bus / in-process (aim <= 1.5)"), bus, inProcess);
         printNote(section, QStringLiteral("  host calls of one reading: %1").arg(calls));
+        print(section, QStringLiteral("  of which: the note's reading over the bus"), busReading);
+        print(section, QStringLiteral("  of which: the note's reading in-process"), inProcessReading);
+        print(section, QStringLiteral("  for the record: one call waited for"), roundTrip);
     } catch (const ZarnError &error) {
         printNote(section, QStringLiteral("failed: %1").arg(error.message()));
     }

@@ -116,6 +116,8 @@ class Document
 public:
     virtual ~Document() = default;
     virtual int DocumentKind() = 0;
+    // Hands out nothing the host made, so a host link may send it without
+    // waiting, as RemoveDocProperty.
     virtual std::shared_ptr<cad::Selection> Selection() = 0;
     virtual std::shared_ptr<Sheet> GetCurrentSheet() = 0;
     // fullName as fullNoteName makes it; kind is NoteKind for a note.

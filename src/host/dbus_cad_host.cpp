@@ -331,7 +331,8 @@ public:
 
     std::shared_ptr<cad::Selection> Selection() override
     {
-        link_->run(QStringLiteral("Selection"));
+        // The selection's own calls come after it and wait: a refusal shows there.
+        link_->send(QStringLiteral("Selection"), {});
         return std::make_shared<DBusSelection>(link_);
     }
 

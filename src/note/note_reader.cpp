@@ -73,7 +73,12 @@ private:
         const QString word = input_.mode.modeWord;
         const QString other
             = (input_.mode.isRequirements() ? NoteMode::characteristics() : NoteMode::requirements()).modeWord;
-        const bool found = selects(other) || selects(other + QLatin1Char('1'));
+        // Both names go out together; the second answer is taken only when the
+        // first is no, and where a list was found the selection is set again below.
+        const auto lookups = document_.SelectByNames(
+            {cad::fullNoteName(other, found_.sheetName), cad::fullNoteName(other + QLatin1Char('1'), found_.sheetName)},
+            cad::NoteKind);
+        const bool found = lookups->next() || lookups->next();
         if (found_.noteState == NoteState::TwoNotes
             || (found_.noteState == NoteState::OneNote && found_.noteBaseName == word))
             selects(found_.noteBaseName);

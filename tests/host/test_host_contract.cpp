@@ -560,6 +560,21 @@ private Q_SLOTS:
         }
     }
 
+    // The selection is sent without waiting as well: into a dead host it
+    // fails at the selection's first call, saying it was the selection.
+    void selectionIntoDeadHostFailsAtTheNextCall()
+    {
+        OPEN_BACKEND(host, Backend::Cadsim, "contract_drawing.json");
+        host.sim()->kill();
+        const std::shared_ptr<cad::Selection> selection = doc->Selection();
+        try {
+            selection->SelectedCount();
+            QFAIL("a selection asked of a dead host went unnoticed");
+        } catch (const ZarnError &error) {
+            QCOMPARE(error.message(), QStringLiteral("Связь с SOLIDWORKS потеряна: вызов «Selection» не выполнен."));
+        }
+    }
+
     void callIntoHungHost_data()
     {
         QTest::addColumn<bool>("changing");
