@@ -13,10 +13,19 @@
 #include "cadsim_process.h"
 #include "drawing_fixture.h"
 
+#include "host/dbus_cad_host.h"
+#include "ui/main_window.h"
+#include "ui/start_reading.h"
+#include "core/zarn_error.h"
+
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QLocale>
 #include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
 
 namespace Bench {
 
@@ -101,6 +110,32 @@ bool startRounds(const QString &section, const QString &zarn, const QStringList 
     return true;
 }
 
+// The start as main() makes it, in this process: the reading's thread
+// beside the building of the window's controls, and then the time the window
+// still waits for what the thread reads.
+void printReadingWait(const QString &section, const QString &dir)
+{
+    Timing waited;
+    try {
+        for (int i = 0; i < Pairs; ++i) {
+            StartReading start(&DBusCadHost::attach, dir, QLocale::c(), StartReading::Where::Aside);
+            FrmMain window(&DBusCadHost::attach, dir, QLocale::c());
+            if (!window.Load(start)) {
+                printNote(section, QStringLiteral("  the window read no drawing; no figure"));
+                return;
+            }
+            waited.runs << start.waitedMs();
+        }
+    } catch (const ZarnError &error) {
+        printNote(section, QStringLiteral("  the reading failed: %1").arg(error.message()));
+        return;
+    }
+    QList<double> sorted = waited.runs;
+    std::sort(sorted.begin(), sorted.end());
+    std::printf("%-8s %-52s median %7.3f ms   spread %.3f-%.3f ms (aim <= 0.5)\n", qPrintable(section),
+                "  the window's wait for the reading, in-process", waited.median(), sorted.first(), sorted.last());
+}
+
 void printMemory(const QString &section, const QString &what, const Timing &memory)
 {
     printNote(section, QStringLiteral("%1 median %2 MB   max %3 MB")
@@ -153,6 +188,7 @@ void startSection()
         Rounds rounds;
         if (!startRounds(section, zarn, floorArguments, rounds))
             return;
+        printReadingWait(section, dir.path());
         print(section, QStringLiteral("zarn, %1-row note, to the first frame").arg(rows), rounds.zarn);
         print(section, QStringLiteral("  floor: the same window in plain Qt"), rounds.floor);
         print(section, QStringLiteral("  for the record: the label window"), rounds.label);

@@ -273,6 +273,15 @@ int QFontDatabase_addApplicationFont(const QString &fileName)
 
 void dumpFirstFrame(QObject *window, const QString &dir)
 {
+    // Where the memory at the first frame lies, mapping by mapping, to set
+    // the program's beside its floor's.
+    QFile::remove(dir + QStringLiteral("/smaps.txt"));
+    QDir().mkpath(dir);
+    QFile maps(QStringLiteral("/proc/self/smaps"));
+    QFile copy(dir + QStringLiteral("/smaps.txt"));
+    if (maps.open(QIODevice::ReadOnly) && copy.open(QIODevice::WriteOnly))
+        copy.write(maps.readAll());
+
     for (QWidget *widget : QApplication::topLevelWidgets()) {
         if (widget->windowHandle() == window) {
             if (!Dump(widget, dir).write())

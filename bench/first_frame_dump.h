@@ -9,5 +9,6 @@ class QObject;
 // class, object name, geometry, texts, fonts, check states, list items,
 // focus), with a picture cut out of the frame for every widget of a class of
 // the program's own, for the floor program to show where the Qt class would
-// not paint the same. `window` is the first exposed QWindow.
+// not paint the same; and smaps.txt, the process's memory mapping by
+// mapping. `window` is the first exposed QWindow.
 void dumpFirstFrame(QObject *window, const QString &dir);

@@ -3,12 +3,29 @@
 #include "note/marker_list.h"
 #include "core/zarn_error.h"
 
+#include <QElapsedTimer>
+
 StartReading::StartReading(cad::Attach attach, QString appDir, QLocale locale, Where where)
     : attach_(std::move(attach)),
       appDir_(std::move(appDir)),
       locale_(std::move(locale))
 {
-    done_ = std::async(where == Where::Aside ? std::launch::async : std::launch::deferred, [this] { run(); });
+    if (where == Where::OnTheSpot) {
+        done_ = std::async(std::launch::deferred, [this] { run(); });
+        return;
+    }
+    // The window's thread waits until the reading's has started: on a busy
+    // machine a new thread may otherwise wait behind it on its core, and the
+    // host's first answers come that much later.
+    // Shared: the promise outlives this constructor's wait, whose end may
+    // come before the other thread is out of set_value().
+    auto started = std::make_shared<std::promise<void>>();
+    std::future<void> running = started->get_future();
+    done_ = std::async(std::launch::async, [this, started] {
+        started->set_value();
+        run();
+    });
+    running.wait();
 }
 
 void StartReading::run()
@@ -40,8 +57,12 @@ void StartReading::run()
 
 void StartReading::reach(Step step)
 {
-    if (done_.valid())
+    if (done_.valid()) {
+        QElapsedTimer waiting;
+        waiting.start();
         done_.get();
+        waitedNs_ += waiting.nsecsElapsed();
+    }
     // A step after the failing one was never read: it fails as that one did.
     if (failedAt_ <= step)
         std::rethrow_exception(failure_);

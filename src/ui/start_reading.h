@@ -50,6 +50,10 @@ public:
     // The mode the start reads in.
     static NoteMode mode() { return NoteMode::requirements(); }
 
+    // How long the window's thread has waited for the reading so far, in
+    // milliseconds: the part of the start the window could not fill.
+    double waitedMs() const { return double(waitedNs_) / 1e6; }
+
 private:
     enum Step { HostStep, SettingsStep, ProfilesStep, LibraryStep, ReadingStep, Done };
 
@@ -67,6 +71,7 @@ private:
     NoteReading reading_;
     Step failedAt_ = Done;
     std::exception_ptr failure_;
+    qint64 waitedNs_ = 0;
     // Last: a reading still under way is waited for before the rest goes.
     std::future<void> done_;
 };
