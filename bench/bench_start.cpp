@@ -136,6 +136,30 @@ void printReadingWait(const QString &section, const QString &dir)
                 "  the window's wait for the reading, in-process", waited.median(), sorted.first(), sorted.last());
 }
 
+// The memory of a running zarn once its dictionary is in, beside the floor's
+// at the same moment after its first frame.
+void printRunningMemory(const QString &section, const QString &zarn, const QStringList &floorArguments)
+{
+    constexpr int Runs = 7;
+    const QMap<QString, QString> later {{QStringLiteral("ZARN_FIRST_FRAME_LATER_MS"), QStringLiteral("1500")}};
+    Timing zarnMemory, floorMemory;
+    for (int i = 0; i < Runs; ++i) {
+        ProcessRun floor, zarnRun;
+        if (!runToFirstFrame(QStringLiteral(FLOOR_WINDOW_PATH), floor, later, floorArguments)
+            || !runToFirstFrame(zarn, zarnRun, later)) {
+            printNote(section, QStringLiteral("  no frame 1.5 s on; no figure"));
+            return;
+        }
+        floorMemory.runs << floor.peakMb;
+        zarnMemory.runs << zarnRun.peakMb;
+    }
+    printNote(section, QStringLiteral("%1 median %2 MB   floor %3 MB (%4 runs, for the record)")
+                           .arg(QStringLiteral("  resident 1.5 s after the first frame, zarn"), -52)
+                           .arg(zarnMemory.median(), 7, 'f', 1)
+                           .arg(floorMemory.median(), 0, 'f', 1)
+                           .arg(Runs));
+}
+
 void printMemory(const QString &section, const QString &what, const Timing &memory)
 {
     printNote(section, QStringLiteral("%1 median %2 MB   max %3 MB")
@@ -200,6 +224,8 @@ void startSection()
         printMemory(section, QStringLiteral("  peak memory at the first frame, label window"), rounds.labelMemory);
         printPairedRatio(section, QStringLiteral("  peak memory, zarn / floor (aim <= 1.03)"), rounds.zarnMemory,
                          rounds.floorMemory);
+        if (rows == 3)
+            printRunningMemory(section, zarn, floorArguments);
     }
 }
 
