@@ -47,7 +47,8 @@ Properties legacyProperties()
     const QStringList texts = requirementsRowTexts(LegacyRows);
     for (int k = 1; k <= LegacyRows; ++k) {
         properties.insert(QStringLiteral("Zarn%1").arg(k), texts.at(k - 1));
-        properties.insert(QStringLiteral("N%1").arg(k), k % 5 == 0 ? QStringLiteral("   ") : QStringLiteral("%1.").arg(k));
+        properties.insert(QStringLiteral("N%1").arg(k),
+                          k % 5 == 0 ? QStringLiteral("   ") : QStringLiteral("%1.").arg(k));
     }
     return properties;
 }

@@ -84,7 +84,8 @@ void refusedSection(const QString &section, const QString &dir)
     QList<double> peaks;
     for (int i = 0; i < Repeats; ++i) {
         bytes.runs << timed([&] { TextFile::readAll(path); });
-        whole.runs << timed([&] { TextCodec::splitFileLines(TextCodec::decodeUtf8Or1251(TextFile::readAll(path), path)); });
+        whole.runs << timed(
+            [&] { TextCodec::splitFileLines(TextCodec::decodeUtf8Or1251(TextFile::readAll(path), path)); });
         const bool reset = resetPeak();
         const long long before = statusKilobytes("VmRSS:");
         bool wasRefused = false;
@@ -102,17 +103,19 @@ void refusedSection(const QString &section, const QString &dir)
         if (reset)
             peaks << double(statusKilobytes("VmHWM:") - before) / 1024;
     }
-    print(section, QStringLiteral("%1 phrases (%2 MB) refused").arg(MaxCategories * OverLimitPhrases).arg(megabytes, 0, 'f', 1),
+    print(section,
+          QStringLiteral("%1 phrases (%2 MB) refused").arg(MaxCategories * OverLimitPhrases).arg(megabytes, 0, 'f', 1),
           refused);
     print(section, QStringLiteral("  for the record: the file's bytes read"), bytes);
     print(section, QStringLiteral("  for the record: the whole file decoded, split"), whole);
     if (!peaks.isEmpty()) {
         Timing peak;
         peak.runs = peaks;
-        printNote(section, QStringLiteral("%1 median %2 MB   max %3 MB")
-                               .arg(QStringLiteral("  peak memory of the refusal, over what was resident"), -52)
-                               .arg(peak.median(), 7, 'f', 1)
-                               .arg(peak.max(), 0, 'f', 1));
+        printNote(section,
+                  QStringLiteral("%1 median %2 MB   max %3 MB")
+                      .arg(QStringLiteral("  peak memory of the refusal, over what was resident"), -52)
+                      .arg(peak.median(), 7, 'f', 1)
+                      .arg(peak.max(), 0, 'f', 1));
     }
 }
 
@@ -166,8 +169,9 @@ void librarySection()
         print(section, QStringLiteral("start with %1 phrases, to the first frame").arg(MaxCategories * MaxPhrases),
               full);
         print(section, QStringLiteral("  floor: start with the default library"), usual);
-        printPairedRatio(section, QStringLiteral("  %1 phrases / default (aim <= 1.15)").arg(MaxCategories * MaxPhrases),
-                         full, usual);
+        printPairedRatio(section,
+                         QStringLiteral("  %1 phrases / default (aim <= 1.15)").arg(MaxCategories * MaxPhrases), full,
+                         usual);
     }
     refusedSection(section, largest.path());
 }

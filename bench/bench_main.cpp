@@ -144,8 +144,8 @@ struct Section
 QList<Section> sections()
 {
     return {
-        {"window", Bench::windowSection}, {"read", Bench::readSection}, {"apply", Bench::applySection},
-        {"start", Bench::startSection},   {"find", Bench::findSection}, {"spell", Bench::spellSection},
+        {"window", Bench::windowSection}, {"read", Bench::readSection},       {"apply", Bench::applySection},
+        {"start", Bench::startSection},   {"find", Bench::findSection},       {"spell", Bench::spellSection},
         {"legacy", Bench::legacySection}, {"library", Bench::librarySection},
     };
 }

@@ -76,11 +76,12 @@ bool makeFloor(const QString &section, const QString &zarn, const QString &dir, 
     const qint64 differing
         = differingPixels(zarnDump + QStringLiteral("/frame.png"), floorDump + QStringLiteral("/frame.png"));
     const QImage frame(zarnDump + QStringLiteral("/frame.png"));
-    printNote(section, differing < 0 ? QStringLiteral("  the first frames of zarn and the floor differ in size")
-                                     : QStringLiteral("%1 %2 of %3 (aim 0)")
-                                           .arg(QStringLiteral("  pixels in which the floor's first frame differs"), -52)
-                                           .arg(differing)
-                                           .arg(qint64(frame.width()) * frame.height()));
+    printNote(section,
+              differing < 0 ? QStringLiteral("  the first frames of zarn and the floor differ in size")
+                            : QStringLiteral("%1 %2 of %3 (aim 0)")
+                                  .arg(QStringLiteral("  pixels in which the floor's first frame differs"), -52)
+                                  .arg(differing)
+                                  .arg(qint64(frame.width()) * frame.height()));
     return true;
 }
 
@@ -153,19 +154,21 @@ void printRunningMemory(const QString &section, const QString &zarn, const QStri
         floorMemory.runs << floor.peakMb;
         zarnMemory.runs << zarnRun.peakMb;
     }
-    printNote(section, QStringLiteral("%1 median %2 MB   floor %3 MB (%4 runs, for the record)")
-                           .arg(QStringLiteral("  resident 1.5 s after the first frame, zarn"), -52)
-                           .arg(zarnMemory.median(), 7, 'f', 1)
-                           .arg(floorMemory.median(), 0, 'f', 1)
-                           .arg(Runs));
+    printNote(section,
+              QStringLiteral("%1 median %2 MB   floor %3 MB (%4 runs, for the record)")
+                  .arg(QStringLiteral("  resident 1.5 s after the first frame, zarn"), -52)
+                  .arg(zarnMemory.median(), 7, 'f', 1)
+                  .arg(floorMemory.median(), 0, 'f', 1)
+                  .arg(Runs));
 }
 
 void printMemory(const QString &section, const QString &what, const Timing &memory)
 {
-    printNote(section, QStringLiteral("%1 median %2 MB   max %3 MB")
-                           .arg(what, -52)
-                           .arg(memory.median(), 7, 'f', 1)
-                           .arg(memory.max(), 0, 'f', 1));
+    printNote(section,
+              QStringLiteral("%1 median %2 MB   max %3 MB")
+                  .arg(what, -52)
+                  .arg(memory.median(), 7, 'f', 1)
+                  .arg(memory.max(), 0, 'f', 1));
 }
 
 }  // namespace

@@ -69,8 +69,8 @@ void printPairedRatio(const QString &section, const QString &what, const Timing 
         if (floor.runs.at(i) > 0)
             ratios.runs << value.runs.at(i) / floor.runs.at(i);
     const double lowest = ratios.runs.isEmpty() ? 0 : *std::min_element(ratios.runs.begin(), ratios.runs.end());
-    std::printf("%-8s %-52s ratio  %6.2f   spread %.2f-%.2f\n", qPrintable(section), qPrintable(what),
-                ratios.median(), lowest, ratios.max());
+    std::printf("%-8s %-52s ratio  %6.2f   spread %.2f-%.2f\n", qPrintable(section), qPrintable(what), ratios.median(),
+                lowest, ratios.max());
 }
 
 namespace {

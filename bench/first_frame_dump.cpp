@@ -264,7 +264,8 @@ int QFontDatabase_addApplicationFont(const QString &fileName) asm("_ZN13QFontDat
 int QFontDatabase_addApplicationFont(const QString &fileName)
 {
     using Real = int (*)(const QString &);
-    static const auto real = reinterpret_cast<Real>(dlsym(RTLD_NEXT, "_ZN13QFontDatabase18addApplicationFontERK7QString"));
+    static const auto real
+        = reinterpret_cast<Real>(dlsym(RTLD_NEXT, "_ZN13QFontDatabase18addApplicationFontERK7QString"));
     const int id = real ? real(fileName) : -1;
     if (id >= 0)
         registeredFonts() << fileName;

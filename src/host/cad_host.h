@@ -1,7 +1,8 @@
 #pragma once
 
 // Zarn's whole view of the running CAD host. Every call is synchronous (the
-// answers sent together are taken one by one as well); a call that fails throws ZarnError (the program then stops with its message).
+// answers of calls sent together are taken one by one as well); a call that
+// fails throws ZarnError (the program then stops with its message).
 // Names follow the host operations Zarn relies on; nothing else of the host is
 // visible to the note and window code.
 
@@ -129,8 +130,8 @@ public:
     // the document lives.
     virtual std::unique_ptr<Answers<QString>> DocProperties(const QStringList &names)
     {
-        return std::make_unique<AnswersOneByOne<QString>>(names.size(),
-                                                          [this, names](qsizetype i) { return DocProperty(names.at(i)); });
+        return std::make_unique<AnswersOneByOne<QString>>(
+            names.size(), [this, names](qsizetype i) { return DocProperty(names.at(i)); });
     }
     // SelectByName for each full name, in order; each answer tells only
     // whether that name was there, and the selection is left as the last

@@ -304,9 +304,11 @@ FileLines::FileLines(QByteArray bytes, QString path)
       path_(std::move(path)),
       encoding_(encodingOf(bytes_))
 {
-    at_ = encoding_ == FileEncoding::MarkedUtf8 ? 3
-        : encoding_ == FileEncoding::Utf16LittleEndian || encoding_ == FileEncoding::Utf16BigEndian ? 2
-                                                                                                     : 0;
+    // The lines start after the byte order mark.
+    if (encoding_ == FileEncoding::MarkedUtf8)
+        at_ = 3;
+    else if (encoding_ == FileEncoding::Utf16LittleEndian || encoding_ == FileEncoding::Utf16BigEndian)
+        at_ = 2;
 }
 
 std::optional<QString> FileLines::next()

@@ -389,7 +389,8 @@ private Q_SLOTS:
         QTest::newRow("in-process: the second call refused")
             << int(Backend::InProcess) << 1 << QStringLiteral("SOLIDWORKS не выполнил операцию DocProperty.");
         QTest::newRow("cadsim: the host gone before the first")
-            << int(Backend::Cadsim) << 0 << QStringLiteral("Связь с SOLIDWORKS потеряна: вызов «DocProperty» не выполнен.");
+            << int(Backend::Cadsim) << 0
+            << QStringLiteral("Связь с SOLIDWORKS потеряна: вызов «DocProperty» не выполнен.");
     }
     void failedAnswerIsThatCallsOwn()
     {
@@ -403,7 +404,8 @@ private Q_SLOTS:
         const QStringList expected = {QStringLiteral("2"), QStringLiteral("Первая строка"), QString()};
         std::unique_ptr<cad::Answers<QString>> properties;
         try {
-            properties = doc->DocProperties({QStringLiteral("RowQuantity"), QStringLiteral("Zarn1"), QStringLiteral("N1")});
+            properties
+                = doc->DocProperties({QStringLiteral("RowQuantity"), QStringLiteral("Zarn1"), QStringLiteral("N1")});
         } catch (const ZarnError &error) {
             QFAIL(qPrintable(QStringLiteral("failed before any answer was taken: ") + error.message()));
         }

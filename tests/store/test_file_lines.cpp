@@ -109,7 +109,8 @@ private Q_SLOTS:
         for (int i = 1; i <= MaxPhrases + 1; ++i)
             tooMany += "phrase " + QByteArray::number(i) + "\r\n";
         QTest::newRow("a phrase too many")
-            << tooMany << QStringLiteral("строка %1: в категории «A» фраз больше %2.").arg(MaxPhrases + 2).arg(MaxPhrases);
+            << tooMany
+            << QStringLiteral("строка %1: в категории «A» фраз больше %2.").arg(MaxPhrases + 2).arg(MaxPhrases);
         QByteArray tooManyCategories("\xEF\xBB\xBF");
         for (int c = 1; c <= MaxCategories + 1; ++c)
             tooManyCategories += "$$$C" + QByteArray::number(c) + "\r\n";
