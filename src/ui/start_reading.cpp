@@ -12,22 +12,9 @@ StartReading::StartReading(cad::Attach attach, QString appDir, QLocale locale, W
       locale_(std::move(locale)),
       aside_(where == Where::Aside)
 {
-    if (where == Where::OnTheSpot) {
-        done_ = std::async(std::launch::deferred, [this] { run(); });
-        return;
-    }
-    // The window's thread waits until the reading's has started: on a busy
-    // machine a new thread may otherwise wait behind it on its core, and the
-    // host's first answers come that much later.
-    // Shared: the promise outlives this constructor's wait, whose end may
-    // come before the other thread is out of set_value().
-    auto started = std::make_shared<std::promise<void>>();
-    std::future<void> running = started->get_future();
-    done_ = std::async(std::launch::async, [this, started] {
-        started->set_value();
-        run();
-    });
-    running.wait();
+    // The window's thread does not wait for the reading's to be under way:
+    // measured, that only held the window back by some 4 % of the start.
+    done_ = std::async(aside_ ? std::launch::async : std::launch::deferred, [this] { run(); });
 }
 
 void StartReading::run()
