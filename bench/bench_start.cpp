@@ -1,129 +1,174 @@
 // Zarn's start as a person waits for it: from starting the process to its
-// first painted frame, and the memory it has taken by then, each against a
-// one-label Qt window started the same way just before it. Both programs run
-// whole, offscreen, with the same preloaded hook (first_frame_hook.cpp) that
-// reports the frame and ends the process; zarn reads its default files and a
-// note served by cadsim.
+// first painted frame, and the memory it has taken by then. Its floor is the
+// same window in plain Qt: zarn's first frame and widget tree are dumped once
+// by the preloaded hook, and zarn_bench_floor builds them again of Qt's own
+// widgets (floor_window.cpp), so that the floor follows the window wherever
+// it goes. A one-label window stands beside them for the record. The three
+// programs run whole, offscreen, one after the other in each round, with the
+// same hook (first_frame_hook.cpp) that reports the frame and ends the
+// process; zarn reads its default files and a note served by cadsim.
 
 #include "bench_support.h"
+#include "first_frame_run.h"
 #include "cadsim_process.h"
 #include "drawing_fixture.h"
 
+#include "host/dbus_cad_host.h"
+#include "ui/main_window.h"
+#include "ui/start_reading.h"
+#include "core/zarn_error.h"
+
 #include <QDir>
 #include <QFile>
-#include <QProcessEnvironment>
+#include <QImage>
+#include <QLocale>
 #include <QTemporaryDir>
 
-#include <chrono>
-#include <csignal>
+#include <algorithm>
 #include <cstdio>
-#include <fcntl.h>
-#include <poll.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-#include <vector>
 
 namespace Bench {
 
 namespace {
 
 constexpr int Pairs = 31;
-constexpr int FrameTimeoutMs = 10000;
 
-struct ProcessRun
+struct Rounds
 {
-    double ms = 0;  // start to the first frame
-    double peakMb = 0;  // largest resident size up to then
+    Timing zarn, floor, label, zarnMemory, floorMemory, labelMemory;
 };
 
-long long nowNs()
+// Pixels in which the two frames differ; -1 when they are not of one size.
+qint64 differingPixels(const QString &one, const QString &other)
 {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
+    const QImage a = QImage(one).convertToFormat(QImage::Format_ARGB32);
+    const QImage b = QImage(other).convertToFormat(QImage::Format_ARGB32);
+    if (a.isNull() || a.size() != b.size())
+        return -1;
+    qint64 differing = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        const auto *lineA = reinterpret_cast<const QRgb *>(a.constScanLine(y));
+        const auto *lineB = reinterpret_cast<const QRgb *>(b.constScanLine(y));
+        for (int x = 0; x < a.width(); ++x)
+            differing += lineA[x] != lineB[x];
+    }
+    return differing;
 }
 
-// Starts the program with the hook preloaded and waits for its report. False
-// when it ended or hung without a frame.
-bool runToFirstFrame(const QString &program, ProcessRun &run)
+// zarn's first frame dumped, the floor built from it and its own frame
+// dumped in turn: the floor's arguments, and how far apart the frames are.
+bool makeFloor(const QString &section, const QString &zarn, const QString &dir, QStringList &floorArguments)
 {
-    int report[2];
-    if (pipe(report) != 0)
-        return false;
-    fcntl(report[0], F_SETFD, FD_CLOEXEC);
-
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(FIRST_FRAME_HOOK_PATH));
-    environment.insert(QStringLiteral("ZARN_FIRST_FRAME_FD"), QString::number(report[1]));
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    std::vector<QByteArray> envBytes;
-    for (const QString &entry : environment.toStringList())
-        envBytes.push_back(entry.toLocal8Bit());
-    std::vector<char *> envp;
-    for (QByteArray &entry : envBytes)
-        envp.push_back(entry.data());
-    envp.push_back(nullptr);
-    QByteArray path = QFile::encodeName(program);
-    char *argv[] = {path.data(), nullptr};
-
-    // The programs' own messages are no figures.
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-
-    pid_t pid = 0;
-    const long long started = nowNs();
-    const int spawned = posix_spawn(&pid, path.constData(), &actions, nullptr, argv, envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    close(report[1]);
-    if (spawned != 0) {
-        close(report[0]);
+    const QString zarnDump = dir + QStringLiteral("/zarn-frame");
+    const QString floorDump = dir + QStringLiteral("/floor-frame");
+    ProcessRun run;
+    if (!runToFirstFrame(zarn, run, {{QStringLiteral("ZARN_FIRST_FRAME_DUMP"), zarnDump}})
+        || !QFile::exists(zarnDump + QStringLiteral("/tree.json"))) {
+        printNote(section, QStringLiteral("zarn's first frame was not dumped; no floor"));
         return false;
     }
-
-    long long framed[2] = {0, 0};  // the clock at the frame, the peak in kilobytes
-    pollfd readable {report[0], POLLIN, 0};
-    const bool reported
-        = poll(&readable, 1, FrameTimeoutMs) == 1 && read(report[0], framed, sizeof framed) == ssize_t(sizeof framed);
-    close(report[0]);
-    if (!reported)
-        kill(pid, SIGKILL);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    run.ms = double(framed[0] - started) / 1e6;
-    run.peakMb = double(framed[1]) / 1024.0;
-    return reported;
+    floorArguments = {zarnDump};
+    if (!runToFirstFrame(QStringLiteral(FLOOR_WINDOW_PATH), run, {{QStringLiteral("ZARN_FIRST_FRAME_DUMP"), floorDump}},
+                         floorArguments)) {
+        printNote(section, QStringLiteral("the floor showed no frame; no figure"));
+        return false;
+    }
+    const qint64 differing
+        = differingPixels(zarnDump + QStringLiteral("/frame.png"), floorDump + QStringLiteral("/frame.png"));
+    const QImage frame(zarnDump + QStringLiteral("/frame.png"));
+    printNote(section,
+              differing < 0 ? QStringLiteral("  the first frames of zarn and the floor differ in size")
+                            : QStringLiteral("%1 %2 of %3 (aim 0)")
+                                  .arg(QStringLiteral("  pixels in which the floor's first frame differs"), -52)
+                                  .arg(differing)
+                                  .arg(qint64(frame.width()) * frame.height()));
+    return true;
 }
 
-struct Pairing
+bool startRounds(const QString &section, const QString &zarn, const QStringList &floorArguments, Rounds &rounds)
 {
-    Timing zarn, label, zarnMemory, labelMemory;
-};
-
-bool startPairs(const QString &section, const QString &zarn, const QString &drawingPath, Pairing &pairing)
-{
-    CadsimProcess cadsim(drawingPath);
-    if (!cadsim.ready()) {
-        printNote(section, QStringLiteral("no cadsim: %1").arg(cadsim.failure()));
-        return false;
-    }
     for (int i = 0; i < Pairs; ++i) {
-        ProcessRun label, zarnRun;
+        ProcessRun label, floor, zarnRun;
         if (!runToFirstFrame(QStringLiteral(LABEL_WINDOW_PATH), label)) {
             printNote(section, QStringLiteral("the label window showed no frame; no figure"));
+            return false;
+        }
+        if (!runToFirstFrame(QStringLiteral(FLOOR_WINDOW_PATH), floor, {}, floorArguments)) {
+            printNote(section, QStringLiteral("the floor showed no frame; no figure"));
             return false;
         }
         if (!runToFirstFrame(zarn, zarnRun)) {
             printNote(section, QStringLiteral("zarn showed no frame; no figure"));
             return false;
         }
-        pairing.label.runs << label.ms;
-        pairing.zarn.runs << zarnRun.ms;
-        pairing.labelMemory.runs << label.peakMb;
-        pairing.zarnMemory.runs << zarnRun.peakMb;
+        rounds.label.runs << label.ms;
+        rounds.floor.runs << floor.ms;
+        rounds.zarn.runs << zarnRun.ms;
+        rounds.labelMemory.runs << label.peakMb;
+        rounds.floorMemory.runs << floor.peakMb;
+        rounds.zarnMemory.runs << zarnRun.peakMb;
     }
     return true;
+}
+
+// The start as main() makes it, in this process: the reading's thread
+// beside the building of the window's controls, and then the time the window
+// still waits for what the thread reads.
+void printReadingWait(const QString &section, const QString &dir)
+{
+    Timing waited;
+    try {
+        for (int i = 0; i < Pairs; ++i) {
+            StartReading start(&DBusCadHost::attach, dir, QLocale::c(), StartReading::Where::Aside);
+            FrmMain window(&DBusCadHost::attach, dir, QLocale::c());
+            if (!window.Load(start)) {
+                printNote(section, QStringLiteral("  the window read no drawing; no figure"));
+                return;
+            }
+            waited.runs << start.waitedMs();
+        }
+    } catch (const ZarnError &error) {
+        printNote(section, QStringLiteral("  the reading failed: %1").arg(error.message()));
+        return;
+    }
+    QList<double> sorted = waited.runs;
+    std::sort(sorted.begin(), sorted.end());
+    std::printf("%-8s %-52s median %7.3f ms   spread %.3f-%.3f ms (aim <= 0.5)\n", qPrintable(section),
+                "  the window's wait for the reading, in-process", waited.median(), sorted.first(), sorted.last());
+}
+
+// The memory of a running zarn once its dictionary is in, beside the floor's
+// at the same moment after its first frame.
+void printRunningMemory(const QString &section, const QString &zarn, const QStringList &floorArguments)
+{
+    constexpr int Runs = 7;
+    const QMap<QString, QString> later {{QStringLiteral("ZARN_FIRST_FRAME_LATER_MS"), QStringLiteral("1500")}};
+    Timing zarnMemory, floorMemory;
+    for (int i = 0; i < Runs; ++i) {
+        ProcessRun floor, zarnRun;
+        if (!runToFirstFrame(QStringLiteral(FLOOR_WINDOW_PATH), floor, later, floorArguments)
+            || !runToFirstFrame(zarn, zarnRun, later)) {
+            printNote(section, QStringLiteral("  no frame 1.5 s on; no figure"));
+            return;
+        }
+        floorMemory.runs << floor.peakMb;
+        zarnMemory.runs << zarnRun.peakMb;
+    }
+    printNote(section,
+              QStringLiteral("%1 median %2 MB   floor %3 MB (%4 runs, for the record)")
+                  .arg(QStringLiteral("  resident 1.5 s after the first frame, zarn"), -52)
+                  .arg(zarnMemory.median(), 7, 'f', 1)
+                  .arg(floorMemory.median(), 0, 'f', 1)
+                  .arg(Runs));
+}
+
+void printMemory(const QString &section, const QString &what, const Timing &memory)
+{
+    printNote(section,
+              QStringLiteral("%1 median %2 MB   max %3 MB")
+                  .arg(what, -52)
+                  .arg(memory.median(), 7, 'f', 1)
+                  .arg(memory.max(), 0, 'f', 1));
 }
 
 }  // namespace
@@ -132,8 +177,8 @@ void startSection()
 {
     const QString section = QStringLiteral("start");
     printHeader(section,
-                QStringLiteral("process start to the first frame, offscreen, %1 pairs of runs: zarn with its "
-                               "default files and cadsim, and a one-label window just before it")
+                QStringLiteral("process start to the first frame, offscreen, %1 rounds: a one-label window, the "
+                               "floor (zarn's window in plain Qt), zarn with its default files and cadsim")
                     .arg(Pairs));
     // zarn reads its files beside itself: a copy of it stands with the default ones.
     QTemporaryDir dir;
@@ -157,20 +202,33 @@ void startSection()
             return;
         }
         file.close();
-        Pairing pairing;
-        if (!startPairs(section, zarn, drawingPath, pairing))
+        CadsimProcess cadsim(drawingPath);
+        if (!cadsim.ready()) {
+            printNote(section, QStringLiteral("no cadsim: %1").arg(cadsim.failure()));
             return;
-        print(section, QStringLiteral("zarn, %1-row note, to the first frame").arg(rows), pairing.zarn);
-        print(section, QStringLiteral("  floor: the label window"), pairing.label);
-        printRatio(section, QStringLiteral("  start, zarn / label window"), pairing.zarn.median(),
-                   pairing.label.median());
-        printNote(section,
-                  QStringLiteral("%1 median %2 MB   label window %3 MB")
-                      .arg(QStringLiteral("  peak memory, zarn"), -52)
-                      .arg(pairing.zarnMemory.median(), 7, 'f', 1)
-                      .arg(pairing.labelMemory.median(), 0, 'f', 1));
-        printRatio(section, QStringLiteral("  peak memory, zarn / label window"), pairing.zarnMemory.median(),
-                   pairing.labelMemory.median());
+        }
+        printNote(section, QStringLiteral("%1-row note:").arg(rows));
+        QStringList floorArguments;
+        const QString floorDir = dir.filePath(QStringLiteral("floor%1").arg(rows));
+        if (!QDir().mkpath(floorDir) || !makeFloor(section, zarn, floorDir, floorArguments))
+            return;
+        Rounds rounds;
+        if (!startRounds(section, zarn, floorArguments, rounds))
+            return;
+        printReadingWait(section, dir.path());
+        print(section, QStringLiteral("zarn, %1-row note, to the first frame").arg(rows), rounds.zarn);
+        print(section, QStringLiteral("  floor: the same window in plain Qt"), rounds.floor);
+        print(section, QStringLiteral("  for the record: the label window"), rounds.label);
+        printPairedRatio(section, QStringLiteral("  start, zarn / floor (aim <= 1.03)"), rounds.zarn, rounds.floor);
+        printPairedRatio(section, QStringLiteral("  start, floor / label window"), rounds.floor, rounds.label);
+        printPairedRatio(section, QStringLiteral("  start, zarn / label window"), rounds.zarn, rounds.label);
+        printMemory(section, QStringLiteral("  peak memory at the first frame, zarn"), rounds.zarnMemory);
+        printMemory(section, QStringLiteral("  peak memory at the first frame, floor"), rounds.floorMemory);
+        printMemory(section, QStringLiteral("  peak memory at the first frame, label window"), rounds.labelMemory);
+        printPairedRatio(section, QStringLiteral("  peak memory, zarn / floor (aim <= 1.03)"), rounds.zarnMemory,
+                         rounds.floorMemory);
+        if (rows == 3)
+            printRunningMemory(section, zarn, floorArguments);
     }
 }
 

@@ -62,6 +62,17 @@ void printRatio(const QString &section, const QString &what, double value, doubl
     std::printf("%-8s %-52s ratio  %6.2f\n", qPrintable(section), qPrintable(what), floor > 0 ? value / floor : 0.0);
 }
 
+void printPairedRatio(const QString &section, const QString &what, const Timing &value, const Timing &floor)
+{
+    Timing ratios;
+    for (qsizetype i = 0; i < std::min(value.runs.size(), floor.runs.size()); ++i)
+        if (floor.runs.at(i) > 0)
+            ratios.runs << value.runs.at(i) / floor.runs.at(i);
+    const double lowest = ratios.runs.isEmpty() ? 0 : *std::min_element(ratios.runs.begin(), ratios.runs.end());
+    std::printf("%-8s %-52s ratio  %6.2f   spread %.2f-%.2f\n", qPrintable(section), qPrintable(what), ratios.median(),
+                lowest, ratios.max());
+}
+
 namespace {
 
 const QStringList ProgramSettings = {"0", "0", "15", "6", "1", "0"};

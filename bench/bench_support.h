@@ -35,6 +35,10 @@ void printNote(const QString &section, const QString &what);
 // A figure over its floor, both measured in the same run.
 void printRatio(const QString &section, const QString &what, double value, double floor);
 
+// The median and the spread (lowest, highest) of value/floor taken run by run
+// over runs made in pairs, so that a machine busy for a moment weighs on both.
+void printPairedRatio(const QString &section, const QString &what, const Timing &value, const Timing &floor);
+
 // The files beside the program: the settings (paragraph 15 mm, indent 6 mm,
 // a period after each number), no profiles, and for both modes a library of
 // `categories` categories of MaxPhrases phrases each.
@@ -56,6 +60,8 @@ void windowSection();
 void readSection();
 void applySection();
 void startSection();
+void legacySection();
+void librarySection();
 void findSection();
 void spellSection();
 void checkSection();

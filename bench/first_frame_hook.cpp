@@ -3,7 +3,14 @@
 // monotonic clock in nanoseconds and the process's peak resident size in
 // kilobytes to the descriptor named by ZARN_FIRST_FRAME_FD, and ends the
 // process on the spot. The programs measured carry nothing of it;
-// Zarn and the one-label window are timed by the same hook.
+// Zarn, its floor and the one-label window are timed by the same hook.
+//
+// With ZARN_FIRST_FRAME_DUMP=DIR it first writes that window's frame and its
+// widget tree into DIR (first_frame_dump.cpp), for the floor program to build
+// the same window from. With ZARN_FIRST_FRAME_LATER_MS=N the report waits N
+// ms after the frame and gives the resident size at that moment instead.
+
+#include "first_frame_dump.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -29,28 +36,51 @@ int reportFd = -1;
 
 // The high-water mark of this program's own memory: the parent's usage
 // figures would count the memory it had before the program was loaded.
-long long peakKilobytes()
+long long statusKilobytes(const char *field)
 {
     long long kilobytes = 0;
+    const size_t length = std::strlen(field);
     if (FILE *status = std::fopen("/proc/self/status", "r")) {
         char line[256];
         while (std::fgets(line, sizeof line, status)) {
-            if (std::strncmp(line, "VmHWM:", 6) == 0)
-                kilobytes = std::atoll(line + 6);
+            if (std::strncmp(line, field, length) == 0)
+                kilobytes = std::atoll(line + length);
         }
         std::fclose(status);
     }
     return kilobytes;
 }
 
-void reportAndEnd()
+// ZARN_FIRST_FRAME_LATER_MS=N: the report comes N ms after the frame and
+// gives the resident size then, in place of the peak up to the frame.
+int laterMs()
+{
+    const char *later = std::getenv("ZARN_FIRST_FRAME_LATER_MS");
+    return later ? std::atoi(later) : 0;
+}
+
+QObject *firstWindow = nullptr;
+
+void report()
 {
     const long long report[2]
         = {std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
                .count(),
-           peakKilobytes()};
-    [[maybe_unused]] const ssize_t written = write(reportFd, report, sizeof report);
+           statusKilobytes(laterMs() > 0 ? "VmRSS:" : "VmHWM:")};
+    if (reportFd >= 0) {
+        [[maybe_unused]] const ssize_t written = write(reportFd, report, sizeof report);
+    }
     _exit(0);
+}
+
+void reportAndEnd()
+{
+    if (const char *dir = std::getenv("ZARN_FIRST_FRAME_DUMP"))
+        dumpFirstFrame(firstWindow, QString::fromLocal8Bit(dir));
+    if (laterMs() > 0)
+        QTimer::singleShot(laterMs(), &report);
+    else
+        report();
 }
 
 class FirstFrame : public QObject
@@ -62,6 +92,7 @@ protected:
         // back; a zero timer runs just after that.
         if (event->type() == QEvent::Expose && watched->isWindowType() && !seen_) {
             seen_ = true;
+            firstWindow = watched;
             QTimer::singleShot(0, &reportAndEnd);
         }
         return false;
@@ -79,9 +110,9 @@ void onStartup()
 __attribute__((constructor)) void install()
 {
     const char *fd = std::getenv("ZARN_FIRST_FRAME_FD");
-    if (!fd || qtHookData[HookDataSizeEntry] <= StartupEntry)
+    if ((!fd && !std::getenv("ZARN_FIRST_FRAME_DUMP")) || qtHookData[HookDataSizeEntry] <= StartupEntry)
         return;
-    reportFd = std::atoi(fd);
+    reportFd = fd ? std::atoi(fd) : -1;
     qtHookData[StartupEntry] = reinterpret_cast<quintptr>(&onStartup);
 }
 

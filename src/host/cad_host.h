@@ -1,14 +1,17 @@
 #pragma once
 
-// Zarn's whole view of the running CAD host. Every call is synchronous; a call
-// that fails throws ZarnError (the program then stops with its message).
+// Zarn's whole view of the running CAD host. Every call is synchronous (the
+// answers of calls sent together are taken one by one as well); a call that
+// fails throws ZarnError (the program then stops with its message).
 // Names follow the host operations Zarn relies on; nothing else of the host is
 // visible to the note and window code.
 
 #include <QString>
+#include <QStringList>
 #include <QVector>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <utility>
 
 namespace cad {
@@ -25,6 +28,46 @@ inline QString fullNoteName(const QString &name, const QString &sheet)
 {
     return name + SheetSeparator + sheet;
 }
+
+// The answers of host calls sent together, taken one at a time in the order
+// the calls were made. A host link may send them all before the first answer
+// is taken, so that they cost one wait instead of one each; a failing call
+// throws its own message when its answer is taken, as the call alone would.
+template<typename T>
+class Answers
+{
+public:
+    virtual ~Answers() = default;
+    virtual qsizetype count() const = 0;
+    // The next call's answer; past the last one there is none.
+    virtual T next() = 0;
+};
+
+// Calls each one only when its answer is taken: the host sees the calls
+// exactly as if they had been made one after the other.
+template<typename T>
+class AnswersOneByOne : public Answers<T>
+{
+public:
+    AnswersOneByOne(qsizetype count, std::function<T(qsizetype)> ask)
+        : count_(count),
+          ask_(std::move(ask))
+    { }
+
+    qsizetype count() const override { return count_; }
+
+    T next() override
+    {
+        if (taken_ >= count_)
+            throw std::out_of_range("no answer left");
+        return ask_(taken_++);
+    }
+
+private:
+    qsizetype count_;
+    std::function<T(qsizetype)> ask_;
+    qsizetype taken_ = 0;
+};
 
 class Annotation
 {
@@ -74,6 +117,8 @@ class Document
 public:
     virtual ~Document() = default;
     virtual int DocumentKind() = 0;
+    // Hands out nothing the host made, so a host link may send it without
+    // waiting, as RemoveDocProperty.
     virtual std::shared_ptr<cad::Selection> Selection() = 0;
     virtual std::shared_ptr<Sheet> GetCurrentSheet() = 0;
     // fullName as fullNoteName makes it; kind is NoteKind for a note.
@@ -81,6 +126,21 @@ public:
     virtual bool SelectByName(const QString &fullName, const QString &kind) = 0;
     // "" when the property is absent.
     virtual QString DocProperty(const QString &name) = 0;
+    // DocProperty for each name, in order. The answers must be taken while
+    // the document lives.
+    virtual std::unique_ptr<Answers<QString>> DocProperties(const QStringList &names)
+    {
+        return std::make_unique<AnswersOneByOne<QString>>(
+            names.size(), [this, names](qsizetype i) { return DocProperty(names.at(i)); });
+    }
+    // SelectByName for each full name, in order; each answer tells only
+    // whether that name was there, and the selection is left as the last
+    // call left it.
+    virtual std::unique_ptr<Answers<bool>> SelectByNames(const QStringList &fullNames, const QString &kind)
+    {
+        return std::make_unique<AnswersOneByOne<bool>>(
+            fullNames.size(), [this, fullNames, kind](qsizetype i) { return SelectByName(fullNames.at(i), kind); });
+    }
     // Nothing needs to know whether the property was there, so a host link may
     // send this without waiting for the answer; a failure then surfaces at the
     // next call, before anything else is asked of the host.

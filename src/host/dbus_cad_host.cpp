@@ -12,6 +12,7 @@
 #include <QDBusPendingCall>
 #include <QDBusReply>
 #include <QVariant>
+#include <stdexcept>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -56,7 +57,23 @@ struct DBusHostLink
     {
         settle();
         // Block, not BlockWithGui: no window event may run while the host is asked.
-        const QDBusMessage reply = bus.call(message(method, arguments), QDBus::Block, DBusCadHost::CallTimeoutMs);
+        return answerOf(method, bus.call(message(method, arguments), QDBus::Block, DBusCadHost::CallTimeoutMs));
+    }
+
+    // Calls whose answers are taken later, each in its own right: the host
+    // answers them in the order sent, so that only the first costs a wait.
+    std::vector<QDBusPendingCall> sendAhead(const QString &method, const QList<QVariantList> &argumentLists)
+    {
+        settle();
+        std::vector<QDBusPendingCall> sent;
+        sent.reserve(argumentLists.size());
+        for (const QVariantList &arguments : argumentLists)
+            sent.push_back(bus.asyncCall(message(method, arguments), DBusCadHost::CallTimeoutMs));
+        return sent;
+    }
+
+    QVariant answerOf(const QString &method, const QDBusMessage &reply) const
+    {
         if (reply.type() == QDBusMessage::ErrorMessage)
             throw failure(method, reply);
         if (reply.type() != QDBusMessage::ReplyMessage)
@@ -155,7 +172,12 @@ struct DBusHostLink
     template<typename T>
     T ask(const QString &method, const QVariantList &arguments = {})
     {
-        const QVariant answer = call(method, arguments);
+        return as<T>(method, call(method, arguments));
+    }
+
+    template<typename T>
+    static T as(const QString &method, const QVariant &answer)
+    {
         if constexpr (std::is_same_v<T, QList<double>>) {
             if (answer.canConvert<QDBusArgument>()) {
                 const QDBusArgument array = answer.value<QDBusArgument>();
@@ -176,6 +198,35 @@ struct DBusHostLink
 namespace {
 
 using Link = std::shared_ptr<DBusHostLink>;
+
+// Every call sent at once; each answer is waited for when it is taken.
+template<typename T>
+class DBusAnswers : public cad::Answers<T>
+{
+public:
+    DBusAnswers(Link link, QString method, const QList<QVariantList> &argumentLists)
+        : link_(std::move(link)),
+          method_(std::move(method)),
+          calls_(link_->sendAhead(method_, argumentLists))
+    { }
+
+    qsizetype count() const override { return qsizetype(calls_.size()); }
+
+    T next() override
+    {
+        if (taken_ >= calls_.size())
+            throw std::out_of_range("no answer left");
+        QDBusPendingCall call = calls_[taken_++];
+        call.waitForFinished();
+        return DBusHostLink::as<T>(method_, link_->answerOf(method_, call.reply()));
+    }
+
+private:
+    Link link_;
+    QString method_;
+    std::vector<QDBusPendingCall> calls_;
+    size_t taken_ = 0;
+};
 
 class DBusAnnotation : public cad::Annotation
 {
@@ -280,7 +331,8 @@ public:
 
     std::shared_ptr<cad::Selection> Selection() override
     {
-        link_->run(QStringLiteral("Selection"));
+        // The selection's own calls come after it and wait: a refusal shows there.
+        link_->send(QStringLiteral("Selection"), {});
         return std::make_shared<DBusSelection>(link_);
     }
 
@@ -297,6 +349,22 @@ public:
     QString DocProperty(const QString &name) override
     {
         return link_->ask<QString>(QStringLiteral("DocProperty"), {name});
+    }
+
+    std::unique_ptr<cad::Answers<QString>> DocProperties(const QStringList &names) override
+    {
+        QList<QVariantList> calls;
+        for (const QString &name : names)
+            calls.append({name});
+        return std::make_unique<DBusAnswers<QString>>(link_, QStringLiteral("DocProperty"), calls);
+    }
+
+    std::unique_ptr<cad::Answers<bool>> SelectByNames(const QStringList &fullNames, const QString &kind) override
+    {
+        QList<QVariantList> calls;
+        for (const QString &fullName : fullNames)
+            calls.append({fullName, kind});
+        return std::make_unique<DBusAnswers<bool>>(link_, QStringLiteral("SelectByName"), calls);
     }
 
     // The apply removes 201 properties: sent one after the other without

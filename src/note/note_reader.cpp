@@ -73,7 +73,12 @@ private:
         const QString word = input_.mode.modeWord;
         const QString other
             = (input_.mode.isRequirements() ? NoteMode::characteristics() : NoteMode::requirements()).modeWord;
-        const bool found = selects(other) || selects(other + QLatin1Char('1'));
+        // Both names go out together; the second answer is taken only when the
+        // first is no, and where a list was found the selection is set again below.
+        const auto lookups = document_.SelectByNames(
+            {cad::fullNoteName(other, found_.sheetName), cad::fullNoteName(other + QLatin1Char('1'), found_.sheetName)},
+            cad::NoteKind);
+        const bool found = lookups->next() || lookups->next();
         if (found_.noteState == NoteState::TwoNotes
             || (found_.noteState == NoteState::OneNote && found_.noteBaseName == word))
             selects(found_.noteBaseName);
@@ -103,9 +108,13 @@ private:
     // its own note selected as a reading does.
     QStringList partsOnSheet()
     {
+        const QStringList names = {input_.mode.modeWord + QLatin1Char('1'), input_.mode.modeWord + QLatin1Char('2')};
+        const auto found = document_.SelectByNames(
+            {cad::fullNoteName(names.at(0), found_.sheetName), cad::fullNoteName(names.at(1), found_.sheetName)},
+            cad::NoteKind);
         QStringList parts;
-        for (const QString &name : {input_.mode.modeWord + QLatin1Char('1'), input_.mode.modeWord + QLatin1Char('2')}) {
-            if (document_.SelectByName(cad::fullNoteName(name, found_.sheetName), cad::NoteKind))
+        for (const QString &name : names) {
+            if (found->next())
                 parts << name;
         }
         return parts;
@@ -264,9 +273,14 @@ private:
                                 .arg(russianCount(count, RussianNouns::Rows))
                                 .arg(MaxRows));
         found_.noteState = NoteState::LegacyProperties;
+        // Every row's two properties are asked for at once, in the order read.
+        QStringList names;
+        for (int k = 1; k <= count; ++k)
+            names << QStringLiteral("Zarn%1").arg(k) << QStringLiteral("N%1").arg(k);
+        const auto properties = document_.DocProperties(names);
         for (int k = 1; k <= count; ++k) {
-            const QString text = document_.DocProperty(QStringLiteral("Zarn%1").arg(k));
-            const QString label = document_.DocProperty(QStringLiteral("N%1").arg(k));
+            const QString text = properties->next();
+            const QString label = properties->next();
             Row row;
             try {
                 // A row is one line of the note: a break kept here would split it at the next writing.

@@ -16,24 +16,32 @@ PhraseLibrary readPhraseLibrary(const QString &path)
     // nowhere) is told by the reading, with its own reason.
     if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink())
         throw ZarnError(QStringLiteral("Не найден файл базы фраз %1.").arg(quotedPath(path)));
-    const QStringList lines = TextCodec::splitFileLines(TextCodec::decodeUtf8Or1251(TextFile::readAll(path), path));
-    const QVector<SectionLines::Section> sections = SectionLines::split(lines);
-
+    // Taken a line at a time: a file far beyond the limits is refused at the
+    // first line past them, before the rest of it is decoded.
+    TextCodec::FileLines lines(TextFile::readAll(path), path);
     PhraseLibrary library;
-    for (qsizetype c = 0; c < sections.size(); ++c) {
-        const SectionLines::Section &category = sections[c];
+    while (const std::optional<QString> line = lines.next()) {
+        if (SectionLines::isHeader(*line)) {
+            library.categoryNames << line->mid(SectionLines::HeaderPrefix.size());
+            library.phrases.append(QStringList());
+            continue;
+        }
+        // Lines above the first category belong to none.
+        if (library.phrases.isEmpty())
+            continue;
+        const qsizetype c = library.phrases.size() - 1;
         // Categories beyond the limit may be listed, empty; phrases they cannot hold.
-        if (c >= MaxCategories && !category.lines.isEmpty())
+        if (c >= MaxCategories)
             throw ZarnError(QStringLiteral("Файл базы фраз %1, строка %2: фраза в категории %3, а категорий с фразами "
                                            "может быть не больше %4.")
-                                .arg(quotedPath(path), QString::number(category.lineNumber(0)), QString::number(c + 1),
+                                .arg(quotedPath(path), QString::number(lines.lineNumber()), QString::number(c + 1),
                                      QString::number(MaxCategories)));
-        if (category.lines.size() > MaxPhrases)
+        QStringList &phrases = library.phrases.last();
+        if (phrases.size() >= MaxPhrases)
             throw ZarnError(QStringLiteral("Файл базы фраз %1, строка %2: в категории «%3» фраз больше %4.")
-                                .arg(quotedPath(path), QString::number(category.lineNumber(MaxPhrases)), category.name,
-                                     QString::number(MaxPhrases)));
-        library.categoryNames << category.name;
-        library.phrases.append(category.lines);
+                                .arg(quotedPath(path), QString::number(lines.lineNumber()),
+                                     library.categoryNames.last(), QString::number(MaxPhrases)));
+        phrases << *line;
     }
     if (library.categoryCount() == 0)
         throw ZarnError(QStringLiteral("В файле базы фраз %1 нет ни одной категории (строки, начинающейся с «%2»).")

@@ -299,6 +299,86 @@ QStringList splitFileLines(const QString &text)
     return lines;
 }
 
+FileLines::FileLines(QByteArray bytes, QString path)
+    : bytes_(std::move(bytes)),
+      path_(std::move(path)),
+      encoding_(encodingOf(bytes_))
+{
+    // The lines start after the byte order mark.
+    if (encoding_ == FileEncoding::MarkedUtf8)
+        at_ = 3;
+    else if (encoding_ == FileEncoding::Utf16LittleEndian || encoding_ == FileEncoding::Utf16BigEndian)
+        at_ = 2;
+}
+
+std::optional<QString> FileLines::next()
+{
+    const qsizetype size = bytes_.size();
+    if (encoding_ == FileEncoding::Utf16LittleEndian || encoding_ == FileEncoding::Utf16BigEndian) {
+        const bool big = encoding_ == FileEncoding::Utf16BigEndian;
+        const auto unit = [&](qsizetype i) {
+            const auto first = static_cast<unsigned char>(bytes_[i]);
+            const auto second = static_cast<unsigned char>(bytes_[i + 1]);
+            return char16_t(big ? first << 8 | second : second << 8 | first);
+        };
+        if (at_ + 1 >= size) {
+            // Half a character at the end: the file was cut.
+            if (size % 2 != 0)
+                throw badSequence(path_, lastEnded_ ? line_ + 1 : line_, "UTF-16");
+            return std::nullopt;
+        }
+        ++line_;
+        QString text;
+        qsizetype i = at_;
+        for (; i + 1 < size; i += 2) {
+            const char16_t c = unit(i);
+            if (c == u'\r' || c == u'\n')
+                break;
+            text.append(QChar(c));
+        }
+        for (qsizetype k = 0; k < text.size(); ++k) {
+            const QChar c = text.at(k);
+            const bool paired = k + 1 < text.size() && text.at(k + 1).isLowSurrogate();
+            if (c.isLowSurrogate() || (c.isHighSurrogate() && !paired))
+                throw badSequence(path_, line_, "UTF-16");
+            if (c.isHighSurrogate())
+                ++k;
+        }
+        lastEnded_ = i + 1 < size;
+        if (lastEnded_) {
+            const bool pair = unit(i) == u'\r' && i + 3 < size && unit(i + 2) == u'\n';
+            i += pair ? 4 : 2;
+        }
+        at_ = i;
+        return text;
+    }
+
+    if (at_ >= size)
+        return std::nullopt;
+    ++line_;
+    const char *data = bytes_.constData();
+    qsizetype end = at_;
+    while (end < size && data[end] != '\r' && data[end] != '\n')
+        ++end;
+    const QByteArrayView line(data + at_, end - at_);
+    at_ = end < size ? end + (data[end] == '\r' && end + 1 < size && data[end + 1] == '\n' ? 2 : 1) : size;
+    switch (encoding_) {
+    case FileEncoding::Windows1251: {
+        QString text(line.size(), Qt::Uninitialized);
+        char16_t *out = reinterpret_cast<char16_t *>(text.data());
+        for (const char byte : line)
+            *out++ = Read1251.of[static_cast<unsigned char>(byte)];
+        return text;
+    }
+    case FileEncoding::MarkedUtf8:
+        if (!line.isValidUtf8())
+            throw badSequence(path_, line_, "UTF-8");
+        return QString::fromUtf8(line);
+    default:
+        return QString::fromUtf8(line);
+    }
+}
+
 std::optional<QByteArray> encodeLines1251(const QStringList &lines, LineUnmappable *unmappable)
 {
     QByteArray bytes;

@@ -42,6 +42,29 @@ std::optional<QByteArray> encodeAs(FileEncoding encoding, const QString &text, Q
 // extra empty line.
 QStringList splitFileLines(const QString &text);
 
+// The lines of a text file's bytes, one at a time, each decoded as it is
+// taken: the same lines as splitFileLines(decodeUtf8Or1251(bytes, path)),
+// and the same error for a line that does not decode, thrown when that line
+// is taken. A reader that stops early has decoded nothing past its stop.
+class FileLines
+{
+public:
+    FileLines(QByteArray bytes, QString path);
+
+    // The next line; empty past the last one.
+    std::optional<QString> next();
+    // The number of the line next() gave last, from 1.
+    int lineNumber() const { return line_; }
+
+private:
+    QByteArray bytes_;
+    QString path_;
+    FileEncoding encoding_;
+    qsizetype at_ = 0;  // the byte the next line starts at
+    int line_ = 0;
+    bool lastEnded_ = true;  // the line given last had its line end
+};
+
 // The lines, each ended by CR LF, in Windows-1251; empty when a character
 // cannot be written, and then where, when asked.
 struct LineUnmappable

@@ -13,6 +13,8 @@
 #include <QTimer>
 
 #include <type_traits>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -27,6 +29,22 @@ QFuture<std::invoke_result_t<Work>> inBackground(Work work)
         promise->addResult(work());
         promise->finish();
     });
+    return future;
+}
+
+// The same, with the work handed to the pool only when `launch` is called.
+template<typename Work>
+QFuture<std::invoke_result_t<Work>> inBackgroundLater(Work work, std::function<void()> &launch)
+{
+    auto promise = std::make_shared<QPromise<std::invoke_result_t<Work>>>();
+    QFuture<std::invoke_result_t<Work>> future = promise->future();
+    promise->start();
+    launch = [promise, work] {
+        QThreadPool::globalInstance()->start([promise, work] {
+            promise->addResult(work());
+            promise->finish();
+        });
+    };
     return future;
 }
 
@@ -98,6 +116,12 @@ void RowSpelling::startOnceShown(QWidget *window)
     window->installEventFilter(this);
 }
 
+void RowSpelling::launchAwaited()
+{
+    for (const std::function<void()> &launch : std::exchange(launchesAfterPaint_, {}))
+        launch();
+}
+
 void RowSpelling::takeDictionary(bool wait)
 {
     if (!loadingDictionary_)
@@ -161,10 +185,21 @@ void RowSpelling::watch(QLineEdit *edit)
 
 void RowSpelling::setPhraseWords(const QString &source, const PhraseLibrary &library)
 {
-    QStringList phrases;
-    for (const QStringList &category : library.phrases)
-        phrases += category;
-    const QFuture<QSet<QString>> words = inBackground([phrases] { return SpellChecker::phraseWordsOf(phrases); });
+    // The gathering takes a core for milliseconds: before the window's first
+    // paint it waits, so that the frame comes first.
+    std::function<void()> launch;
+    const QFuture<QSet<QString>> words = inBackgroundLater(
+        [phrases = library.phrases] {
+            QStringList all;
+            for (const QStringList &category : phrases)
+                all += category;
+            return SpellChecker::phraseWordsOf(all);
+        },
+        launch);
+    if (awaitedWindow_)
+        launchesAfterPaint_.push_back(std::move(launch));
+    else
+        launch();
     phraseLoading_.insert(source, words);
     whenFinished(words, this, [this] { takeArrivals(); });
 }
@@ -241,6 +276,7 @@ QList<MarkAction> RowSpelling::menuActions(QLineEdit *edit, int position)
     // Asked at once after the start, the menu waits for the dictionary still
     // being read, or not yet asked for.
     start();
+    launchAwaited();
     takeDictionary(true);
     takePhraseWords(true);
     if (!checker_.available())
@@ -262,7 +298,10 @@ bool RowSpelling::eventFilter(QObject *watched, QEvent *event)
             awaitedWindow_->removeEventFilter(this);
             awaitedWindow_ = nullptr;
             // Just after the paint, once the frame has gone to the screen.
-            QTimer::singleShot(0, this, &RowSpelling::start);
+            QTimer::singleShot(0, this, [this] {
+                launchAwaited();
+                start();
+            });
         }
         return false;
     }

@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QLineEdit;
 class QWidget;
@@ -64,6 +65,7 @@ private:
     void takeDictionary(bool wait);
     void takePhraseWords(bool wait);
     void takeArrivals();
+    void launchAwaited();
     void refresh(QLineEdit *edit);
     void refreshAll();
     TextMark markOf(QLineEdit *edit, const QString &text, const TextSpan &span) const;
@@ -78,4 +80,6 @@ private:
     QHash<QString, QFuture<QSet<QString>>> phraseLoading_;
     QHash<QLineEdit *, Field> fields_;
     QPointer<QWidget> awaitedWindow_;  // start() waits for its first paint
+    // The gatherings of phrase words held back until then.
+    std::vector<std::function<void()>> launchesAfterPaint_;
 };

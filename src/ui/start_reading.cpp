@@ -3,45 +3,85 @@
 #include "note/marker_list.h"
 #include "core/zarn_error.h"
 
+#include <QElapsedTimer>
+#include <QScopeGuard>
+
 StartReading::StartReading(cad::Attach attach, QString appDir, QLocale locale, Where where)
     : attach_(std::move(attach)),
       appDir_(std::move(appDir)),
-      locale_(std::move(locale))
+      locale_(std::move(locale)),
+      aside_(where == Where::Aside)
 {
-    done_ = std::async(where == Where::Aside ? std::launch::async : std::launch::deferred, [this] { run(); });
+    // The window's thread does not wait for the reading's to be under way:
+    // measured, that only held the window back by some 4 % of the start.
+    done_ = std::async(aside_ ? std::launch::async : std::launch::deferred, [this] { run(); });
 }
 
 void StartReading::run()
 {
-    Step step = HostStep;
+    // The files go on a thread of their own beside the host's round trips
+    // when the reading is aside; on the spot they come after the host, as
+    // the window would read them. Their failures count only once the host's
+    // steps before them have succeeded.
+    Step fileFailedAt = Done;
+    std::exception_ptr fileFailure;
+    std::future<void> files = std::async(aside_ ? std::launch::async : std::launch::deferred, [&] {
+        Step step = SettingsStep;
+        try {
+            settings_ = SettingsFile::read(appDir_ + QLatin1Char('/') + SettingsFile::fileName(), locale_);
+            step = ProfilesStep;
+            profiles_ = ProfileStore::load(appDir_ + QLatin1Char('/') + ProfileStore::fileName());
+            step = LibraryStep;
+            library_ = PhraseLibraryCache::read(appDir_ + QLatin1Char('/') + PhraseLibrary::fileName(mode().modeWord));
+        } catch (...) {
+            fileFailedAt = step;
+            fileFailure = std::current_exception();
+        }
+    });
+    // Whatever ends this function waits for files being read: they write
+    // into this object. Files not yet read on the spot are never read.
+    const auto filesDone = qScopeGuard([this, &files] {
+        if (aside_ && files.valid())
+            files.wait();
+    });
+
     try {
         host_.app = attach_();
         if (!host_.app)
             throw ZarnError(QStringLiteral("Не удалось подключиться к SOLIDWORKS."));
         host_.document = host_.app->CurrentDocument();
         host_.drawing = host_.document && host_.document->DocumentKind() == cad::DrawingKind;
-        if (!host_.drawing)
-            return;
-        step = SettingsStep;
-        settings_ = SettingsFile::read(appDir_ + QLatin1Char('/') + SettingsFile::fileName(), locale_);
-        step = ProfilesStep;
-        profiles_ = ProfileStore::load(appDir_ + QLatin1Char('/') + ProfileStore::fileName());
-        step = LibraryStep;
-        library_ = PhraseLibraryCache::read(appDir_ + QLatin1Char('/') + PhraseLibrary::fileName(mode().modeWord));
-        step = ReadingStep;
+    } catch (...) {
+        failedAt_ = HostStep;
+        failure_ = std::current_exception();
+        return;
+    }
+    if (!host_.drawing)
+        return;
+    files.get();
+    if (fileFailedAt != Done) {
+        failedAt_ = fileFailedAt;
+        failure_ = fileFailure;
+        return;
+    }
+    try {
         const MarkerList markers(settings_.periodAfterNumber());
         reading_ = readNoteFromDrawing(
             *host_.document, {mode(), settings_.paragraphIndent, &markers, settings_.periodAfterNumber(), locale_});
     } catch (...) {
-        failedAt_ = step;
+        failedAt_ = ReadingStep;
         failure_ = std::current_exception();
     }
 }
 
 void StartReading::reach(Step step)
 {
-    if (done_.valid())
+    if (done_.valid()) {
+        QElapsedTimer waiting;
+        waiting.start();
         done_.get();
+        waitedNs_ += waiting.nsecsElapsed();
+    }
     // A step after the failing one was never read: it fails as that one did.
     if (failedAt_ <= step)
         std::rethrow_exception(failure_);

@@ -16,8 +16,9 @@
 // What the start reads before the window can show anything: the host and its
 // document, the settings, the profiles, the first mode's library and its note.
 // Most of it is waiting for the host's answers, so Zarn's own start has it
-// read on a thread of its own while the window's controls are being built;
-// elsewhere it is read on the spot, at the first question.
+// read on a thread of its own while the window's controls are being built,
+// and the files on another beside the host's round trips; elsewhere it is
+// read on the spot, at the first question.
 //
 // The steps run in the order the window asks for them, and stop at the first
 // that fails: what a failing file or host call leaves undone is what the
@@ -50,6 +51,10 @@ public:
     // The mode the start reads in.
     static NoteMode mode() { return NoteMode::requirements(); }
 
+    // How long the window's thread has waited for the reading so far, in
+    // milliseconds: the part of the start the window could not fill.
+    double waitedMs() const { return double(waitedNs_) / 1e6; }
+
 private:
     enum Step { HostStep, SettingsStep, ProfilesStep, LibraryStep, ReadingStep, Done };
 
@@ -59,6 +64,7 @@ private:
     cad::Attach attach_;
     QString appDir_;
     QLocale locale_;
+    bool aside_;
 
     Host host_;
     Settings settings_;
@@ -67,6 +73,7 @@ private:
     NoteReading reading_;
     Step failedAt_ = Done;
     std::exception_ptr failure_;
+    qint64 waitedNs_ = 0;
     // Last: a reading still under way is waited for before the rest goes.
     std::future<void> done_;
 };

@@ -66,6 +66,7 @@ public:
     cad::Application &app() { return *app_; }
     int callCount() const { return dbus_ ? dbus_->callCount() : inProcess_->callCount(); }
     CadsimProcess *sim() { return sim_.get(); }
+    InProcessHost *inProcess() { return inProcess_; }
 
     QByteArray fileBytes() const
     {
@@ -332,6 +333,93 @@ private Q_SLOTS:
         QCOMPARE(properties, QJsonObject({{QStringLiteral("Zarn1"), QStringLiteral("Первая строка")}}));
     }
 
+    // Calls sent together answer as the same calls one after the other: the
+    // same answers in the same order, each call counted, and the selection
+    // left as the last one left it.
+    void answersTogether_data()
+    {
+        QTest::addColumn<int>("backend");
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QList<bool>>("found");
+        QTest::addColumn<QString>("selectedText");
+        addRows(QStringLiteral("the last one there"), [](QTestData &row) {
+            row << QStringList {QStringLiteral("Zarn@Лист1"), QStringLiteral("Нет@Лист1"), QStringLiteral("TX@Лист1")}
+                << QList<bool> {true, false, true} << QStringLiteral("Характеристика");
+        });
+        addRows(QStringLiteral("the last one missing"), [](QTestData &row) {
+            row << QStringList {QStringLiteral("TX@Лист1"), QStringLiteral("Zarn2@Лист1")} << QList<bool> {true, false}
+                << QString();
+        });
+    }
+    void answersTogether()
+    {
+        OPEN_HOST(host, "contract_drawing.json");
+        QFETCH(QStringList, names);
+        QFETCH(QList<bool>, found);
+        QFETCH(QString, selectedText);
+        const int before = host.callCount();
+        const auto properties
+            = doc->DocProperties({QStringLiteral("RowQuantity"), QStringLiteral("Zarn1"), QStringLiteral("N1")});
+        QCOMPARE(properties->count(), 3);
+        QStringList values;
+        for (int i = 0; i < 3; ++i)
+            values << properties->next();
+        QCOMPARE(values, QStringList({QStringLiteral("2"), QStringLiteral("Первая строка"), QString()}));
+
+        const auto selected = doc->SelectByNames(names, NoteKind);
+        QList<bool> answers;
+        for (qsizetype i = 0; i < names.size(); ++i)
+            answers << selected->next();
+        QCOMPARE(answers, found);
+        QCOMPARE(host.callCount() - before, 3 + int(names.size()));
+
+        const std::shared_ptr<cad::Selection> selection = doc->Selection();
+        QCOMPARE(selection->SelectedCount(), selectedText.isEmpty() ? 0 : 1);
+        if (!selectedText.isEmpty())
+            QCOMPARE(selection->SelectedItem(1)->NoteText(), selectedText);
+    }
+
+    // A call sent with others fails when its answer is taken, with the message
+    // it would give alone; the answers before it stand.
+    void failedAnswerIsThatCallsOwn_data()
+    {
+        QTest::addColumn<int>("backend");
+        QTest::addColumn<int>("failingStep");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("in-process: the second call refused")
+            << int(Backend::InProcess) << 1 << QStringLiteral("SOLIDWORKS не выполнил операцию DocProperty.");
+        QTest::newRow("cadsim: the host gone before the first")
+            << int(Backend::Cadsim) << 0
+            << QStringLiteral("Связь с SOLIDWORKS потеряна: вызов «DocProperty» не выполнен.");
+    }
+    void failedAnswerIsThatCallsOwn()
+    {
+        OPEN_HOST(host, "contract_drawing.json");
+        QFETCH(int, failingStep);
+        QFETCH(QString, message);
+        if (host.inProcess())
+            host.inProcess()->failOn(QStringLiteral("DocProperty"), failingStep + 1);
+        else
+            host.sim()->kill();
+        const QStringList expected = {QStringLiteral("2"), QStringLiteral("Первая строка"), QString()};
+        std::unique_ptr<cad::Answers<QString>> properties;
+        try {
+            properties
+                = doc->DocProperties({QStringLiteral("RowQuantity"), QStringLiteral("Zarn1"), QStringLiteral("N1")});
+        } catch (const ZarnError &error) {
+            QFAIL(qPrintable(QStringLiteral("failed before any answer was taken: ") + error.message()));
+        }
+        for (int step = 0; step < failingStep; ++step)
+            QCOMPARE(properties->next(), expected.at(step));
+        try {
+            properties->next();
+            QFAIL("the failed call gave an answer");
+        } catch (const ZarnError &error) {
+            QCOMPARE(error.message(), message);
+            QVERIFY(dynamic_cast<const HostError *>(&error));
+        }
+    }
+
     void moveAnnotationKeepsUnknownKeys_data()
     {
         QTest::addColumn<int>("backend");
@@ -471,6 +559,21 @@ private Q_SLOTS:
             QVERIFY2(error.message().contains(QStringLiteral("RemoveDocProperty")), qPrintable(error.message()));
             QVERIFY2(error.message().startsWith(QStringLiteral("Связь с SOLIDWORKS потеряна")),
                      qPrintable(error.message()));
+        }
+    }
+
+    // The selection is sent without waiting as well: into a dead host it
+    // fails at the selection's first call, saying it was the selection.
+    void selectionIntoDeadHostFailsAtTheNextCall()
+    {
+        OPEN_BACKEND(host, Backend::Cadsim, "contract_drawing.json");
+        host.sim()->kill();
+        const std::shared_ptr<cad::Selection> selection = doc->Selection();
+        try {
+            selection->SelectedCount();
+            QFAIL("a selection asked of a dead host went unnoticed");
+        } catch (const ZarnError &error) {
+            QCOMPARE(error.message(), QStringLiteral("Связь с SOLIDWORKS потеряна: вызов «Selection» не выполнен."));
         }
     }
 

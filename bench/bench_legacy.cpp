@@ -1,0 +1,133 @@
+// Reading a drawing whose rows an older version kept in document properties:
+// every row is two properties, so the reading makes about two hundred host
+// calls. The same reading over the in-process host is its floor; over the bus
+// the calls are sent together and the figure shows what the waits still cost.
+
+#include "bench_support.h"
+#include "cadsim_process.h"
+#include "drawing_fixture.h"
+#include "cadsim/inprocess_host.h"
+#include "host/dbus_cad_host.h"
+#include "ui/main_window.h"
+#include "window_controls.h"
+#include "core/zarn_error.h"
+#include "note/marker_list.h"
+#include "note/note_reader.h"
+#include "store/settings_file.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QLocale>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace Bench {
+
+namespace {
+
+constexpr int LegacyRows = 100;
+
+// The window keeps its host for its own life; the benchmark keeps the count.
+class CountedHost : public cad::Application
+{
+public:
+    explicit CountedHost(std::shared_ptr<DBusCadHost> host)
+        : host_(std::move(host))
+    { }
+    std::shared_ptr<cad::Document> CurrentDocument() override { return host_->CurrentDocument(); }
+
+private:
+    std::shared_ptr<DBusCadHost> host_;
+};
+
+Properties legacyProperties()
+{
+    Properties properties {{QStringLiteral("RowQuantity"), QString::number(LegacyRows)}};
+    const QStringList texts = requirementsRowTexts(LegacyRows);
+    for (int k = 1; k <= LegacyRows; ++k) {
+        properties.insert(QStringLiteral("Zarn%1").arg(k), texts.at(k - 1));
+        properties.insert(QStringLiteral("N%1").arg(k),
+                          k % 5 == 0 ? QStringLiteral("   ") : QStringLiteral("%1.").arg(k));
+    }
+    return properties;
+}
+
+}  // namespace
+
+void legacySection()
+{
+    const QString section = QStringLiteral("legacy");
+    printHeader(section,
+                QStringLiteral("Load() of a %1-row list kept in document properties, %2 pairs of runs: cadsim over "
+                               "the bus, and the in-process host just before it")
+                    .arg(LegacyRows)
+                    .arg(Repeats));
+    QTemporaryDir dir;
+    if (!writeProgramFiles(dir.path(), 1))
+        return;
+    const QByteArray drawing = drawingJson({}, legacyProperties());
+    const QString drawingPath = dir.filePath(QStringLiteral("legacy.json"));
+    QFile file(drawingPath);
+    if (!file.open(QIODevice::WriteOnly) || file.write(drawing) < 0) {
+        printNote(section, QStringLiteral("cannot write %1").arg(drawingPath));
+        return;
+    }
+    file.close();
+    CadsimProcess cadsim(drawingPath);
+    if (!cadsim.ready()) {
+        printNote(section, QStringLiteral("no cadsim: %1").arg(cadsim.failure()));
+        return;
+    }
+
+    try {
+        std::shared_ptr<DBusCadHost> host = DBusCadHost::attach();
+        Timing bus, inProcess;
+        int calls = 0;
+        for (int i = 0; i < Repeats; ++i) {
+            {
+                auto parsed = std::make_shared<std::unique_ptr<cad::Application>>(InProcessHost::fromJson(drawing));
+                FrmMain window([parsed] { return std::move(*parsed); }, dir.path(), QLocale::c());
+                inProcess.runs << timed([&] { window.Load(); });
+                if (shownRowCount(&window) != LegacyRows) {
+                    printNote(section, QStringLiteral("the in-process reading showed no %1 rows").arg(LegacyRows));
+                    return;
+                }
+            }
+            FrmMain window([host] { return std::make_unique<CountedHost>(host); }, dir.path(), QLocale::c());
+            const int before = host->callCount();
+            bus.runs << timed([&] { window.Load(); });
+            calls = host->callCount() - before;
+            if (shownRowCount(&window) != LegacyRows) {
+                printNote(section, QStringLiteral("the reading over the bus showed no %1 rows").arg(LegacyRows));
+                return;
+            }
+        }
+        // The reading alone, without the window: what the host's answers cost.
+        Settings settings;
+        const MarkerList markers(settings.periodAfterNumber());
+        const NoteReaderInput input {NoteMode::requirements(), settings.paragraphIndent, &markers,
+                                     settings.periodAfterNumber(), QLocale::c()};
+        const std::shared_ptr<cad::Document> busDocument = host->CurrentDocument();
+        std::unique_ptr<InProcessHost> parsed = InProcessHost::fromJson(drawing);
+        const std::shared_ptr<cad::Document> inProcessDocument = parsed->CurrentDocument();
+        Timing busReading, inProcessReading, roundTrip;
+        for (int i = 0; i < Repeats; ++i) {
+            inProcessReading.runs << timed([&] { readNoteFromDrawing(*inProcessDocument, input); });
+            busReading.runs << timed([&] { readNoteFromDrawing(*busDocument, input); });
+            roundTrip.runs << timed([&] { busDocument->DocumentKind(); });
+        }
+
+        print(section, QStringLiteral("Load() over the bus"), bus);
+        print(section, QStringLiteral("  floor: Load() over the in-process host"), inProcess);
+        printPairedRatio(section, QStringLiteral("  bus / in-process (aim <= 1.5)"), bus, inProcess);
+        printNote(section, QStringLiteral("  host calls of one reading: %1").arg(calls));
+        print(section, QStringLiteral("  of which: the note's reading over the bus"), busReading);
+        print(section, QStringLiteral("  of which: the note's reading in-process"), inProcessReading);
+        print(section, QStringLiteral("  for the record: one call waited for"), roundTrip);
+    } catch (const ZarnError &error) {
+        printNote(section, QStringLiteral("failed: %1").arg(error.message()));
+    }
+}
+
+}  // namespace Bench
