@@ -6,6 +6,7 @@
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QDBusReply>
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -32,6 +33,12 @@ public:
             return;
         }
         QFile::setPermissions(path_, QFile::ReadOwner | QFile::WriteOwner);
+        // A host of an earlier case may still be on its way out with the name.
+        waitForNameGone();
+        if (nameRegistered()) {
+            failure_ = QStringLiteral("an earlier cadsim still holds the bus name");
+            return;
+        }
         process_.setProcessChannelMode(QProcess::ForwardedChannels);
         process_.start(QStringLiteral(CADSIM_PATH),
                        options + QStringList {path_, QStringLiteral("-platform"), QStringLiteral("offscreen")});
@@ -40,7 +47,7 @@ public:
             return;
         }
         const QDeadlineTimer deadline(StartTimeoutMs);
-        while (!nameRegistered()) {
+        while (!nameIsOurs()) {
             // Waiting for the end doubles as the pause between two looks.
             if (process_.waitForFinished(20)) {
                 failure_
@@ -101,6 +108,18 @@ private:
     {
         QDBusConnectionInterface *bus = QDBusConnection::sessionBus().interface();
         return bus && bus->isServiceRegistered(QStringLiteral("SldWorks.Application")).value();
+    }
+
+    // The name is held by this very process: on a loaded machine a host that
+    // is ending may still hold it, and a test attached to that one would
+    // meet a host lost in the middle of its case.
+    bool nameIsOurs() const
+    {
+        QDBusConnectionInterface *bus = QDBusConnection::sessionBus().interface();
+        if (!bus)
+            return false;
+        const QDBusReply<uint> pid = bus->servicePid(QStringLiteral("SldWorks.Application"));
+        return pid.isValid() && qint64(pid.value()) == process_.processId();
     }
 
     // The bus drops the name a moment after the process is gone; the next
