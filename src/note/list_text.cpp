@@ -122,8 +122,9 @@ QVector<PastedRow> pastedRows(const QString &clipboard, bool automaticNumbering,
         }
         if (automaticNumbering)
             row.number = 0;
-        // Under manual numbering only a number the markers hold is one.
-        if (row.number > MaxRows) {
+        // Under manual numbering only a number the markers hold is one; "0."
+        // is none of them, so the line stays as written rather than lose it.
+        if (!automaticNumbering && row.text != line && (row.number < 1 || row.number > MaxRows)) {
             row.text = line;
             row.number = 0;
         }

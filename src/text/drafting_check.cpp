@@ -442,49 +442,162 @@ bool sentenceStartsAt(QStringView text, qsizetype at)
     return b == 0 || (b < at && (text[b - 1] == u'.' || text[b - 1] == u'!' || text[b - 1] == u'?'));
 }
 
+// Where the number of a clause at `at` ends, decimal parts and all
+// ("4.14", "3,5"); `at` itself when none stands there.
+qsizetype wholeOrDecimalEnd(QStringView text, qsizetype at)
+{
+    const qsizetype n = text.size();
+    qsizetype end = at;
+    while (end < n
+           && (isDigit(text[end])
+               || (end > at && (text[end] == u'.' || text[end] == u',') && end + 1 < n && isDigit(text[end + 1]))))
+        ++end;
+    return end;
+}
+
+qsizetype blanksBack(QStringView text, qsizetype at)
+{
+    while (at > 0 && isBlank(text[at - 1]))
+        --at;
+    return at;
+}
+
+qsizetype blanksOn(QStringView text, qsizetype at)
+{
+    while (at < text.size() && isBlank(text[at]))
+        ++at;
+    return at;
+}
+
+// Whether `at` stands inside parentheses opened before it.
+bool inParentheses(QStringView text, qsizetype at)
+{
+    for (qsizetype b = at; b > 0; --b) {
+        if (text[b - 1] == u')')
+            return false;
+        if (text[b - 1] == u'(')
+            return true;
+    }
+    return false;
+}
+
+// Whether what ends at `at` (a designation, or a clause of one) is tied to
+// the "п." at `clause` that follows it: only blanks and commas between, or a
+// "(" that opens the clause ("ГОСТ 9.306-85 (п. 3)"), or a ";" inside the
+// parentheses that hold both ("(по ГОСТ 9.306-85; п. 3)"). Outside them a ";"
+// ends the designation's sentence, and the "п." after it is the list's own.
+template<typename EndsAt>
+bool tiedBefore(QStringView text, qsizetype clause, EndsAt endsAt)
+{
+    qsizetype b = clause;
+    while (b > 0 && (isBlank(text[b - 1]) || text[b - 1] == u','))
+        --b;
+    if (endsAt(b))
+        return true;
+    if (b > 0 && text[b - 1] == u'(')
+        return endsAt(blanksBack(text, b - 1));
+    if (b > 0 && text[b - 1] == u';' && inParentheses(text, b - 1)) {
+        qsizetype e = b - 1;
+        while (e > 0 && (isBlank(text[e - 1]) || text[e - 1] == u','))
+            --e;
+        return endsAt(e);
+    }
+    return false;
+}
+
+// Whether a designation starts at `at` (after the clause's numbers and
+// blanks), tied to the clause before it: "по п. 8 ОСТ 92-1527-89",
+// "по п. 8 (ОСТ 92-1527-89)", "(п. 8; ОСТ 92-1527-89)".
+bool tiedAfter(QStringView text, qsizetype at, qsizetype clause,
+               const QVector<std::pair<qsizetype, qsizetype>> &designations)
+{
+    if (designationStartsAt(designations, at))
+        return true;
+    if (at < text.size() && text[at] == u'(')
+        return designationStartsAt(designations, blanksOn(text, at + 1));
+    if (at < text.size() && text[at] == u';' && inParentheses(text, clause))
+        return designationStartsAt(designations, blanksOn(text, at + 1));
+    return false;
+}
+
+// "и т.п.", "и т. п.": "and so on", no item.
+bool andSoOnAt(QStringView text, qsizetype at)
+{
+    const qsizetype b = blanksBack(text, at);
+    return b >= 2 && text[b - 1] == u'.' && text[b - 2] == u'т' && wordStartsAt(text, b - 2);
+}
+
+// The dash of a range "N–M" after a number ending at `at`, also between
+// blanks ("2 – 4"): where the second number starts, -1 when there is none.
+qsizetype rangeSecondAt(QStringView text, qsizetype at, bool &spaced)
+{
+    const qsizetype n = text.size();
+    const qsizetype d = blanksOn(text, at);
+    spaced = d > at;
+    qsizetype after;
+    if (d < n && (text[d] == u'-' || text[d] == EnDash || text[d] == Ellipsis))
+        after = d + 1;
+    else if (startsWith(text, d, u"..."))
+        after = d + 3;
+    else
+        return -1;
+    const qsizetype second = blanksOn(text, after);
+    // "2 –4", "2– 4": no range's dash.
+    if ((second > after) != spaced)
+        return -1;
+    return second;
+}
+
+// Whether a word or a unit follows what ends at `at`: "по п. 2 и 2 отв.".
+bool wordFollows(QStringView text, qsizetype at)
+{
+    const qsizetype f = blanksOn(text, at);
+    return f < text.size() && (isLetter(text[f]) || unitAt(text, f) > 0);
+}
+
 QVector<ItemReference> referencesIn(QStringView text, const QVector<std::pair<qsizetype, qsizetype>> &designations)
 {
     QVector<ItemReference> found;
+    // Where the numbers of the clauses of other documents end, so that a
+    // clause listed after such a clause is one too ("ГОСТ 9.306-85 (п. 3; п. 5)").
+    QVector<qsizetype> clauseEnds;
+    const auto tiedToAClause = [&](qsizetype at) {
+        return designationEndsAt(designations, at) || clauseEnds.contains(at);
+    };
     const qsizetype n = text.size();
     for (qsizetype i = 0; i < n; ++i) {
         if (!wordStartsAt(text, i))
             continue;
         qsizetype after;
-        if (startsWith(text, i, u"пп."))
+        bool plural = false;
+        if (startsWith(text, i, u"пп.")) {
             after = i + 3;
-        else if (startsWith(text, i, u"п."))
+            plural = true;
+        } else if (startsWith(text, i, u"п.") && !andSoOnAt(text, i)) {
             after = i + 2;
-        else if ((startsWith(text, i, u"П.") || startsWith(text, i, u"Пп.")) && sentenceStartsAt(text, i))
-            after = i + (text[i + 1] == u'.' ? 2 : 3);
-        else
+        } else if ((startsWith(text, i, u"П.") || startsWith(text, i, u"Пп.")) && sentenceStartsAt(text, i)) {
+            plural = text[i + 1] != u'.';
+            after = i + (plural ? 3 : 2);
+        } else {
             continue;
-
-        // "ГОСТ 2.316-2008, п. 4.14", "черт. ..., п. 9": a clause of that document.
-        qsizetype b = i;
-        while (b > 0 && (isBlank(text[b - 1]) || text[b - 1] == u','))
-            --b;
-        if (designationEndsAt(designations, b))
-            continue;
+        }
 
         qsizetype at = after;
         if (at < n && isBlank(text[at]))
             ++at;
         qsizetype end = wholeNumberAt(text, at);
-        if (end < 0)
-            continue;
-        QVector<std::pair<qsizetype, qsizetype>> named {{at, end}};
-        bool range = false;
-        if (end < n
-            && (text[end] == u'-' || text[end] == EnDash || text[end] == Ellipsis || startsWith(text, end, u"..."))) {
-            const qsizetype second = end + (startsWith(text, end, u"...") ? 3 : 1);
-            const qsizetype secondEnd = wholeNumberAt(text, second);
-            if (secondEnd > 0) {
-                named.append({second, secondEnd});
-                end = secondEnd;
-                range = true;
-            }
-        } else {
-            for (;;) {
+
+        // The numbers named: a number, or a range's two ends, each after the
+        // ", " or " и " of a list.
+        QVector<std::pair<qsizetype, qsizetype>> named;
+        QVector<ItemReference::End> ends;
+        bool numbered = end >= 0;
+        if (numbered) {
+            named.append({at, end});
+            ends.append(ItemReference::End::None);
+        }
+        for (bool first = true; numbered; first = false) {
+            if (!first) {
                 qsizetype next;
                 if (startsWith(text, end, u", "))
                     next = end + 2;
@@ -495,24 +608,50 @@ QVector<ItemReference> referencesIn(QStringView text, const QVector<std::pair<qs
                 const qsizetype nextEnd = wholeNumberAt(text, next);
                 if (nextEnd < 0)
                     break;
+                bool spaced = false;
+                const qsizetype second = rangeSecondAt(text, nextEnd, spaced);
                 // "по п. 2 и 2 отв.": a number a word or a unit follows is no item.
-                qsizetype f = nextEnd;
-                while (f < n && isBlank(text[f]))
-                    ++f;
                 const bool joined = (startsWith(text, nextEnd, u", ") && wholeNumberAt(text, nextEnd + 2) > 0)
-                    || (startsWith(text, nextEnd, u" и ") && wholeNumberAt(text, nextEnd + 3) > 0);
-                if (!joined && f < n && (isLetter(text[f]) || unitAt(text, f) > 0))
+                    || (startsWith(text, nextEnd, u" и ") && wholeNumberAt(text, nextEnd + 3) > 0)
+                    || (second >= 0 && wholeNumberAt(text, second) > 0);
+                if (!joined && wordFollows(text, nextEnd))
                     break;
                 named.append({next, nextEnd});
+                ends.append(ItemReference::End::None);
                 end = nextEnd;
+            }
+            bool spaced = false;
+            const qsizetype second = rangeSecondAt(text, end, spaced);
+            const qsizetype secondEnd = second >= 0 ? wholeNumberAt(text, second) : -1;
+            // Between blanks a dash may be the sentence's ("по п. 3 – 5 мин"):
+            // a range there is one of "пп." or one no word or unit follows.
+            if (secondEnd > 0 && (!spaced || plural || !wordFollows(text, secondEnd))) {
+                ends.last() = ItemReference::End::First;
+                named.append({second, secondEnd});
+                ends.append(ItemReference::End::Last);
+                end = secondEnd;
             }
         }
 
-        qsizetype f = end;
-        while (f < n && isBlank(text[f]))
-            ++f;
-        if (designationStartsAt(designations, f) || startsWith(text, f, u"табл.")
-            || startsWith(text, f, u"технической характеристики")
+        // "ГОСТ 2.316-2008, п. 4.14", "черт. ..., п. 9", "ГОСТ 9.306-85 (п. 3)":
+        // a clause of that document.
+        if (tiedBefore(text, i, tiedToAClause)) {
+            if (numbered)
+                clauseEnds.append(end);
+            else if (const qsizetype clauseEnd = wholeOrDecimalEnd(text, at); clauseEnd > at)
+                clauseEnds.append(clauseEnd);
+            continue;
+        }
+        if (!numbered)
+            continue;
+
+        const qsizetype f = blanksOn(text, end);
+        if (tiedAfter(text, f, i, designations)) {
+            clauseEnds.append(end);
+            continue;
+        }
+        // An item of a table, written short or out ("табл.", "таблицы").
+        if (startsWith(text, f, u"табл") || startsWith(text, f, u"технической характеристики")
             || (startsWith(text, f, u"ТХ") && (f + 2 == n || !isLetter(text[f + 2]))))
             continue;
 
@@ -522,8 +661,7 @@ QVector<ItemReference> referencesIn(QStringView text, const QVector<std::pair<qs
             reference.start = int(start);
             reference.length = int(stop - start);
             reference.number = text.mid(start, stop - start).toInt();
-            if (range)
-                reference.rangeEnd = k == 0 ? ItemReference::End::First : ItemReference::End::Last;
+            reference.rangeEnd = ends[k];
             found.append(reference);
         }
         i = end - 1;

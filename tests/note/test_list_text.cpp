@@ -50,6 +50,8 @@ private Q_SLOTS:
             << "- дефис\n• точка" << false << true << "0|- дефис / 0|• точка";
         QTest::newRow("manual numbering: a number beyond the markers stays in the text")
             << "101. Строка\n3. Другая" << false << true << "0|101. Строка / 3|Другая";
+        QTest::newRow("manual numbering: a number below 1 stays in the text")
+            << "0. А\n1. Б\n0) В" << false << true << "0|0. А / 1|Б / 0|0) В";
         QTest::newRow("a decimal or a size is no item number")
             << "0,5 мм\n2.5. пункт\n1.Слитно" << true << true << "0|0,5 мм / 0|2.5. пункт / 0|1.Слитно";
         QTest::newRow("the signs arrive as the rows hold them")

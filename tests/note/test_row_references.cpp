@@ -184,6 +184,37 @@ private Q_SLOTS:
         QTest::newRow("a clause of a document before its designation")
             << true << QStringList {"A", "B", "C", "Сварка по п. 2 ОСТ 92-1527-89"} << QStringList {"row 0", "insert"}
             << QStringList {"A", "", "B", "C", "Сварка по п. 2 ОСТ 92-1527-89"} << QStringList {};
+        const QStringList abcd {"A", "B", "C", "D"};
+        QTest::newRow("a range's dash between blanks: both ends follow")
+            << true << abcd + QStringList {"Контроль по пп. 2 – 4"} << QStringList {"row 0", "insert"}
+            << QStringList {"A", "", "B", "C", "D", "Контроль по пп. 3 – 5"} << QStringList {};
+        QTest::newRow("a range's three points between blanks: both ends follow")
+            << true << abcd + QStringList {"Контроль по пп. 2 ... 4"} << QStringList {"row 0", "insert"}
+            << QStringList {"A", "", "B", "C", "D", "Контроль по пп. 3 ... 5"} << QStringList {};
+        QTest::newRow("a clause of a document in parentheses after its designation")
+            << true << abcd + QStringList {"Покрытие по ГОСТ 9.306-85 (п. 3)"} << QStringList {"row 0", "insert"}
+            << QStringList {"A", "", "B", "C", "D", "Покрытие по ГОСТ 9.306-85 (п. 3)"} << QStringList {};
+        QTest::newRow("a clause of a document in parentheses before its designation")
+            << true << abcd + QStringList {"Сварка (п. 3 ОСТ 92-1527-89)"} << QStringList {"row 0", "insert"}
+            << QStringList {"A", "", "B", "C", "D", "Сварка (п. 3 ОСТ 92-1527-89)"} << QStringList {};
+        QTest::newRow("a clause of a document whose designation is in parentheses")
+            << true << abcd + QStringList {"Сварка по п. 3 (ОСТ 92-1527-89)"} << QStringList {"row 0", "insert"}
+            << QStringList {"A", "", "B", "C", "D", "Сварка по п. 3 (ОСТ 92-1527-89)"} << QStringList {};
+        QTest::newRow("a range, then a list: every number follows")
+            << true << abcd + QStringList {"Контроль по пп. 1–3, 4"} << QStringList {"row 0", "insert"}
+            << QStringList {"A", "", "B", "C", "D", "Контроль по пп. 1–4, 5"} << QStringList {};
+        QTest::newRow("a list, then a range: every number follows")
+            << true << abcd + QStringList {"Контроль по пп. 1, 3–4"} << QStringList {"row 0", "insert"}
+            << QStringList {"A", "", "B", "C", "D", "Контроль по пп. 1, 4–5"} << QStringList {};
+        QTest::newRow("a document's clauses one after another")
+            << true << abcd + QStringList {"Покрытие по ГОСТ 9.306-85 (п. 3; п. 4)"} << QStringList {"row 0", "insert"}
+            << QStringList {"A", "", "B", "C", "D", "Покрытие по ГОСТ 9.306-85 (п. 3; п. 4)"} << QStringList {};
+        QTest::newRow("and so on is no reference")
+            << true << abcd + QStringList {"Промыть и т.п. 2 раза"} << QStringList {"row 0", "insert"}
+            << QStringList {"A", "", "B", "C", "D", "Промыть и т.п. 2 раза"} << QStringList {};
+        QTest::newRow("and so on, spaced, is no reference")
+            << true << abcd + QStringList {"Промыть и т. п. 2 раза"} << QStringList {"row 0", "insert"}
+            << QStringList {"A", "", "B", "C", "D", "Промыть и т. п. 2 раза"} << QStringList {};
         QTest::newRow("two items joined by и")
             << true << QStringList {"A", "B", "C", "Испытания по пп. 2 и 3"} << QStringList {"row 0", "insert"}
             << QStringList {"A", "", "B", "C", "Испытания по пп. 3 и 4"} << QStringList {};
