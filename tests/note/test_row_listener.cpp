@@ -21,15 +21,6 @@ QString describe(const RowChange &change)
     return {};
 }
 
-// "A", "B", "C" as a reading gives them.
-void readThreeRows(RowSession &session)
-{
-    QVector<Row> rows(3);
-    for (int i = 0; i < 3; ++i)
-        rows[i].text = QString(QChar(u'A' + i));
-    rows[2].splitMark = true;
-    session.read(rows, false, false);
-}
 
 // What the listener saw at each telling: the change, and how far the view
 // and the history had got by then.

@@ -8,15 +8,6 @@ namespace {
 
 const QChar PlusMinus(0x00B1);
 
-// "A", "B", "C" as a reading gives them, the split mark on the last row.
-void readThreeRows(RowSession &session)
-{
-    QVector<Row> rows(3);
-    for (int i = 0; i < 3; ++i)
-        rows[i].text = QString(QChar(u'A' + i));
-    rows[2].splitMark = true;
-    session.read(rows, false, false);
-}
 
 // A view that shows nothing and tells where it put the carets, as the grid does.
 struct RecordingView

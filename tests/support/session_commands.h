@@ -5,9 +5,20 @@
 #include <QChar>
 #include <QString>
 #include <QStringList>
+#include <QVector>
 #include <QtGlobal>
 
 inline const QChar SessionPlusMinus(0x00B1);
+
+// "A", "B", "C" as a reading gives them, the split mark on the last row.
+inline void readThreeRows(RowSession &session)
+{
+    QVector<Row> rows(3);
+    for (int i = 0; i < 3; ++i)
+        rows[i].text = QString(QChar(u'A' + i));
+    rows[2].splitMark = true;
+    session.read(rows, false, false);
+}
 
 // One thing the user does, as the window hands it to the session:
 // "row i" and "caret c" put the current row and the insertion point (a click

@@ -1,4 +1,5 @@
 #include "text/list_recheck.h"
+#include "check_rows.h"
 
 #include <QTest>
 
@@ -6,26 +7,6 @@
 // checking the whole list afresh gives, and a keystroke finds the own part
 // of its row only.
 namespace {
-
-// A row as the tables write it: "3. text" manual marker 3, "-> text" the
-// item above continued, "# text" numbered under automatic numbering.
-CheckRow rowOf(const QString &line)
-{
-    CheckRow row;
-    if (line.startsWith(QStringLiteral("-> "))) {
-        row.marker = -1;
-        row.text = line.mid(3);
-    } else if (line.startsWith(QStringLiteral("# "))) {
-        row.numbered = true;
-        row.text = line.mid(2);
-    } else if (const qsizetype dot = line.indexOf(QStringLiteral(". ")); dot > 0 && line.left(dot).toInt() > 0) {
-        row.marker = line.left(dot).toInt();
-        row.text = line.mid(dot + 2);
-    } else {
-        row.text = line;
-    }
-    return row;
-}
 
 QString describe(const QVector<Finding> &findings)
 {
