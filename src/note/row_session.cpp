@@ -189,7 +189,7 @@ void RowSession::type(int row, const QString &text, int caret)
 {
     table_.setText(row, text);
     // Typing changes no number: what it typed is bound, nothing follows.
-    references_.retext(table_);
+    references_.retext(table_, row);
     RowShown shown {RowShown::Cause::Edit, false};
     if (table_.row(row).text != text) {
         // A pasted line break became a blank: the field shows what the row
