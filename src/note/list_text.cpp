@@ -2,6 +2,7 @@
 
 #include "note/marker_list.h"
 #include "note/note_markup.h"
+#include "note/shown_text.h"
 
 #include <QStringList>
 
@@ -9,9 +10,6 @@
 #include <utility>
 
 namespace {
-
-const QChar RowDiameter(0x00A4);  // the rows' diameter sign
-const QChar ShownDiameter(0x2300);  // "⌀", as it is copied from elsewhere
 
 bool isBlank(QChar c)
 {
@@ -98,16 +96,21 @@ bool numbersRun(const QStringList &lines)
 
 QVector<PastedRow> pastedRows(const QString &clipboard, bool automaticNumbering, bool intoEmptyRow)
 {
+    // "⌀" as it is copied from elsewhere becomes the rows' own sign.
     QStringList lines;
-    for (const QString &line : NoteMarkup::splitLines(clipboard)) {
-        if (!line.trimmed().isEmpty())
-            lines << QString(line).replace(ShownDiameter, RowDiameter);
+    QVector<int> sourceLines;
+    const QStringList all = NoteMarkup::splitLines(clipboard);
+    for (qsizetype i = 0; i < all.size(); ++i) {
+        if (!all.at(i).trimmed().isEmpty()) {
+            lines << storedText(all.at(i));
+            sourceLines << int(i + 1);
+        }
     }
     const bool bareNumbers = numbersRun(lines);
     QVector<PastedRow> rows;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QString &line = lines.at(i);
-        PastedRow row {line, 0};
+        PastedRow row {line, 0, sourceLines.at(i)};
         if (i > 0 || intoEmptyRow) {
             if (const auto marked = markedNumber(line)) {
                 row.text = line.mid(marked->first);
@@ -150,7 +153,7 @@ QString copiedList(const RowTable &rows, const MarkerList &markers, const QStrin
         lines << heading;
     for (const Row &row : rows.rows()) {
         const QString marker = row.marker == MarkerList::Continuation ? QString() : markers.text(row.marker);
-        lines << QString(marker + row.text).replace(RowDiameter, ShownDiameter);
+        lines << shownText(marker + row.text);
     }
     return lines.join(QLatin1Char('\n'));
 }

@@ -16,6 +16,7 @@ struct PastedRow
 {
     QString text;
     int number = 0;  // under manual numbering the row's marker number; 0 for none
+    int line = 0;  // the line of the text it came from, from 1, empty lines counted
 };
 
 // The text's lines (CR LF, LF or CR end one; empty lines are skipped), with

@@ -42,45 +42,54 @@ void RowReferences::bindAll(const RowTable &rows)
     retext(rows);
 }
 
-void RowReferences::retext(const RowTable &rows)
+void RowReferences::rebind(const RowTable &rows, const Row &row)
 {
-    for (const Row &row : rows.rows()) {
-        const auto old = rows_.constFind(row.id);
-        if (old != rows_.cend() && old->text == row.text)
-            continue;
-        // What the edit left alone: the common start and end of the two texts.
-        const QString before = old != rows_.cend() ? old->text : QString();
-        const qsizetype shorter = std::min(before.size(), row.text.size());
-        qsizetype head = 0;
-        while (head < shorter && before[head] == row.text[head])
-            ++head;
-        qsizetype tail = 0;
-        while (tail < shorter - head && before[before.size() - 1 - tail] == row.text[row.text.size() - 1 - tail])
-            ++tail;
-        const qsizetype shift = row.text.size() - before.size();
+    const auto old = rows_.constFind(row.id);
+    if (old != rows_.cend() && old->text == row.text)
+        return;
+    // What the edit left alone: the common start and end of the two texts.
+    const QString before = old != rows_.cend() ? old->text : QString();
+    const qsizetype shorter = std::min(before.size(), row.text.size());
+    qsizetype head = 0;
+    while (head < shorter && before[head] == row.text[head])
+        ++head;
+    qsizetype tail = 0;
+    while (tail < shorter - head && before[before.size() - 1 - tail] == row.text[row.text.size() - 1 - tail])
+        ++tail;
+    const qsizetype shift = row.text.size() - before.size();
 
-        const QVector<Bound> *previous = old != rows_.cend() ? &old->numbers : nullptr;
-        RowBindings bindings {row.text, {}};
-        for (const ItemReference &reference : itemReferencesOf(row.text)) {
-            qsizetype was = -1;  // where the number stood before the edit, when the edit did not touch it
-            if (reference.start + reference.length <= head)
-                was = reference.start;
-            else if (reference.start >= row.text.size() - tail)
-                was = reference.start - shift;
-            const Bound *kept = nullptr;
-            if (previous && was >= 0) {
-                for (const Bound &b : *previous) {
-                    if (b.reference.start == was && b.reference.length == reference.length
-                        && b.reference.number == reference.number) {
-                        kept = &b;
-                        break;
-                    }
+    const QVector<Bound> *previous = old != rows_.cend() ? &old->numbers : nullptr;
+    RowBindings bindings {row.text, {}};
+    for (const ItemReference &reference : itemReferencesOf(row.text)) {
+        qsizetype was = -1;  // where the number stood before the edit, when the edit did not touch it
+        if (reference.start + reference.length <= head)
+            was = reference.start;
+        else if (reference.start >= row.text.size() - tail)
+            was = reference.start - shift;
+        const Bound *kept = nullptr;
+        if (previous && was >= 0) {
+            for (const Bound &b : *previous) {
+                if (b.reference.start == was && b.reference.length == reference.length
+                    && b.reference.number == reference.number) {
+                    kept = &b;
+                    break;
                 }
             }
-            bindings.numbers.append({reference, kept ? kept->target : rowNamed(rows, reference.number)});
         }
-        rows_.insert(row.id, bindings);
+        bindings.numbers.append({reference, kept ? kept->target : rowNamed(rows, reference.number)});
     }
+    rows_.insert(row.id, bindings);
+}
+
+void RowReferences::retext(const RowTable &rows, int row)
+{
+    rebind(rows, rows.row(row));
+}
+
+void RowReferences::retext(const RowTable &rows)
+{
+    for (const Row &row : rows.rows())
+        rebind(rows, row);
     // Every row has its entry now: more entries are rows gone.
     if (rows_.size() > rows.count()) {
         QHash<quint64, RowBindings> kept;

@@ -23,6 +23,8 @@ public:
     // so that typing elsewhere in a row keeps a number bound to a deleted
     // item; the other numbers keep their rows.
     void retext(const RowTable &rows);
+    // The same for one row, the only one whose text changed.
+    void retext(const RowTable &rows, int row);
     // Every bound number rewritten to its row's number: a range with both
     // its ends or not at all, and not when they would come out of order. A
     // number whose row is gone or has lost its number keeps what it had.
@@ -47,6 +49,7 @@ private:
     };
 
     const RowBindings *bindingsOf(const Row &row) const;
+    void rebind(const RowTable &rows, const Row &row);
 
     QHash<quint64, RowBindings> rows_;  // by row identity
 };

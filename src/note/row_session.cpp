@@ -3,7 +3,6 @@
 #include "note/list_check.h"
 #include "note/list_text.h"
 #include "note/marker_list.h"
-#include "note/note_markup.h"
 #include "store/text_codec.h"
 
 #include <algorithm>
@@ -189,7 +188,7 @@ void RowSession::type(int row, const QString &text, int caret)
 {
     table_.setText(row, text);
     // Typing changes no number: what it typed is bound, nothing follows.
-    references_.retext(table_);
+    references_.retext(table_, row);
     RowShown shown {RowShown::Cause::Edit, false};
     if (table_.row(row).text != text) {
         // A pasted line break became a blank: the field shows what the row
@@ -270,22 +269,18 @@ void RowSession::replaceText(int row, const QString &text, int caret)
 
 std::optional<QString> RowSession::pasteRows(int row, int from, int to, const QString &clipboard)
 {
-    // The line is told as the user sees it in the text copied: every line counts, empty ones too.
-    const QStringList lines = NoteMarkup::splitLines(clipboard);
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        if (lines.at(i).trimmed().isEmpty())
-            continue;  // skipped, whatever blank it holds
-        // The diameter copied from elsewhere becomes the rows' own sign, which the files hold.
-        if (const auto bad = TextCodec::firstUnmappable1251(QString(lines.at(i)).replace(QChar(0x2300), QChar(0x00A4))))
-            return QStringLiteral("Список не вставлен: символ «%1» в строке %2 вставляемого текста нельзя записать "
-                                  "в кодировке Windows-1251.")
-                .arg(*bad)
-                .arg(i + 1);
-    }
     const QString text = table_.row(row).text;
     from = std::clamp(from, 0, int(text.size()));
     to = std::clamp(to, from, int(text.size()));
     const QVector<PastedRow> pasted = pastedRows(clipboard, table_.autoNumbering(), text.isEmpty());
+    for (const PastedRow &line : pasted) {
+        if (const auto bad = TextCodec::firstUnmappable1251(line.text))
+            // The line as the user sees it in the text copied: every line counts, empty ones too.
+            return QStringLiteral("Список не вставлен: символ «%1» в строке %2 вставляемого текста нельзя записать "
+                                  "в кодировке Windows-1251.")
+                .arg(*bad)
+                .arg(line.line);
+    }
     if (pasted.isEmpty())
         return std::nullopt;
     if (const int count = table_.count() + int(pasted.size()) - 1; count > MaxRows)

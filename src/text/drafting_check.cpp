@@ -377,11 +377,6 @@ QVector<int> itemsOf(const CheckInput &input)
     return items;
 }
 
-QString numberingStart()
-{
-    return QStringLiteral("Нумерация начинается с п. %1");
-}
-
 void checkNumbering(const CheckInput &input, QVector<Finding> &out)
 {
     if (input.automaticNumbering)
@@ -393,15 +388,19 @@ void checkNumbering(const CheckInput &input, QVector<Finding> &out)
         if (number <= 0)
             continue;
         QString message;
-        if (previous == 0 && number != 1)
-            message = numberingStart().arg(number);
+        const bool start = previous == 0 && number != 1;
+        if (start)
+            message = QStringLiteral("Нумерация начинается с п. %1").arg(number);
         else if (previous != 0 && seen.contains(number))
             message = QStringLiteral("Номер %1 повторяется").arg(number);
         else if (previous != 0 && number != previous + 1)
             message
                 = QStringLiteral("После п. %1 идёт п. %2: нумерация должна быть сквозной").arg(previous).arg(number);
-        if (!message.isEmpty())
-            out.append(spanFinding(Rule::Numbering, int(r), 0, 0, message));
+        if (!message.isEmpty()) {
+            Finding f = spanFinding(Rule::Numbering, int(r), 0, 0, message);
+            f.wholeList = start;
+            out.append(f);
+        }
         seen.insert(number);
         previous = number;
     }
@@ -736,11 +735,6 @@ void checkHeading(const CheckInput &input, QVector<Finding> &out)
 }
 
 }  // namespace
-
-bool startsTheNumbering(const Finding &finding)
-{
-    return finding.rule == Rule::Numbering && finding.message.startsWith(numberingStart().section(u'%', 0, 0));
-}
 
 QVector<ItemReference> itemReferencesOf(QStringView text)
 {

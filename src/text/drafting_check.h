@@ -55,6 +55,9 @@ struct Finding
     QString message;
     std::optional<QString> replacement;  // what the span becomes when the fix is taken
     std::optional<bool> heading;  // the heading option's state the fix sets
+    // About the whole list though it stands at a row, as where the numbering
+    // starts stands at the first number's row: a reader takes it as the list's.
+    bool wholeList = false;
 
     friend bool operator==(const Finding &, const Finding &) = default;
 };
@@ -87,10 +90,6 @@ struct RowTextCheck
     bool blank = false;  // empty or blanks only
 };
 RowTextCheck checkRowText(QStringView text);
-
-// A numbering finding about where the numbering starts, which a reader takes
-// as the whole list's, though it stands at the first number's row.
-bool startsTheNumbering(const Finding &finding);
 
 // Every finding of the list: the whole list's first, then row by row, in each
 // row by place. Needs no compiled pattern, so that it can run on every keystroke.

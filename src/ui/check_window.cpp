@@ -43,7 +43,7 @@ FrmCheck::FrmCheck(const RowCheck *check, GoTo goTo, QWidget *mainWindow)
 
 QString FrmCheck::lineOf(const Finding &finding)
 {
-    if (finding.row < 0 || startsTheNumbering(finding))
+    if (finding.row < 0 || finding.wholeList)
         return QStringLiteral("Список: ") + finding.message;
     return QStringLiteral("Строка %1: %2").arg(finding.row + 1).arg(finding.message);
 }

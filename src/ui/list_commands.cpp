@@ -66,7 +66,8 @@ void ListCommands::pasteInto(QLineEdit *edit)
     // The field shows the row's text one character for one: its places are the row's.
     const int from = edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition();
     const int to = edit->hasSelectedText() ? edit->selectionEnd() : from;
-    window_.session->setCurrentRow(row);
+    // A paste that goes in makes its last row the current one; a refused one
+    // leaves the current row where it was.
     if (const auto refusal = window_.session->pasteRows(row, from, to, clipboard)) {
         MessageBox::show(window_.window, *refusal);
         return;

@@ -19,7 +19,7 @@
 #include "ui/row_spelling.h"
 #include "ui/settings_dialog.h"
 #include "note/sheet_check.h"
-#include "ui/shown_text.h"
+#include "note/shown_text.h"
 #include "ui/start_reading.h"
 #include "ui/text_editor.h"
 #include "store/unsaved_rows.h"
@@ -55,7 +55,6 @@ constexpr int RowFrameLeft = 120, RowFrameTop = 2160;
 constexpr int RowFrameRightMargin = 120, RowFrameBottomMargin = 150;
 
 const QChar DegreeSign(0x00B0);
-const QChar DiameterSign(0x00A4);  // the currency sign stands for the diameter in row texts
 const QChar PlusMinusSign(0x00B1);
 
 QPushButton *pictureButton(QWidget *parent, const char *name, ButtonPicture picture, int left)
@@ -268,7 +267,7 @@ void FrmMain::connectControls()
     connect(CmdAdd, &QPushButton::clicked, this, [this] { session_.InsertRow(); });
     connect(CmdDel, &QPushButton::clicked, this, [this] { session_.DeleteRow(); });
     connect(CmdDeg, &QPushButton::clicked, this, [this] { session_.InsertSymbol(DegreeSign); });
-    connect(CmdDiam, &QPushButton::clicked, this, [this] { session_.InsertSymbol(DiameterSign); });
+    connect(CmdDiam, &QPushButton::clicked, this, [this] { session_.InsertSymbol(ShownText::StoredDiameter); });
     connect(CmdPM, &QPushButton::clicked, this, [this] { session_.InsertSymbol(PlusMinusSign); });
 
     connect(grid_, &RowGrid::textEdited, this,

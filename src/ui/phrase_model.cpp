@@ -1,6 +1,6 @@
 #include "ui/phrase_model.h"
 
-#include "ui/shown_text.h"
+#include "note/shown_text.h"
 
 PhraseModel::PhraseModel(QObject *parent)
     : QAbstractItemModel(parent)

@@ -2,7 +2,7 @@
 
 #include "ui/design_font.h"
 #include "text/phrase_matcher.h"
-#include "ui/shown_text.h"
+#include "note/shown_text.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -1,6 +1,6 @@
 #include "ui/row_check.h"
 
-#include "ui/shown_text.h"
+#include "note/shown_text.h"
 
 #include <QLineEdit>
 #include <QPointer>

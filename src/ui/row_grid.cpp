@@ -3,7 +3,7 @@
 #include "note/marker_list.h"
 #include "ui/phrase_field.h"
 #include "ui/phrase_model.h"
-#include "ui/shown_text.h"
+#include "note/shown_text.h"
 #include "ui/twips.h"
 
 #include <QApplication>

@@ -1,4 +1,5 @@
 #include "small_disk.h"
+#include "file_fixture.h"
 #include "store/profile_store.h"
 #include "text/spell_checker.h"
 #include "drawing_fixture.h"
@@ -24,12 +25,6 @@
 namespace {
 
 using namespace ZarnScreen;
-
-QByteArray readBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 bool writeBytes(const QString &path, const QByteArray &bytes)
 {

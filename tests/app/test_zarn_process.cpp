@@ -1,5 +1,6 @@
 #include "drawing_fixture.h"
 #include "host/dbus_cad_protocol.h"
+#include "file_fixture.h"
 #include "store/profile_store.h"
 #include "zarn_process_test.h"
 
@@ -26,12 +27,6 @@
 namespace {
 
 using namespace ZarnScreen;
-
-QByteArray readBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // The sheet's notes by name.
 QMap<QString, QJsonObject> notesByName(const QJsonObject &drawing)

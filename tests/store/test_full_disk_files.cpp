@@ -1,3 +1,4 @@
+#include "file_fixture.h"
 #include "store/profile_store.h"
 #include "store/settings_file.h"
 #include "small_disk.h"
@@ -21,12 +22,6 @@
 namespace {
 
 constexpr qint64 DiskBytes = 1 << 20;
-
-QByteArray readBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // The error a save threw, or empty when it went through.
 QString failureOf(const std::function<void()> &save)

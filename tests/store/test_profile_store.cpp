@@ -15,12 +15,6 @@ QString writeFile(const QTemporaryDir &dir, const QByteArray &bytes)
     return writeFixture(dir, ProfileStore::fileName(), bytes);
 }
 
-QByteArray readBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 // Every entry, "Нет" included, as "name:row count:row;row".
 QStringList describe(const ProfileStore &store)
 {

@@ -13,6 +13,14 @@
 #include <QTest>
 #include <QtGlobal>
 
+// The file's bytes as they stand; empty when it cannot be read, so that a
+// file not written reads as nothing rather than stopping the test.
+inline QByteArray readBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 // The lines as Zarn's own files hold them: Windows-1251, each ended by CR LF.
 inline QByteArray cp1251Lines(const QStringList &lines)
 {

@@ -1,4 +1,5 @@
 #include "text/spell_checker.h"
+#include "file_fixture.h"
 #include "store/text_codec.h"
 #include "store/text_file.h"
 
@@ -21,12 +22,6 @@ std::unique_ptr<HunspellDictionary> systemDictionary()
 {
     const std::optional<DictionaryFiles> files = HunspellDictionary::locate(QString());
     return files ? HunspellDictionary::load(*files) : nullptr;
-}
-
-QByteArray readBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 bool writeBytes(const QString &path, const QByteArray &bytes)

@@ -208,6 +208,20 @@ private Q_SLOTS:
         const QRect screen = window_->screen()->availableGeometry();
         QVERIFY2(screen.contains(checkWindow()->geometry()), "the window is not wholly on its screen");
     }
+
+    // Where the numbering starts is the whole list's, though found at the
+    // first number's row; the other numbering slips are their rows'.
+    void theNumberingsStartIsTheLists()
+    {
+        CheckInput input;
+        for (int number : {2, 3, 5})
+            input.rows.append({QStringLiteral("Текст"), number});
+        QStringList lines;
+        for (const Finding &finding : checkList(input))
+            lines << FrmCheck::lineOf(finding);
+        QCOMPARE(lines, (QStringList {QStringLiteral("Список: Нумерация начинается с п. 2"),
+                                      QStringLiteral("Строка 3: После п. 3 идёт п. 5: нумерация должна быть сквозной")}));
+    }
 };
 
 QTEST_MAIN(TestCheckWindow)

@@ -231,6 +231,17 @@ private Q_SLOTS:
         activate();
         QCOMPARE(rowTexts(), texts);
         QCOMPARE(rowState(), before);
+        // Refused from another row's menu, it leaves the current row too: the
+        // diameter button still puts its sign in the caret's row.
+        contextMenu(0, PasteEntry);
+        QCOMPARE(MessageBox::takeRecorded(), QStringList {message});
+        activate();
+        QCOMPARE(rowState(), before);
+        click("CmdDiam");
+        QVERIFY(rowText(89).contains(QChar(0x2300)));
+        QCOMPARE(rowText(0), texts.at(0));
+        QTest::keyClick(edit(89), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(rowTexts(), texts);
         // No step was recorded: the first paste is the one taken back.
         QTest::keyClick(edit(89), Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(rowTexts(), QStringList {QString()});

@@ -1,4 +1,5 @@
 #include "phrase_pick.h"
+#include "file_fixture.h"
 #include "window_controls.h"
 #include "cadsim_process.h"
 #include "host/dbus_cad_host.h"
@@ -28,12 +29,6 @@ const QString SampleRow2 = QStringLiteral("Неуказанные предель
 const QString SampleRow3 = QStringLiteral("Острые кромки притупить R0,3...0,5.");
 // A phrase of the first category of the library shipped in data/.
 const QString PickedPhrase = QStringLiteral("Общие допуски по ГОСТ 30893.1-2002-m.");
-
-QByteArray readBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 bool saveBytes(const QString &path, const QByteArray &bytes)
 {

@@ -1,4 +1,4 @@
-#include "ui/shown_text.h"
+#include "note/shown_text.h"
 
 namespace {
 
