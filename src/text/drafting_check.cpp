@@ -560,9 +560,8 @@ QVector<ItemReference> referencesIn(QStringView text, const QVector<std::pair<qs
     // Where the numbers of the clauses of other documents end, so that a
     // clause listed after such a clause is one too ("ГОСТ 9.306-85 (п. 3; п. 5)").
     QVector<qsizetype> clauseEnds;
-    const auto tiedToAClause = [&](qsizetype at) {
-        return designationEndsAt(designations, at) || clauseEnds.contains(at);
-    };
+    const auto tiedToAClause
+        = [&](qsizetype at) { return designationEndsAt(designations, at) || clauseEnds.contains(at); };
     const qsizetype n = text.size();
     for (qsizetype i = 0; i < n; ++i) {
         if (!wordStartsAt(text, i))

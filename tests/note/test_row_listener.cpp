@@ -21,7 +21,6 @@ QString describe(const RowChange &change)
     return {};
 }
 
-
 // What the listener saw at each telling: the change, and how far the view
 // and the history had got by then.
 struct Told

@@ -8,7 +8,6 @@ namespace {
 
 const QChar PlusMinus(0x00B1);
 
-
 // A view that shows nothing and tells where it put the carets, as the grid does.
 struct RecordingView
 {

@@ -220,12 +220,10 @@ private Q_SLOTS:
             << QStringList {"3 10+1 Пункт ссылается сам на себя", "3 14+1 Ссылка на п. 4: такого пункта нет"};
         QTest::newRow("range ends") << reference << QStringList {"1. А.", "2. Б.", "3. См. пп. 1–5."} << false
                                     << QStringList {"2 10+1 Ссылка на п. 5: такого пункта нет"};
-        QTest::newRow("a range and a list")
-            << reference << QStringList {"1. А.", "2. Б.", "3. См. пп. 1–2, 5."} << false
-            << QStringList {"2 13+1 Ссылка на п. 5: такого пункта нет"};
-        QTest::newRow("range ends between blanks")
-            << reference << QStringList {"1. А.", "2. Б.", "3. См. пп. 1 – 5."} << false
-            << QStringList {"2 12+1 Ссылка на п. 5: такого пункта нет"};
+        QTest::newRow("a range and a list") << reference << QStringList {"1. А.", "2. Б.", "3. См. пп. 1–2, 5."}
+                                            << false << QStringList {"2 13+1 Ссылка на п. 5: такого пункта нет"};
+        QTest::newRow("range ends between blanks") << reference << QStringList {"1. А.", "2. Б.", "3. См. пп. 1 – 5."}
+                                                   << false << QStringList {"2 12+1 Ссылка на п. 5: такого пункта нет"};
         QTest::newRow("range with dots and hyphen")
             << reference << QStringList {"1. пп. 7...8", "2. пп. 1-9"} << false
             << QStringList {"0 4+1 Ссылка на п. 7: такого пункта нет", "0 8+1 Ссылка на п. 8: такого пункта нет",

@@ -43,7 +43,8 @@ private Q_SLOTS:
         QTest::newRow("a document's clause after it") << "ГОСТ 2.316-2008, п. 4" << QStringList {};
         QTest::newRow("a document's clause before it") << "по п. 8 ОСТ 92-1527-89" << QStringList {};
         QTest::newRow("a table") << "по п. 2 табл. 1" << QStringList {};
-        QTest::newRow("a range's dash between blanks") << "Контроль по пп. 2 – 4" << QStringList {"16+1 2 [", "20+1 4 ]"};
+        QTest::newRow("a range's dash between blanks")
+            << "Контроль по пп. 2 – 4" << QStringList {"16+1 2 [", "20+1 4 ]"};
         QTest::newRow("a range's hyphen between blanks") << "пп. 2 - 4" << QStringList {"4+1 2 [", "8+1 4 ]"};
         QTest::newRow("a range's three points between blanks") << "пп. 2 ... 4" << QStringList {"4+1 2 [", "10+1 4 ]"};
         QTest::newRow("a range's ellipsis between blanks") << "пп. 2 … 4" << QStringList {"4+1 2 [", "8+1 4 ]"};
@@ -51,8 +52,7 @@ private Q_SLOTS:
             << "Контроль по пп. 2 – 4 выборочно" << QStringList {"16+1 2 [", "20+1 4 ]"};
         QTest::newRow("a range, then a list") << "пп. 1–3, 5" << QStringList {"4+1 1 [", "6+1 3 ]", "9+1 5"};
         QTest::newRow("a list, then a range") << "пп. 1, 3–5" << QStringList {"4+1 1", "7+1 3 [", "9+1 5 ]"};
-        QTest::newRow("a document's clauses one after another")
-            << "ГОСТ 9.306-85 (п. 3; п. 5)" << QStringList {};
+        QTest::newRow("a document's clauses one after another") << "ГОСТ 9.306-85 (п. 3; п. 5)" << QStringList {};
         QTest::newRow("a document's clause after its decimal one")
             << "ГОСТ 2.316-2008, п. 4.14, п. 5" << QStringList {};
         QTest::newRow("a dash between blanks, then a duration") << "по п. 3 – 5 мин" << QStringList {"6+1 3"};

@@ -219,8 +219,9 @@ private Q_SLOTS:
         QStringList lines;
         for (const Finding &finding : checkList(input))
             lines << FrmCheck::lineOf(finding);
-        QCOMPARE(lines, (QStringList {QStringLiteral("Список: Нумерация начинается с п. 2"),
-                                      QStringLiteral("Строка 3: После п. 3 идёт п. 5: нумерация должна быть сквозной")}));
+        QCOMPARE(lines,
+                 (QStringList {QStringLiteral("Список: Нумерация начинается с п. 2"),
+                               QStringLiteral("Строка 3: После п. 3 идёт п. 5: нумерация должна быть сквозной")}));
     }
 };
 
