@@ -68,17 +68,9 @@ void legacySection()
         return;
     const QByteArray drawing = drawingJson({}, legacyProperties());
     const QString drawingPath = dir.filePath(QStringLiteral("legacy.json"));
-    QFile file(drawingPath);
-    if (!file.open(QIODevice::WriteOnly) || file.write(drawing) < 0) {
-        printNote(section, QStringLiteral("cannot write %1").arg(drawingPath));
+    const auto cadsim = cadsimOn(section, drawingPath, drawing);
+    if (!cadsim)
         return;
-    }
-    file.close();
-    CadsimProcess cadsim(drawingPath);
-    if (!cadsim.ready()) {
-        printNote(section, QStringLiteral("no cadsim: %1").arg(cadsim.failure()));
-        return;
-    }
 
     try {
         std::shared_ptr<DBusCadHost> host = DBusCadHost::attach();

@@ -111,11 +111,7 @@ void refusedSection(const QString &section, const QString &dir)
     if (!peaks.isEmpty()) {
         Timing peak;
         peak.runs = peaks;
-        printNote(section,
-                  QStringLiteral("%1 median %2 MB   max %3 MB")
-                      .arg(QStringLiteral("  peak memory of the refusal, over what was resident"), -52)
-                      .arg(peak.median(), 7, 'f', 1)
-                      .arg(peak.max(), 0, 'f', 1));
+        printMemory(section, QStringLiteral("  peak memory of the refusal, over what was resident"), peak);
     }
 }
 
@@ -142,19 +138,11 @@ void librarySection()
         return;
     }
     const QString drawingPath = defaults.filePath(QStringLiteral("drawing.json"));
-    QFile file(drawingPath);
-    if (!file.open(QIODevice::WriteOnly)
-        || file.write(drawingJson({{QStringLiteral("Zarn"), requirementsNote(3)}})) < 0) {
-        printNote(section, QStringLiteral("cannot write %1").arg(drawingPath));
-        return;
-    }
-    file.close();
     {
-        CadsimProcess cadsim(drawingPath);
-        if (!cadsim.ready()) {
-            printNote(section, QStringLiteral("no cadsim: %1").arg(cadsim.failure()));
+        const auto cadsim
+            = cadsimOn(section, drawingPath, drawingJson({{QStringLiteral("Zarn"), requirementsNote(3)}}));
+        if (!cadsim)
             return;
-        }
         Timing usual, full;
         for (int i = 0; i < StartPairs; ++i) {
             ProcessRun one, other;

@@ -162,15 +162,6 @@ void printRunningMemory(const QString &section, const QString &zarn, const QStri
                   .arg(Runs));
 }
 
-void printMemory(const QString &section, const QString &what, const Timing &memory)
-{
-    printNote(section,
-              QStringLiteral("%1 median %2 MB   max %3 MB")
-                  .arg(what, -52)
-                  .arg(memory.median(), 7, 'f', 1)
-                  .arg(memory.max(), 0, 'f', 1));
-}
-
 }  // namespace
 
 void startSection()
@@ -195,18 +186,10 @@ void startSection()
 
     for (const int rows : {3, 100}) {
         const QString drawingPath = dir.filePath(QStringLiteral("drawing%1.json").arg(rows));
-        QFile file(drawingPath);
-        if (!file.open(QIODevice::WriteOnly)
-            || file.write(drawingJson({{QStringLiteral("Zarn"), requirementsNote(rows)}})) < 0) {
-            printNote(section, QStringLiteral("cannot write %1").arg(drawingPath));
+        const auto cadsim
+            = cadsimOn(section, drawingPath, drawingJson({{QStringLiteral("Zarn"), requirementsNote(rows)}}));
+        if (!cadsim)
             return;
-        }
-        file.close();
-        CadsimProcess cadsim(drawingPath);
-        if (!cadsim.ready()) {
-            printNote(section, QStringLiteral("no cadsim: %1").arg(cadsim.failure()));
-            return;
-        }
         printNote(section, QStringLiteral("%1-row note:").arg(rows));
         QStringList floorArguments;
         const QString floorDir = dir.filePath(QStringLiteral("floor%1").arg(rows));

@@ -10,8 +10,11 @@
 #include "store/text_file.h"
 #include "core/zarn_error.h"
 
+#include "cadsim_process.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLocale>
 #include <QStringList>
 
@@ -55,6 +58,31 @@ void printHeader(const QString &section, const QString &what)
 void printNote(const QString &section, const QString &what)
 {
     std::printf("%-8s %s\n", qPrintable(section), qPrintable(what));
+}
+
+void printMemory(const QString &section, const QString &what, const Timing &memory)
+{
+    printNote(section,
+              QStringLiteral("%1 median %2 MB   max %3 MB")
+                  .arg(what, -52)
+                  .arg(memory.median(), 7, 'f', 1)
+                  .arg(memory.max(), 0, 'f', 1));
+}
+
+std::unique_ptr<CadsimProcess> cadsimOn(const QString &section, const QString &path, const QByteArray &drawing)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(drawing) < 0) {
+        printNote(section, QStringLiteral("cannot write %1").arg(path));
+        return nullptr;
+    }
+    file.close();
+    auto cadsim = std::make_unique<CadsimProcess>(path);
+    if (!cadsim->ready()) {
+        printNote(section, QStringLiteral("no cadsim: %1").arg(cadsim->failure()));
+        return nullptr;
+    }
+    return cadsim;
 }
 
 void printRatio(const QString &section, const QString &what, double value, double floor)

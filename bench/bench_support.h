@@ -10,6 +10,10 @@
 #include <QVector>
 
 #include <functional>
+#include <memory>
+
+class CadsimProcess;
+class QByteArray;
 
 namespace Bench {
 
@@ -34,6 +38,13 @@ void printHeader(const QString &section, const QString &what);
 void printNote(const QString &section, const QString &what);
 // A figure over its floor, both measured in the same run.
 void printRatio(const QString &section, const QString &what, double value, double floor);
+
+// Megabytes, as median and maximum over the runs.
+void printMemory(const QString &section, const QString &what, const Timing &memory);
+
+// The drawing written to `path` and cadsim started on it; none, with the
+// reason printed, where either cannot be done.
+std::unique_ptr<CadsimProcess> cadsimOn(const QString &section, const QString &path, const QByteArray &drawing);
 
 // The median and the spread (lowest, highest) of value/floor taken run by run
 // over runs made in pairs, so that a machine busy for a moment weighs on both.
