@@ -7,7 +7,7 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 
 packages=(cmake make g++ qt6-base-dev qt6-base-dev-tools libicu-dev libgl-dev
           dbus fonts-wine xvfb xauth xdotool locales qt6-translations-l10n
-          libhunspell-dev hunspell-ru)
+          libhunspell-dev hunspell-ru pkg-config libdbus-1-dev)
 build=true
 if [ "${1:-}" = --packages-only ]; then
   build=false

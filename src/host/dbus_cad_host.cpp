@@ -3,82 +3,210 @@
 #include "host/dbus_cad_protocol.h"
 #include "core/zarn_error.h"
 
-#include <QDBusArgument>
-#include <QDBusConnection>
-#include <QDBusConnectionInterface>
-#include <QDBusError>
-#include <QDBusMessage>
-#include <QDBusMetaType>
-#include <QDBusPendingCall>
-#include <QDBusReply>
+#include <dbus/dbus.h>
+
+#include <QByteArray>
 #include <QVariant>
+#include <cstring>
+#include <memory>
 #include <stdexcept>
 #include <type_traits>
 #include <utility>
 #include <vector>
 
+namespace {
+
+// Owned libdbus objects; each is let go with its own unref.
+struct MessageUnref
+{
+    void operator()(DBusMessage *message) const { dbus_message_unref(message); }
+};
+using Message = std::unique_ptr<DBusMessage, MessageUnref>;
+
+// A call sent without waiting. Dropped unanswered, it is cancelled: a late
+// answer is then thrown away by the connection.
+class Pending
+{
+public:
+    explicit Pending(DBusPendingCall *call)
+        : call_(call)
+    { }
+    Pending(Pending &&other) noexcept
+        : call_(std::exchange(other.call_, nullptr))
+    { }
+    Pending &operator=(Pending &&other) noexcept
+    {
+        std::swap(call_, other.call_);
+        return *this;
+    }
+    Pending(const Pending &) = delete;
+    Pending &operator=(const Pending &) = delete;
+    ~Pending()
+    {
+        if (!call_)
+            return;
+        dbus_pending_call_cancel(call_);
+        dbus_pending_call_unref(call_);
+    }
+
+    // The answer, or the error the connection made up when none came in time
+    // or the link went; null for a call that could not even be sent.
+    Message reply()
+    {
+        if (!call_)
+            return nullptr;
+        dbus_pending_call_block(call_);
+        Message answer(dbus_pending_call_steal_reply(call_));
+        dbus_pending_call_unref(std::exchange(call_, nullptr));
+        return answer;
+    }
+
+private:
+    DBusPendingCall *call_ = nullptr;
+};
+
+}  // namespace
+
+// Zarn's side of the bus is libdbus itself, on a connection of its own: every
+// call is written and its answer read on the thread that makes it, with no
+// event loop and no thread of the link's own between them, so a round trip
+// costs the bus and the host alone, and the start may attach before the
+// application object exists.
 struct DBusHostLink
 {
-    QDBusConnection bus;
-    QString owner;
+    explicit DBusHostLink(DBusConnection *connection)
+        : bus(connection)
+    { }
+    DBusHostLink(const DBusHostLink &) = delete;
+    DBusHostLink &operator=(const DBusHostLink &) = delete;
+    ~DBusHostLink()
+    {
+        pending.clear();
+        dbus_connection_close(bus);
+        dbus_connection_unref(bus);
+    }
+
+    DBusConnection *bus;
+    QByteArray owner;
     int calls = 0;
 
     // Calls sent without waiting, in the order sent; the bus delivers them to
     // the host in that order, before any later call.
-    std::vector<std::pair<QString, QDBusPendingCall>> pending;
+    std::vector<std::pair<QString, Pending>> pending;
 
-    QDBusMessage message(const QString &method, const QVariantList &arguments)
+    Message message(const QString &method, const QVariantList &arguments)
     {
         requireFitsTheBus(method, arguments);
+        static const QByteArray path = cadbus::ObjectPath.toUtf8();
+        static const QByteArray interface = cadbus::Interface.toUtf8();
+        Message message(dbus_message_new_method_call(owner.constData(), path.constData(), interface.constData(),
+                                                     method.toUtf8().constData()));
+        if (!message)
+            throw std::bad_alloc();
+        DBusMessageIter into;
+        dbus_message_iter_init_append(message.get(), &into);
+        for (const QVariant &argument : arguments)
+            append(&into, argument);
         ++calls;
-        QDBusMessage message = QDBusMessage::createMethodCall(owner, cadbus::ObjectPath, cadbus::Interface, method);
-        message.setArguments(arguments);
         return message;
+    }
+
+    static void append(DBusMessageIter *into, const QVariant &argument)
+    {
+        bool appended = false;
+        switch (argument.metaType().id()) {
+        case QMetaType::QString: {
+            const QByteArray text = argument.toString().toUtf8();
+            const char *data = text.constData();
+            appended = dbus_message_iter_append_basic(into, DBUS_TYPE_STRING, &data);
+            break;
+        }
+        case QMetaType::Int: {
+            const dbus_int32_t value = argument.toInt();
+            appended = dbus_message_iter_append_basic(into, DBUS_TYPE_INT32, &value);
+            break;
+        }
+        case QMetaType::Bool: {
+            const dbus_bool_t value = argument.toBool();
+            appended = dbus_message_iter_append_basic(into, DBUS_TYPE_BOOLEAN, &value);
+            break;
+        }
+        case QMetaType::Double: {
+            const double value = argument.toDouble();
+            appended = dbus_message_iter_append_basic(into, DBUS_TYPE_DOUBLE, &value);
+            break;
+        }
+        default:
+            throw std::logic_error("a host call's argument of a type the bus link does not carry");
+        }
+        if (!appended)
+            throw std::bad_alloc();
+    }
+
+    Pending sendNow(const QString &method, const QVariantList &arguments)
+    {
+        const Message call = message(method, arguments);
+        DBusPendingCall *sent = nullptr;
+        if (!dbus_connection_send_with_reply(bus, call.get(), &sent, DBusCadHost::CallTimeoutMs))
+            throw std::bad_alloc();
+        return Pending(sent);
     }
 
     void send(const QString &method, const QVariantList &arguments)
     {
-        pending.emplace_back(method, bus.asyncCall(message(method, arguments), DBusCadHost::CallTimeoutMs));
+        pending.emplace_back(method, sendNow(method, arguments));
     }
 
     // Waits for every call sent without waiting; the first that failed is the error.
     void settle()
     {
-        const auto sent = std::exchange(pending, {});
-        for (const auto &[method, call] : sent) {
-            QDBusPendingCall waiting = call;
-            waiting.waitForFinished();
-            if (waiting.isError())
-                throw failure(method, waiting.reply());
-        }
+        auto sent = std::exchange(pending, {});
+        for (auto &[method, call] : sent)
+            answerOf(method, call.reply());
     }
 
-    QVariant call(const QString &method, const QVariantList &arguments)
+    // A call that only reads goes out before the answers of the calls sent
+    // ahead of it are waited for: the host answers in order, so one wait
+    // covers them all. A call that may change the drawing waits until they
+    // are known good: it must never follow a failure.
+    Message call(const QString &method, const QVariantList &arguments)
     {
+        if (changesTheDrawing(method)) {
+            settle();
+            return answerOf(method, sendNow(method, arguments).reply());
+        }
+        Pending sent = sendNow(method, arguments);
         settle();
-        // Block, not BlockWithGui: no window event may run while the host is asked.
-        return answerOf(method, bus.call(message(method, arguments), QDBus::Block, DBusCadHost::CallTimeoutMs));
+        return answerOf(method, sent.reply());
     }
 
     // Calls whose answers are taken later, each in its own right: the host
     // answers them in the order sent, so that only the first costs a wait.
-    std::vector<QDBusPendingCall> sendAhead(const QString &method, const QList<QVariantList> &argumentLists)
+    std::vector<Pending> sendAhead(const QString &method, const QList<QVariantList> &argumentLists)
     {
-        settle();
-        std::vector<QDBusPendingCall> sent;
+        std::vector<Pending> sent;
         sent.reserve(argumentLists.size());
-        for (const QVariantList &arguments : argumentLists)
-            sent.push_back(bus.asyncCall(message(method, arguments), DBusCadHost::CallTimeoutMs));
+        const auto sendAll = [&] {
+            for (const QVariantList &arguments : argumentLists)
+                sent.push_back(sendNow(method, arguments));
+        };
+        if (changesTheDrawing(method)) {
+            settle();
+            sendAll();
+        } else {
+            sendAll();
+            settle();
+        }
         return sent;
     }
 
-    QVariant answerOf(const QString &method, const QDBusMessage &reply) const
+    Message answerOf(const QString &method, Message reply) const
     {
-        if (reply.type() == QDBusMessage::ErrorMessage)
-            throw failure(method, reply);
-        if (reply.type() != QDBusMessage::ReplyMessage)
+        if (!reply || dbus_message_get_type(reply.get()) == DBUS_MESSAGE_TYPE_ERROR)
+            throw failure(method, reply.get());
+        if (dbus_message_get_type(reply.get()) != DBUS_MESSAGE_TYPE_METHOD_RETURN)
             throw HostError(QStringLiteral("SOLIDWORKS не ответил на вызов «%1».").arg(method));
-        return reply.arguments().value(0);
+        return reply;
     }
 
     // libdbus refuses a message beyond 128 MiB, and a call that large does
@@ -130,17 +258,37 @@ struct DBusHostLink
         return Changing.contains(method);
     }
 
-    // The user is told in Russian what became of the call; the bus's own
-    // names and English texts tell a designer nothing.
-    HostError failure(const QString &method, const QDBusMessage &reply) const
+    bool hostThere() const
     {
-        if (reply.errorName() == cadbus::FailureError)
-            return HostError(reply.errorMessage());
-        const QDBusError::ErrorType type = QDBusError(reply).type();
+        DBusError error;
+        dbus_error_init(&error);
+        const bool there = dbus_bus_name_has_owner(bus, owner.constData(), &error);
+        dbus_error_free(&error);
+        return there;
+    }
+
+    static QString errorText(DBusMessage *reply)
+    {
+        const char *text = nullptr;
+        if (!dbus_message_get_args(reply, nullptr, DBUS_TYPE_STRING, &text, DBUS_TYPE_INVALID) || !text)
+            return QString();
+        return QString::fromUtf8(text);
+    }
+
+    // The user is told in Russian what became of the call; the bus's own
+    // names and English texts tell a designer nothing. No reply at all is a
+    // call that never left: the link was gone before it.
+    HostError failure(const QString &method, DBusMessage *reply) const
+    {
+        static const QByteArray hostFailure = cadbus::FailureError.toUtf8();
+        const char *name = reply ? dbus_message_get_error_name(reply) : nullptr;
+        const auto is = [name](const char *error) { return name && std::strcmp(name, error) == 0; };
+        if (is(hostFailure.constData()))
+            return HostError(errorText(reply));
         // The bus answers "no reply" both when the host is too slow and when it
         // went away in the middle of the call; only a host still there is slow.
-        const bool hostThere = bus.interface() && bus.interface()->isServiceRegistered(owner).value();
-        if (hostThere && (type == QDBusError::NoReply || type == QDBusError::Timeout || type == QDBusError::TimedOut)) {
+        const bool there = reply && hostThere();
+        if (there && (is(DBUS_ERROR_NO_REPLY) || is(DBUS_ERROR_TIMEOUT) || is(DBUS_ERROR_TIMED_OUT))) {
             const QString late = QStringLiteral("CAD-система не ответила на вызов «%1» за %2 с")
                                      .arg(method)
                                      .arg(DBusCadHost::CallTimeoutMs / 1000);
@@ -149,20 +297,19 @@ struct DBusHostLink
                                      + QStringLiteral("; изменение может всё же появиться в чертеже — проверьте его.")
                                                        : late + QLatin1Char('.'));
         }
-        if (type == QDBusError::LimitsExceeded || type == QDBusError::NoMemory)
+        if (is(DBUS_ERROR_LIMITS_EXCEEDED) || is(DBUS_ERROR_NO_MEMORY))
             return HostError(QStringLiteral("Вызов «%1» слишком велик для передачи в SOLIDWORKS: шина D-Bus его не "
                                             "приняла.")
                                  .arg(method));
-        if (hostThere
-            && (type == QDBusError::UnknownMethod || type == QDBusError::UnknownObject
-                || type == QDBusError::UnknownInterface || type == QDBusError::InvalidArgs
-                || type == QDBusError::InvalidSignature))
+        if (there
+            && (is(DBUS_ERROR_UNKNOWN_METHOD) || is(DBUS_ERROR_UNKNOWN_OBJECT) || is(DBUS_ERROR_UNKNOWN_INTERFACE)
+                || is(DBUS_ERROR_INVALID_ARGS) || is(DBUS_ERROR_INVALID_SIGNATURE)))
             return HostError(QStringLiteral("SOLIDWORKS не знает вызова «%1» в том виде, в каком его передает Zarn: "
                                             "версии программ не подходят друг к другу.")
                                  .arg(method));
         // A host gone before the call never saw it; one that went away while
         // the call was under way may have made its change before it went.
-        if (type == QDBusError::ServiceUnknown || !changesTheDrawing(method))
+        if (!reply || is(DBUS_ERROR_SERVICE_UNKNOWN) || !changesTheDrawing(method))
             return HostError(QStringLiteral("Связь с SOLIDWORKS потеряна: вызов «%1» не выполнен.").arg(method));
         return HostError(QStringLiteral("Связь с SOLIDWORKS потеряна: на вызов «%1» ответа нет; изменение может уже "
                                         "быть в чертеже — проверьте его.")
@@ -172,22 +319,45 @@ struct DBusHostLink
     template<typename T>
     T ask(const QString &method, const QVariantList &arguments = {})
     {
-        return as<T>(method, call(method, arguments));
+        return as<T>(method, call(method, arguments).get());
     }
 
     template<typename T>
-    static T as(const QString &method, const QVariant &answer)
+    static T as(const QString &method, DBusMessage *reply)
     {
-        if constexpr (std::is_same_v<T, QList<double>>) {
-            if (answer.canConvert<QDBusArgument>()) {
-                const QDBusArgument array = answer.value<QDBusArgument>();
-                if (array.currentSignature() == QLatin1String("ad"))
-                    return qdbus_cast<QList<double>>(array);
-            } else if (answer.metaType() == QMetaType::fromType<QList<double>>()) {
-                return answer.value<QList<double>>();
+        DBusMessageIter answer;
+        if (dbus_message_iter_init(reply, &answer)) {
+            const int type = dbus_message_iter_get_arg_type(&answer);
+            if constexpr (std::is_same_v<T, bool>) {
+                if (type == DBUS_TYPE_BOOLEAN) {
+                    dbus_bool_t value = false;
+                    dbus_message_iter_get_basic(&answer, &value);
+                    return value != 0;
+                }
+            } else if constexpr (std::is_same_v<T, int>) {
+                if (type == DBUS_TYPE_INT32) {
+                    dbus_int32_t value = 0;
+                    dbus_message_iter_get_basic(&answer, &value);
+                    return value;
+                }
+            } else if constexpr (std::is_same_v<T, QString>) {
+                if (type == DBUS_TYPE_STRING) {
+                    const char *value = nullptr;
+                    dbus_message_iter_get_basic(&answer, &value);
+                    return QString::fromUtf8(value);
+                }
+            } else if constexpr (std::is_same_v<T, QList<double>>) {
+                if (type == DBUS_TYPE_ARRAY && dbus_message_iter_get_element_type(&answer) == DBUS_TYPE_DOUBLE) {
+                    DBusMessageIter items;
+                    dbus_message_iter_recurse(&answer, &items);
+                    const double *values = nullptr;
+                    int count = 0;
+                    dbus_message_iter_get_fixed_array(&items, &values, &count);
+                    return QList<double>(values, values + count);
+                }
+            } else {
+                static_assert(!sizeof(T), "an answer of a type the bus link does not carry");
             }
-        } else if (answer.metaType() == QMetaType::fromType<T>()) {
-            return answer.value<T>();
         }
         throw HostError(QStringLiteral("SOLIDWORKS вернул на вызов «%1» неожиданный ответ.").arg(method));
     }
@@ -216,15 +386,14 @@ public:
     {
         if (taken_ >= calls_.size())
             throw std::out_of_range("no answer left");
-        QDBusPendingCall call = calls_[taken_++];
-        call.waitForFinished();
-        return DBusHostLink::as<T>(method_, link_->answerOf(method_, call.reply()));
+        const Message reply = link_->answerOf(method_, calls_[taken_++].reply());
+        return DBusHostLink::as<T>(method_, reply.get());
     }
 
 private:
     Link link_;
     QString method_;
-    std::vector<QDBusPendingCall> calls_;
+    std::vector<Pending> calls_;
     size_t taken_ = 0;
 };
 
@@ -405,16 +574,44 @@ DBusCadHost::DBusCadHost(std::shared_ptr<DBusHostLink> link)
     : link_(std::move(link))
 { }
 
+namespace {
+
+// The unique name of whoever holds the host's name now; empty when nobody does.
+QByteArray nameOwner(DBusConnection *bus)
+{
+    static const QByteArray service = cadbus::ServiceName.toUtf8();
+    Message ask(dbus_message_new_method_call(DBUS_SERVICE_DBUS, DBUS_PATH_DBUS, DBUS_INTERFACE_DBUS, "GetNameOwner"));
+    const char *name = service.constData();
+    if (!ask || !dbus_message_append_args(ask.get(), DBUS_TYPE_STRING, &name, DBUS_TYPE_INVALID))
+        throw std::bad_alloc();
+    DBusError error;
+    dbus_error_init(&error);
+    const Message reply(dbus_connection_send_with_reply_and_block(bus, ask.get(), DBusCadHost::CallTimeoutMs, &error));
+    dbus_error_free(&error);
+    const char *owner = nullptr;
+    if (!reply || !dbus_message_get_args(reply.get(), nullptr, DBUS_TYPE_STRING, &owner, DBUS_TYPE_INVALID) || !owner)
+        return QByteArray();
+    return QByteArray(owner);
+}
+
+}  // namespace
+
 std::unique_ptr<DBusCadHost> DBusCadHost::attach()
 {
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected() || !bus.interface())
+    // The link is used by the start's reading thread and then by the window's.
+    dbus_threads_init_default();
+    DBusError error;
+    dbus_error_init(&error);
+    DBusConnection *bus = dbus_bus_get_private(DBUS_BUS_SESSION, &error);
+    dbus_error_free(&error);
+    if (!bus)
         throw ZarnError(QStringLiteral("Не удалось подключиться к SOLIDWORKS: нет сеансовой шины D-Bus."));
-    const QDBusReply<QString> owner = bus.interface()->serviceOwner(cadbus::ServiceName);
-    if (!owner.isValid() || owner.value().isEmpty())
+    // A bus that goes away ends the calls with an error, never the program.
+    dbus_connection_set_exit_on_disconnect(bus, false);
+    auto link = std::make_shared<DBusHostLink>(bus);
+    link->owner = nameOwner(bus);
+    if (link->owner.isEmpty())
         throw ZarnError(QStringLiteral("Не удалось подключиться к SOLIDWORKS: программа не запущена."));
-    qDBusRegisterMetaType<QList<double>>();
-    auto link = std::make_shared<DBusHostLink>(DBusHostLink {bus, owner.value(), 0, {}});
     return std::unique_ptr<DBusCadHost>(new DBusCadHost(std::move(link)));
 }
 
