@@ -5,11 +5,24 @@
 #include "app/zarn_application.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QLocale>
+#include <QThread>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+
+namespace {
+
+// Where the program and its files are, found before the application object
+// could say it, the way it would: the running program's own file.
+QString programDir()
+{
+    return QFileInfo(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath()).path();
+}
+
+}  // namespace
 
 int main(int argc, char **argv)
 {
@@ -29,12 +42,16 @@ int main(int argc, char **argv)
         std::fflush(stderr);
         std::_Exit(code);
     }
+    // Most of the start is waiting for the host's answers: they come while Qt
+    // sets up the application and the window's controls are being built. The
+    // link to the host needs no application object.
+    // Qt takes the first thread that asks for its thread data as the main
+    // thread, and the reading's thread opens files at once: this one asks first.
+    QThread::currentThread();
+    const QString dir = programDir();
+    StartReading start(&DBusCadHost::attach, dir, QLocale::system(), StartReading::Where::Aside);
     ZarnApplication app(argc, argv);
-    return ZarnApplication::run([] {
-        const QString dir = QCoreApplication::applicationDirPath();
-        // Most of the start is waiting for the host's answers: they come while
-        // the window's controls are being built.
-        StartReading start(&DBusCadHost::attach, dir, QLocale::system(), StartReading::Where::Aside);
+    return ZarnApplication::run([&start, &dir] {
         FrmMain window(&DBusCadHost::attach, dir, QLocale::system());
         if (!window.Load(start))
             return 0;
