@@ -13,15 +13,11 @@
 #include "cadsim_process.h"
 #include "drawing_fixture.h"
 
-#include "host/dbus_cad_host.h"
-#include "ui/main_window.h"
-#include "ui/start_reading.h"
-#include "core/zarn_error.h"
-
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QLocale>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -111,30 +107,31 @@ bool startRounds(const QString &section, const QString &zarn, const QStringList 
     return true;
 }
 
-// The start as main() makes it, in this process: the reading's thread
-// beside the building of the window's controls, and then the time the window
-// still waits for what the thread reads.
+// The start as main() makes it, each in a process of its own: the reading's
+// thread from the first moment, beside Qt's start and the building of the
+// window's controls, and then the time the window still waits for it.
 void printReadingWait(const QString &section, const QString &dir)
 {
     Timing waited;
-    try {
-        for (int i = 0; i < Pairs; ++i) {
-            StartReading start(&DBusCadHost::attach, dir, QLocale::c(), StartReading::Where::Aside);
-            FrmMain window(&DBusCadHost::attach, dir, QLocale::c());
-            if (!window.Load(start)) {
-                printNote(section, QStringLiteral("  the window read no drawing; no figure"));
-                return;
-            }
-            waited.runs << start.waitedMs();
+    for (int i = 0; i < Pairs; ++i) {
+        QProcess start;
+        start.start(QStringLiteral(START_WAIT_PATH), {dir});
+        bool read = false;
+        const double ms = start.waitForFinished(30000) && start.exitCode() == 0
+            ? QString::fromLatin1(start.readAllStandardOutput()).trimmed().toDouble(&read)
+            : 0;
+        if (!read) {
+            printNote(section,
+                      QStringLiteral("  the start read no drawing; no figure: %1")
+                          .arg(QString::fromLocal8Bit(start.readAllStandardError()).trimmed()));
+            return;
         }
-    } catch (const ZarnError &error) {
-        printNote(section, QStringLiteral("  the reading failed: %1").arg(error.message()));
-        return;
+        waited.runs << ms;
     }
     QList<double> sorted = waited.runs;
     std::sort(sorted.begin(), sorted.end());
     std::printf("%-8s %-52s median %7.3f ms   spread %.3f-%.3f ms (aim <= 0.5)\n", qPrintable(section),
-                "  the window's wait for the reading, in-process", waited.median(), sorted.first(), sorted.last());
+                "  the window's wait for the reading", waited.median(), sorted.first(), sorted.last());
 }
 
 // The memory of a running zarn once its dictionary is in, beside the floor's
