@@ -116,8 +116,8 @@ void underlineSection()
     printSpread(section, QStringLiteral("  floor: the dictionary's own reading"), floor);
     printPairedRatio(section, QStringLiteral("  underlines / reading (aim <= 1.1)"), underline, floor);
     if (readingStart.runs.size() == Rounds) {
-        printSpread(section, QStringLiteral("  zarn's reading began after the first frame"), readingStart);
-        printSpread(section, QStringLiteral("  zarn's reading took (Hunspell's constructor)"), readingInZarn);
+        printSpread(section, QStringLiteral("  Hunspell in zarn began after the first frame"), readingStart);
+        printSpread(section, QStringLiteral("  Hunspell in zarn read for"), readingInZarn);
         printSpread(section, QStringLiteral("  the underline's frame after the reading's end"), afterReading);
     } else {
         printNote(section, QStringLiteral("  Hunspell's reading in zarn was not seen: no parts of the figure"));
