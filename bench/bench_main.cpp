@@ -145,9 +145,9 @@ struct Section
 QList<Section> sections()
 {
     return {
-        {"window", Bench::windowSection}, {"read", Bench::readSection},     {"apply", Bench::applySection},
-        {"start", Bench::startSection},   {"find", Bench::findSection},     {"spell", Bench::spellSection},
-        {"check", Bench::checkSection},   {"legacy", Bench::legacySection}, {"library", Bench::librarySection},
+        {"window", Bench::windowSection},       {"read", Bench::readSection},     {"apply", Bench::applySection},
+        {"start", Bench::startSection},         {"find", Bench::findSection},     {"spell", Bench::spellSection},
+        {"check", Bench::checkSection},         {"legacy", Bench::legacySection}, {"library", Bench::librarySection},
         {"underline", Bench::underlineSection},
     };
 }

@@ -31,10 +31,10 @@
 
 #include <atomic>
 #include <chrono>
-#include <dlfcn.h>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <dlfcn.h>
 #include <unistd.h>
 
 // QtCore's table of tool hooks (the one that GammaRay uses); entry 5 is called
@@ -122,7 +122,7 @@ std::atomic<long long> readingEndedNs {0};
 
 void reportUnderline(long long shownNs)
 {
-    const UnderlineReport sent {underline->firstFrameNs, shownNs,      underline->lookingNs,
+    const UnderlineReport sent {underline->firstFrameNs, shownNs,          underline->lookingNs,
                                 underline->looks,        readingStartedNs, readingEndedNs};
     if (reportFd >= 0) {
         [[maybe_unused]] const ssize_t written = write(reportFd, &sent, sizeof sent);
@@ -144,8 +144,8 @@ void look()
         const QImage &image = *static_cast<QImage *>(device);
         const qreal ratio = image.devicePixelRatio();
         for (const QRect &area : underline->painted) {
-            const QRect pixels = QRectF(QPointF(area.topLeft()) * ratio, QSizeF(area.size()) * ratio).toAlignedRect()
-                & image.rect();
+            const QRect pixels
+                = QRectF(QPointF(area.topLeft()) * ratio, QSizeF(area.size()) * ratio).toAlignedRect() & image.rect();
             for (int y = pixels.top(); y <= pixels.bottom() && !seen; ++y) {
                 const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
                 for (int x = pixels.left(); x <= pixels.right(); ++x) {
@@ -236,10 +236,11 @@ __attribute__((constructor)) void install()
 // as zarn calls it; the programs without Hunspell never get here.
 extern "C" void _ZN8HunspellC1EPKcS1_S1_(void *self, const char *aff, const char *dic, const char *key)
 {
+    const long long started = nowNs();
     using Constructor = void (*)(void *, const char *, const char *, const char *);
     static const auto own = reinterpret_cast<Constructor>(dlsym(RTLD_NEXT, "_ZN8HunspellC1EPKcS1_S1_"));
     long long unset = 0;
-    readingStartedNs.compare_exchange_strong(unset, nowNs());
+    readingStartedNs.compare_exchange_strong(unset, started);
     own(self, aff, dic, key);
     unset = 0;
     readingEndedNs.compare_exchange_strong(unset, nowNs());
