@@ -176,8 +176,8 @@ QByteArray encodeUserDictionary(const QStringList &lines, TextCodec::ByteOrderMa
 // time up to the most it has ever held, a system call every few blocks: a
 // fifth more time than the same reading on the main thread, whose heap grows
 // in larger steps. Blocks taken in large steps and given back just before the
-// reading raise that mark at the cost of a few calls; the memory itself goes
-// back to the system as they are freed.
+// reading raise that mark with a hundred-odd calls, under a millisecond; the
+// memory itself goes back to the system as they are freed.
 void prepareHeapForReading()
 {
 #if defined(__GLIBC__)
