@@ -15,8 +15,6 @@
 #include "ui/row_spelling.h"
 #include "text/spell_checker.h"
 
-#include <QDir>
-#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 
