@@ -1,7 +1,8 @@
 // Zarn's benchmarks: figures for a person to read, not pass or fail.
 //
 //   zarn_bench            every section
-//   zarn_bench window     only the named sections (window, read, apply, start, find, spell, check)
+//   zarn_bench window     only the named sections (window, read, apply, start, find, spell, check,
+//                         legacy, library, underline)
 //
 // A section is one function, listed in sections() below; it measures with
 // QElapsedTimer and prints one line per figure.
@@ -144,9 +145,10 @@ struct Section
 QList<Section> sections()
 {
     return {
-        {"window", Bench::windowSection}, {"read", Bench::readSection},     {"apply", Bench::applySection},
-        {"start", Bench::startSection},   {"find", Bench::findSection},     {"spell", Bench::spellSection},
-        {"check", Bench::checkSection},   {"legacy", Bench::legacySection}, {"library", Bench::librarySection},
+        {"window", Bench::windowSection},       {"read", Bench::readSection},     {"apply", Bench::applySection},
+        {"start", Bench::startSection},         {"find", Bench::findSection},     {"spell", Bench::spellSection},
+        {"check", Bench::checkSection},         {"legacy", Bench::legacySection}, {"library", Bench::librarySection},
+        {"underline", Bench::underlineSection},
     };
 }
 

@@ -171,12 +171,7 @@ void startSection()
     // zarn reads its files beside itself: a copy of it stands with the default ones.
     QTemporaryDir dir;
     const QString zarn = dir.filePath(QStringLiteral("zarn"));
-    bool copied = QFile::copy(QStringLiteral(ZARN_PATH), zarn);
-    for (const char *name : {"Zarn.ini", "Zarn.txt", "TX.txt", "Zarn_Prof.txt"})
-        copied = copied
-            && QFile::copy(QStringLiteral(ZARN_SOURCE_DATA "/") + QLatin1String(name),
-                           dir.filePath(QLatin1String(name)));
-    if (!copied) {
+    if (!copyZarnWithDefaultFiles(dir.path())) {
         printNote(section, QStringLiteral("cannot put zarn and its files into %1").arg(dir.path()));
         return;
     }

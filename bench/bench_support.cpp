@@ -119,6 +119,16 @@ const QString ContinuationText
 
 }  // namespace
 
+bool copyZarnWithDefaultFiles(const QString &dir)
+{
+    bool copied = QFile::copy(QStringLiteral(ZARN_PATH), dir + QStringLiteral("/zarn"));
+    for (const char *name : {"Zarn.ini", "Zarn.txt", "TX.txt", "Zarn_Prof.txt"})
+        copied = copied
+            && QFile::copy(QStringLiteral(ZARN_SOURCE_DATA "/") + QLatin1String(name),
+                           dir + QLatin1Char('/') + QLatin1String(name));
+    return copied;
+}
+
 bool writeProgramFiles(const QString &dir, int categories)
 {
     QStringList library;

@@ -50,6 +50,10 @@ std::unique_ptr<CadsimProcess> cadsimOn(const QString &section, const QString &p
 // over runs made in pairs, so that a machine busy for a moment weighs on both.
 void printPairedRatio(const QString &section, const QString &what, const Timing &value, const Timing &floor);
 
+// A copy of the built zarn in `dir`, with the default files beside it as a
+// user has them (zarn reads its files beside itself).
+bool copyZarnWithDefaultFiles(const QString &dir);
+
 // The files beside the program: the settings (paragraph 15 mm, indent 6 mm,
 // a period after each number), no profiles, and for both modes a library of
 // `categories` categories of MaxPhrases phrases each.
@@ -76,5 +80,6 @@ void librarySection();
 void findSection();
 void spellSection();
 void checkSection();
+void underlineSection();
 
 }  // namespace Bench

@@ -27,16 +27,15 @@ long long nowNs()
         .count();
 }
 
-}  // namespace
-
-// Starts the program with the hook preloaded and waits for its report. False
-// when it ended or hung without a frame.
-bool runToFirstFrame(const QString &program, ProcessRun &run, const QMap<QString, QString> &environmentAdded,
-                     const QStringList &arguments)
+// The program started with the hook preloaded, its output to /dev/null; the
+// hook's report comes on `reportFd`, and `startedNs` is the clock just before
+// the start. 0 when it could not be started.
+pid_t spawnWithHook(const QString &program, const QMap<QString, QString> &environmentAdded,
+                    const QStringList &arguments, int &reportFd, long long &startedNs)
 {
     int report[2];
     if (pipe(report) != 0)
-        return false;
+        return 0;
     fcntl(report[0], F_SETFD, FD_CLOEXEC);
 
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -68,27 +67,57 @@ bool runToFirstFrame(const QString &program, ProcessRun &run, const QMap<QString
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
 
     pid_t pid = 0;
-    const long long started = nowNs();
+    startedNs = nowNs();
     const int spawned = posix_spawn(&pid, path.constData(), &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     close(report[1]);
     if (spawned != 0) {
         close(report[0]);
-        return false;
+        return 0;
     }
+    reportFd = report[0];
+    return pid;
+}
 
-    long long framed[2] = {0, 0};  // the clock at the frame, the peak in kilobytes
-    pollfd readable {report[0], POLLIN, 0};
-    const bool reported
-        = poll(&readable, 1, FrameTimeoutMs) == 1 && read(report[0], framed, sizeof framed) == ssize_t(sizeof framed);
-    close(report[0]);
+// The hook's report of `size` bytes within the timeout; the program is
+// waited for, killed first when it sent none.
+bool receiveReport(pid_t pid, int reportFd, void *report, size_t size)
+{
+    pollfd readable {reportFd, POLLIN, 0};
+    const bool reported = poll(&readable, 1, FrameTimeoutMs) == 1 && read(reportFd, report, size) == ssize_t(size);
+    close(reportFd);
     if (!reported)
         kill(pid, SIGKILL);
     int status = 0;
     waitpid(pid, &status, 0);
+    return reported;
+}
+
+}  // namespace
+
+bool runToFirstFrame(const QString &program, ProcessRun &run, const QMap<QString, QString> &environmentAdded,
+                     const QStringList &arguments)
+{
+    int reportFd = -1;
+    long long started = 0;
+    const pid_t pid = spawnWithHook(program, environmentAdded, arguments, reportFd, started);
+    if (pid == 0)
+        return false;
+    long long framed[2] = {0, 0};  // the clock at the frame, the peak in kilobytes
+    const bool reported = receiveReport(pid, reportFd, framed, sizeof framed);
     run.ms = double(framed[0] - started) / 1e6;
     run.peakMb = double(framed[1]) / 1024.0;
     return reported;
+}
+
+bool runToUnderline(const QString &program, QRgb colour, UnderlineReport &report)
+{
+    int reportFd = -1;
+    long long started = 0;
+    const QMap<QString, QString> watched {
+        {QStringLiteral("ZARN_FIRST_FRAME_UNDERLINE"), QString::number(colour & 0xffffff, 16)}};
+    const pid_t pid = spawnWithHook(program, watched, {}, reportFd, started);
+    return pid != 0 && receiveReport(pid, reportFd, &report, sizeof report);
 }
 
 }  // namespace Bench

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "underline_report.h"
+
+#include <QColor>
 #include <QMap>
 #include <QString>
 #include <QStringList>
@@ -16,5 +19,9 @@ struct ProcessRun
 // for its report; false when it ended or hung without a frame.
 bool runToFirstFrame(const QString &program, ProcessRun &run, const QMap<QString, QString> &environmentAdded = {},
                      const QStringList &arguments = {});
+
+// Starts zarn offscreen with the hook watching for `colour` after its first
+// frame, and waits for the report; false when none came within the time.
+bool runToUnderline(const QString &program, QRgb colour, UnderlineReport &report);
 
 }  // namespace Bench

@@ -95,14 +95,17 @@ void RowSpelling::start()
 {
     if (loadingDictionary_ || checker_.available())
         return;
-    checker_.setUserDictionary(userDictionaryPath_);
     const std::optional<DictionaryFiles> files = HunspellDictionary::locate();
+    // Reading the dictionary takes a twentieth of a second and more: the
+    // window shows meanwhile, and the rows are looked at once it is there.
+    // It is asked for first, the user's words are read while it goes on.
+    if (files) {
+        loading_ = dictionaryFor(*files);
+        loadingDictionary_ = true;
+    }
+    checker_.setUserDictionary(userDictionaryPath_);
     if (!files)
         return;
-    // Reading the dictionary takes a fifth of a second and more: the window
-    // shows meanwhile, and the rows are looked at once it is there.
-    loading_ = dictionaryFor(*files);
-    loadingDictionary_ = true;
     takeDictionary(false);
     if (loadingDictionary_)
         whenFinished(loading_, this, [this] { takeArrivals(); });
@@ -298,9 +301,10 @@ bool RowSpelling::eventFilter(QObject *watched, QEvent *event)
             awaitedWindow_->removeEventFilter(this);
             awaitedWindow_ = nullptr;
             // Just after the paint, once the frame has gone to the screen.
+            // The dictionary first: the rows wait for it the longest.
             QTimer::singleShot(0, this, [this] {
-                launchAwaited();
                 start();
+                launchAwaited();
             });
         }
         return false;

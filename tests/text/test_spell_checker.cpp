@@ -12,6 +12,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <thread>
 #include <unistd.h>
 
 // The spelling of row texts with the Russian dictionary of Debian's
@@ -166,6 +167,28 @@ private Q_SLOTS:
         // Suggestions come back from the code page as Russian.
         if (QTest::currentDataTag() == QByteArray("misspelt words"))
             QCOMPARE(koi8r.suggestions(QStringLiteral("тверость")).value(0), QStringLiteral("твердость"));
+    }
+
+    // The window reads its dictionary on a thread of the pool, where the
+    // reading first readies that thread's heap.
+    void dictionaryReadOnAnotherThreadGivesTheSameVerdicts_data() { tokens_data(); }
+    void dictionaryReadOnAnotherThreadGivesTheSameVerdicts()
+    {
+        static SpellChecker threaded;
+        if (!threaded.available()) {
+            const std::optional<DictionaryFiles> files = HunspellDictionary::locate(QString());
+            QVERIFY(files);
+            std::unique_ptr<HunspellDictionary> dictionary;
+            std::thread reading([&] { dictionary = HunspellDictionary::load(*files); });
+            reading.join();
+            QVERIFY(dictionary);
+            threaded.setDictionary(std::move(dictionary));
+        }
+        QFETCH(QString, text);
+        QFETCH(QStringList, unknown);
+        QCOMPARE(flagged(threaded, text), unknown);
+        if (QTest::currentDataTag() == QByteArray("misspelt words"))
+            QCOMPARE(threaded.suggestions(QStringLiteral("тверость")).value(0), QStringLiteral("твердость"));
     }
 
     void suggestionsForTypicalMisspellings_data()
