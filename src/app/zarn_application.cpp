@@ -5,6 +5,7 @@
 #include "ui/qt_russian.h"
 #include "core/zarn_error.h"
 
+#include <QTimer>
 #include <QWidget>
 
 ZarnApplication::ZarnApplication(int &argc, char **argv)
@@ -12,11 +13,16 @@ ZarnApplication::ZarnApplication(int &argc, char **argv)
 {
     setApplicationName(QStringLiteral("Zarn"));
     SlotFailure::setHandler([](std::exception_ptr failure) { stopWithMessage(failureMessage(failure)); });
-    installQtRussian(this);
 }
 
 bool ZarnApplication::notify(QObject *receiver, QEvent *event)
 {
+    // Qt's own texts (the fields' edit menu, the standard buttons) are not
+    // needed for the first frame: they come in just after it.
+    if (!firstFramePainted_ && event->type() == QEvent::Paint) {
+        firstFramePainted_ = true;
+        QTimer::singleShot(0, this, [] { ensureQtRussian(); });
+    }
     try {
         return QApplication::notify(receiver, event);
     } catch (...) {

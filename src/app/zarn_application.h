@@ -27,4 +27,7 @@ public:
     static void stopWithMessage(const QString &message);
 
     static constexpr int FailureExitCode = 1;
+
+private:
+    bool firstFramePainted_ = false;
 };

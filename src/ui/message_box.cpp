@@ -1,5 +1,7 @@
 #include "ui/message_box.h"
 
+#include "ui/qt_russian.h"
+
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -33,6 +35,8 @@ void MessageBox::show(QWidget *parent, const QString &text)
         return;
     }
     sayOnStandardError(text);
+    // A box may come before the first frame, when Qt's texts are not yet in.
+    ensureQtRussian();
     QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Zarn"), text, QMessageBox::Ok, shownOrNone(parent));
     box.exec();
 }
@@ -44,6 +48,7 @@ bool MessageBox::ask(QWidget *parent, const QString &question)
         return !answers.isEmpty() && answers.takeFirst();
     }
     sayOnStandardError(question);
+    ensureQtRussian();
     QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Zarn"), question, QMessageBox::NoButton, shownOrNone(parent));
     QPushButton *yes = box.addButton(QStringLiteral("Да"), QMessageBox::YesRole);
     QPushButton *no = box.addButton(QStringLiteral("Нет"), QMessageBox::NoRole);

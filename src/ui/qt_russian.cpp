@@ -14,3 +14,12 @@ bool installQtRussian(QCoreApplication *app, const QString &folder)
     }
     return true;
 }
+
+void ensureQtRussian()
+{
+    static bool asked = false;
+    if (asked || !QCoreApplication::instance())
+        return;
+    asked = true;
+    installQtRussian(QCoreApplication::instance());
+}
