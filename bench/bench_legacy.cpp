@@ -20,11 +20,49 @@
 #include <QLocale>
 #include <QTemporaryDir>
 
+#include <dbus/dbus.h>
+
 #include <memory>
+#include <vector>
 
 namespace Bench {
 
 namespace {
+
+// As many calls as a reading makes, answered by the bus daemon itself and
+// sent together on a connection of their own: what the bus alone costs,
+// whoever serves the calls.
+double busAloneMs(int calls)
+{
+    DBusError error;
+    dbus_error_init(&error);
+    DBusConnection *bus = dbus_bus_get_private(DBUS_BUS_SESSION, &error);
+    dbus_error_free(&error);
+    if (!bus)
+        return -1;
+    dbus_connection_set_exit_on_disconnect(bus, false);
+    const double ms = timed([&] {
+        std::vector<DBusPendingCall *> sent;
+        for (int i = 0; i < calls; ++i) {
+            DBusMessage *call
+                = dbus_message_new_method_call(DBUS_SERVICE_DBUS, DBUS_PATH_DBUS, DBUS_INTERFACE_DBUS, "GetId");
+            DBusPendingCall *pending = nullptr;
+            if (call && dbus_connection_send_with_reply(bus, call, &pending, 5000) && pending)
+                sent.push_back(pending);
+            if (call)
+                dbus_message_unref(call);
+        }
+        for (DBusPendingCall *pending : sent) {
+            dbus_pending_call_block(pending);
+            if (DBusMessage *reply = dbus_pending_call_steal_reply(pending))
+                dbus_message_unref(reply);
+            dbus_pending_call_unref(pending);
+        }
+    });
+    dbus_connection_close(bus);
+    dbus_connection_unref(bus);
+    return ms;
+}
 
 constexpr int LegacyRows = 100;
 
@@ -103,11 +141,12 @@ void legacySection()
         const std::shared_ptr<cad::Document> busDocument = host->CurrentDocument();
         std::unique_ptr<InProcessHost> parsed = InProcessHost::fromJson(drawing);
         const std::shared_ptr<cad::Document> inProcessDocument = parsed->CurrentDocument();
-        Timing busReading, inProcessReading, roundTrip;
+        Timing busReading, inProcessReading, roundTrip, busAlone;
         for (int i = 0; i < Repeats; ++i) {
             inProcessReading.runs << timed([&] { readNoteFromDrawing(*inProcessDocument, input); });
             busReading.runs << timed([&] { readNoteFromDrawing(*busDocument, input); });
             roundTrip.runs << timed([&] { busDocument->DocumentKind(); });
+            busAlone.runs << busAloneMs(calls);
         }
 
         print(section, QStringLiteral("Load() over the bus"), bus);
@@ -117,6 +156,7 @@ void legacySection()
         print(section, QStringLiteral("  of which: the note's reading over the bus"), busReading);
         print(section, QStringLiteral("  of which: the note's reading in-process"), inProcessReading);
         print(section, QStringLiteral("  for the record: one call waited for"), roundTrip);
+        print(section, QStringLiteral("  for the record: as many calls, the bus daemon's own"), busAlone);
     } catch (const ZarnError &error) {
         printNote(section, QStringLiteral("failed: %1").arg(error.message()));
     }
