@@ -20,7 +20,7 @@ PhraseLibrary readPhraseLibrary(const QString &path)
     // first line past them, before the rest of it is decoded.
     TextCodec::FileLines lines(TextFile::readAll(path), path);
     PhraseLibrary library;
-    while (const std::optional<QString> line = lines.next()) {
+    while (std::optional<QString> line = lines.next()) {
         if (SectionLines::isHeader(*line)) {
             library.categoryNames << line->mid(SectionLines::HeaderPrefix.size());
             library.phrases.append(QStringList());
@@ -41,7 +41,7 @@ PhraseLibrary readPhraseLibrary(const QString &path)
             throw ZarnError(QStringLiteral("Файл базы фраз %1, строка %2: в категории «%3» фраз больше %4.")
                                 .arg(quotedPath(path), QString::number(lines.lineNumber()),
                                      library.categoryNames.last(), QString::number(MaxPhrases)));
-        phrases << *line;
+        phrases << std::move(*line);
     }
     if (library.categoryCount() == 0)
         throw ZarnError(QStringLiteral("В файле базы фраз %1 нет ни одной категории (строки, начинающейся с «%2»).")
