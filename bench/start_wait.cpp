@@ -12,6 +12,7 @@
 #include <QThread>
 
 #include <cstdio>
+#include <malloc.h>
 
 int main(int argc, char **argv)
 {
@@ -20,6 +21,8 @@ int main(int argc, char **argv)
         return 2;
     }
     QThread::currentThread();
+    // As main() sets it.
+    mallopt(M_TOP_PAD, 32 * 1024 * 1024);
     const QString dir = QString::fromLocal8Bit(argv[1]);
     StartReading start(&DBusCadHost::attach, dir, QLocale::system(), StartReading::Where::Aside);
     ZarnApplication app(argc, argv);

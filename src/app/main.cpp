@@ -10,6 +10,7 @@
 #include <QThread>
 
 #include <cstdio>
+#include <malloc.h>
 #include <cstdlib>
 #include <cstring>
 
@@ -48,6 +49,11 @@ int main(int argc, char **argv)
     // Qt takes the first thread that asks for its thread data as the main
     // thread, and the reading's thread opens files at once: this one asks first.
     QThread::currentThread();
+    // A thread's heap is made as large as this at once instead of growing a
+    // page at a time, one system call every few blocks: the start's reading
+    // takes the library's phrases and the spelling a million small blocks on
+    // threads of their own. Only what is written to comes into memory.
+    mallopt(M_TOP_PAD, 32 * 1024 * 1024);
     const QString dir = programDir();
     StartReading start(&DBusCadHost::attach, dir, QLocale::system(), StartReading::Where::Aside);
     ZarnApplication app(argc, argv);

@@ -14,12 +14,6 @@
 #include <unicode/ucnv.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <vector>
-
-#if defined(__GLIBC__)
-#include <unistd.h>
-#endif
 
 namespace {
 
@@ -171,37 +165,6 @@ QByteArray encodeUserDictionary(const QStringList &lines, TextCodec::ByteOrderMa
     return bytes;
 }
 
-// Hunspell's reading makes a million small blocks. On a thread of the pool,
-// where the window has it read, glibc grows that thread's heap a page at a
-// time up to the most it has ever held, a system call every few blocks: a
-// fifth more time than the same reading on the main thread, whose heap grows
-// in larger steps. Blocks taken in large steps and given back just before the
-// reading raise that mark with a hundred-odd calls, under a millisecond; the
-// memory itself goes back to the system as they are freed.
-void prepareHeapForReading()
-{
-#if defined(__GLIBC__)
-    if (gettid() == getpid())
-        return;
-    constexpr size_t Block = 120 * 1024;  // below glibc's least mmap threshold, 128 KB: from the heap
-    constexpr size_t Blocks = 16 * 1024 * 1024 / Block;  // about what the reading of ru_RU takes
-    std::vector<void *> taken;
-    taken.reserve(Blocks);
-    for (size_t i = 0; i < Blocks; ++i) {
-        void *block = std::malloc(Block);
-        if (!block)
-            break;
-        // Written, so that the compiler keeps the block.
-        *static_cast<volatile char *>(block) = 0;
-        taken.push_back(block);
-    }
-    // In the order taken: they join into one free chunk, given back at once
-    // with the last, the one at the heap's top.
-    for (void *block : taken)
-        std::free(block);
-#endif
-}
-
 }  // namespace
 
 struct HunspellDictionary::Converter
@@ -240,7 +203,6 @@ std::unique_ptr<HunspellDictionary> HunspellDictionary::load(const DictionaryFil
     if (!QFileInfo(files.aff).isReadable() || !QFileInfo(files.dic).isReadable())
         return nullptr;
     std::unique_ptr<HunspellDictionary> dictionary(new HunspellDictionary);
-    prepareHeapForReading();
     dictionary->engine_ = std::make_unique<Hunspell>(QFile::encodeName(files.aff).constData(),
                                                      QFile::encodeName(files.dic).constData());
     const QString declared = QString::fromStdString(dictionary->engine_->get_dict_encoding()).trimmed();
