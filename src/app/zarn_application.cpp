@@ -17,14 +17,17 @@ ZarnApplication::ZarnApplication(int &argc, char **argv)
 
 bool ZarnApplication::notify(QObject *receiver, QEvent *event)
 {
-    // Qt's own texts (the fields' edit menu, the standard buttons) are not
-    // needed for the first frame: they come in just after it.
-    if (!firstFramePainted_ && event->type() == QEvent::Paint) {
-        firstFramePainted_ = true;
-        QTimer::singleShot(0, this, [] { ensureQtRussian(); });
-    }
+    const bool paint = event->type() == QEvent::Paint;
     try {
-        return QApplication::notify(receiver, event);
+        const bool done = QApplication::notify(receiver, event);
+        // Qt's own texts (the fields' edit menu, the standard buttons) are not
+        // needed for the first frame: they come in just after it, behind what
+        // the frame's own paint set going (the dictionary's reading).
+        if (paint && !firstFramePainted_) {
+            firstFramePainted_ = true;
+            QTimer::singleShot(0, this, [] { ensureQtRussian(); });
+        }
+        return done;
     } catch (...) {
         stopWithMessage(failureMessage(std::current_exception()));
     }
