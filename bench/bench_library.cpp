@@ -54,16 +54,6 @@ bool resetPeak()
     return std::fclose(refs) == 0 && written;
 }
 
-bool copyZarn(const QString &dir)
-{
-    bool copied = QFile::copy(QStringLiteral(ZARN_PATH), dir + QStringLiteral("/zarn"));
-    for (const char *name : {"Zarn.ini", "Zarn.txt", "TX.txt", "Zarn_Prof.txt"})
-        copied = copied
-            && QFile::copy(QStringLiteral(ZARN_SOURCE_DATA "/") + QLatin1String(name),
-                           dir + QLatin1Char('/') + QLatin1String(name));
-    return copied;
-}
-
 QStringList library(int categories, int phrases)
 {
     QStringList lines;
@@ -127,7 +117,7 @@ void librarySection()
                     .arg(MaxPhrases)
                     .arg(StartPairs));
     QTemporaryDir defaults, largest;
-    if (!copyZarn(defaults.path()) || !copyZarn(largest.path())) {
+    if (!copyZarnWithDefaultFiles(defaults.path()) || !copyZarnWithDefaultFiles(largest.path())) {
         printNote(section, QStringLiteral("cannot put zarn and its files beside each other"));
         return;
     }
