@@ -10,43 +10,80 @@
 
 using TextFile::quotedPath;
 
-PhraseLibrary readPhraseLibrary(const QString &path)
+namespace {
+
+QByteArray libraryBytes(const QString &path)
 {
     // Anything else in the file's place (a folder, a link that leads
     // nowhere) is told by the reading, with its own reason.
     if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink())
         throw ZarnError(QStringLiteral("Не найден файл базы фраз %1.").arg(quotedPath(path)));
-    // Taken a line at a time: a file far beyond the limits is refused at the
-    // first line past them, before the rest of it is decoded.
-    TextCodec::FileLines lines(TextFile::readAll(path), path);
+    return TextFile::readAll(path);
+}
+
+// The library's lines in file order, taken a line at a time: a file far
+// beyond the limits is refused at the first line past them, before the rest
+// of it is decoded. Without `keep` the phrases are only counted, for the same
+// refusals at the same lines.
+PhraseLibrary parseLibrary(const QByteArray &bytes, const QString &path, bool keep)
+{
+    TextCodec::FileLines lines(bytes, path);
     PhraseLibrary library;
+    int categories = 0;
+    qsizetype inLast = 0;
+    QString lastName;
     while (std::optional<QString> line = lines.next()) {
         if (SectionLines::isHeader(*line)) {
-            library.categoryNames << line->mid(SectionLines::HeaderPrefix.size());
-            library.phrases.append(QStringList());
+            lastName = line->mid(SectionLines::HeaderPrefix.size());
+            ++categories;
+            inLast = 0;
+            if (keep) {
+                library.categoryNames << lastName;
+                library.phrases.append(QStringList());
+            }
             continue;
         }
         // Lines above the first category belong to none.
-        if (library.phrases.isEmpty())
+        if (categories == 0)
             continue;
-        const qsizetype c = library.phrases.size() - 1;
+        const int c = categories - 1;
         // Categories beyond the limit may be listed, empty; phrases they cannot hold.
         if (c >= MaxCategories)
             throw ZarnError(QStringLiteral("Файл базы фраз %1, строка %2: фраза в категории %3, а категорий с фразами "
                                            "может быть не больше %4.")
                                 .arg(quotedPath(path), QString::number(lines.lineNumber()), QString::number(c + 1),
                                      QString::number(MaxCategories)));
-        QStringList &phrases = library.phrases.last();
-        if (phrases.size() >= MaxPhrases)
-            throw ZarnError(QStringLiteral("Файл базы фраз %1, строка %2: в категории «%3» фраз больше %4.")
-                                .arg(quotedPath(path), QString::number(lines.lineNumber()),
-                                     library.categoryNames.last(), QString::number(MaxPhrases)));
-        phrases << std::move(*line);
+        if (inLast >= MaxPhrases)
+            throw ZarnError(
+                QStringLiteral("Файл базы фраз %1, строка %2: в категории «%3» фраз больше %4.")
+                    .arg(quotedPath(path), QString::number(lines.lineNumber()), lastName, QString::number(MaxPhrases)));
+        ++inLast;
+        if (keep)
+            library.phrases.last() << std::move(*line);
     }
-    if (library.categoryCount() == 0)
+    if (categories == 0)
         throw ZarnError(QStringLiteral("В файле базы фраз %1 нет ни одной категории (строки, начинающейся с «%2»).")
                             .arg(quotedPath(path), SectionLines::HeaderPrefix));
     return library;
+}
+
+}  // namespace
+
+PhraseLibrary readPhraseLibrary(const QString &path)
+{
+    return parseLibrary(libraryBytes(path), path, true);
+}
+
+CheckedPhraseLibrary checkPhraseLibrary(const QString &path)
+{
+    CheckedPhraseLibrary checked {path, libraryBytes(path)};
+    parseLibrary(checked.bytes, path, false);
+    return checked;
+}
+
+PhraseLibrary takePhraseLibrary(const CheckedPhraseLibrary &checked)
+{
+    return parseLibrary(checked.bytes, checked.path, true);
 }
 
 namespace {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -34,6 +35,19 @@ struct PhraseLibrary
 // Throws ZarnError naming the file (and the line) when the file is missing,
 // holds no category, or goes beyond MaxCategories or MaxPhrases.
 PhraseLibrary readPhraseLibrary(const QString &path);
+
+// The same reading in two steps, for a start that must know the file is good
+// before it goes on and may take the phrases apart beside what comes next:
+// checkPhraseLibrary reads the file and throws what readPhraseLibrary would,
+// keeping none of the phrases; takePhraseLibrary then gives from those bytes
+// what readPhraseLibrary would have given.
+struct CheckedPhraseLibrary
+{
+    QString path;
+    QByteArray bytes;
+};
+CheckedPhraseLibrary checkPhraseLibrary(const QString &path);
+PhraseLibrary takePhraseLibrary(const CheckedPhraseLibrary &checked);
 
 // Adds the phrase to category number c (from 1) of the library file: after the
 // category's last phrase that is not empty (empty lines at its end stay after

@@ -22,6 +22,21 @@ PhraseLibraryCache::Read PhraseLibraryCache::read(const QString &path)
     return read;
 }
 
+PhraseLibraryCache::Checked PhraseLibraryCache::check(const QString &path)
+{
+    // Looked at before the read, as read() does.
+    const QFileInfo file(path);
+    Checked checked {file.size(), file.lastModified(), {}};
+    checked.file = checkPhraseLibrary(path);
+    return checked;
+}
+
+PhraseLibraryCache::Read PhraseLibraryCache::take(Checked checked)
+{
+    PhraseLibrary library = takePhraseLibrary(checked.file);
+    return {std::move(checked.file.path), checked.size, std::move(checked.modified), std::move(library)};
+}
+
 PhraseLibrary PhraseLibraryCache::adopt(Read read)
 {
     Entry entry {read.size, std::move(read.modified), std::move(read.library), nullptr};

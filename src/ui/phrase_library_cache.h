@@ -32,6 +32,16 @@ public:
     };
     // Throws ZarnError as readPhraseLibrary does.
     static Read read(const QString &path);
+    // The same in two steps (checkPhraseLibrary, takePhraseLibrary): check()
+    // throws what read() would, take() then cannot fail on the file.
+    struct Checked
+    {
+        qint64 size = -1;
+        QDateTime modified;
+        CheckedPhraseLibrary file;
+    };
+    static Checked check(const QString &path);
+    static Read take(Checked checked);
     // Kept as if read here; the read hook is told of it.
     PhraseLibrary adopt(Read read);
 

@@ -25,17 +25,37 @@ void StartReading::run()
     // steps before them have succeeded.
     Step fileFailedAt = Done;
     std::exception_ptr fileFailure;
+    // Aside, the library is taken apart once it is known good, beside the
+    // note's reading: the reading waits for the files' checks, not for the
+    // phrases.
+    std::promise<void> checkedPromise;
+    std::future<void> checked = checkedPromise.get_future();
+    std::exception_ptr takeFailure;
     std::future<void> files = std::async(aside_ ? std::launch::async : std::launch::deferred, [&] {
         Step step = SettingsStep;
+        PhraseLibraryCache::Checked library;
         try {
             settings_ = SettingsFile::read(appDir_ + QLatin1Char('/') + SettingsFile::fileName(), locale_);
             step = ProfilesStep;
             profiles_ = ProfileStore::load(appDir_ + QLatin1Char('/') + ProfileStore::fileName());
             step = LibraryStep;
-            library_ = PhraseLibraryCache::read(appDir_ + QLatin1Char('/') + PhraseLibrary::fileName(mode().modeWord));
+            const QString path = appDir_ + QLatin1Char('/') + PhraseLibrary::fileName(mode().modeWord);
+            // On the spot nothing waits beside it: read in one pass.
+            if (aside_)
+                library = PhraseLibraryCache::check(path);
+            else
+                library_ = PhraseLibraryCache::read(path);
         } catch (...) {
             fileFailedAt = step;
             fileFailure = std::current_exception();
+        }
+        checkedPromise.set_value();
+        if (fileFailedAt != Done || !aside_)
+            return;
+        try {
+            library_ = PhraseLibraryCache::take(std::move(library));
+        } catch (...) {
+            takeFailure = std::current_exception();
         }
     });
     // Whatever ends this function waits for files being read: they write
@@ -58,7 +78,10 @@ void StartReading::run()
     }
     if (!host_.drawing)
         return;
-    files.get();
+    if (aside_)
+        checked.wait();
+    else
+        files.get();
     if (fileFailedAt != Done) {
         failedAt_ = fileFailedAt;
         failure_ = fileFailure;
@@ -71,6 +94,13 @@ void StartReading::run()
     } catch (...) {
         failedAt_ = ReadingStep;
         failure_ = std::current_exception();
+    }
+    // Only memory running out can fail the phrases once the file was good.
+    if (aside_)
+        files.get();
+    if (takeFailure) {
+        failedAt_ = LibraryStep;
+        failure_ = takeFailure;
     }
 }
 

@@ -26,6 +26,24 @@ QString errorOf(const QString &path)
     return QString();
 }
 
+// The same file read in the start's two steps: checked, then taken apart.
+QString checkErrorOf(const QString &path)
+{
+    try {
+        checkPhraseLibrary(path);
+    } catch (const ZarnError &e) {
+        return e.message();
+    }
+    return QString();
+}
+
+// Both readings give the same library.
+bool sameInTwoSteps(const QString &path, const PhraseLibrary &read)
+{
+    const PhraseLibrary taken = takePhraseLibrary(checkPhraseLibrary(path));
+    return taken.categoryNames == read.categoryNames && taken.phrases == read.phrases;
+}
+
 QStringList numbered(const QString &base, int from, int to)
 {
     QStringList out;
@@ -95,7 +113,9 @@ void TestPhraseLibrary::read()
 
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    const PhraseLibrary library = readPhraseLibrary(writeFile(dir, cp1251Lines(lines)));
+    const QString path = writeFile(dir, cp1251Lines(lines));
+    const PhraseLibrary library = readPhraseLibrary(path);
+    QVERIFY(sameInTwoSteps(path, library));
     QCOMPARE(library.categoryNames, categories);
     QCOMPARE(library.categoryCount(), int(categories.size()));
     QCOMPARE(library.phrases, phrases);
@@ -135,7 +155,9 @@ void TestPhraseLibrary::unicodeFiles()
 
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    const PhraseLibrary library = readPhraseLibrary(writeFile(dir, bytes));
+    const QString path = writeFile(dir, bytes);
+    const PhraseLibrary library = readPhraseLibrary(path);
+    QVERIFY(sameInTwoSteps(path, library));
     QCOMPARE(library.categoryNames, categories);
     QCOMPARE(library.phrasesOf(1), phrases);
 }
@@ -164,7 +186,9 @@ void TestPhraseLibrary::limits()
 
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    const PhraseLibrary library = readPhraseLibrary(writeFile(dir, cp1251Lines(lines)));
+    const QString path = writeFile(dir, cp1251Lines(lines));
+    const PhraseLibrary library = readPhraseLibrary(path);
+    QVERIFY(sameInTwoSteps(path, library));
     QCOMPARE(library.categoryCount(), categories);
     QCOMPARE(int(library.phrasesOf(categories).size()), lastCount);
 }
@@ -207,6 +231,7 @@ void TestPhraseLibrary::refusals()
     const QString message = errorOf(path);
     QVERIFY2(message.contains(QDir::toNativeSeparators(path)), qPrintable(message));
     QVERIFY2(message.contains(mentions), qPrintable(message));
+    QCOMPARE(checkErrorOf(path), message);
 }
 
 // Whatever stands where the file should be is told for what it is.
@@ -226,6 +251,7 @@ void TestPhraseLibrary::whatStandsInTheFilesPlace()
     const QString message = errorOf(path);
     QVERIFY2(message.contains(QDir::toNativeSeparators(path)), qPrintable(message));
     QVERIFY2(message.contains(reason), qPrintable(message));
+    QCOMPARE(checkErrorOf(path), message);
 }
 
 // A phrase goes after the category's last phrase that is not empty, in the

@@ -31,6 +31,7 @@ struct Outcome
     QString result;  // "shown", "refused" or the failure's message
     QStringList rows;  // the rows the window shows
     QStringList profiles;  // the profile list's entries
+    QStringList categories;  // the library's categories as the window lists them
     int hostCalls = 0;
     QStringList selection;  // the host's selection afterwards
     bool attachedHere = false;  // the host was attached on the test's own thread
@@ -38,16 +39,18 @@ struct Outcome
     bool operator==(const Outcome &other) const
     {
         return result == other.result && rows == other.rows && profiles == other.profiles
-            && hostCalls == other.hostCalls && selection == other.selection;
+            && categories == other.categories && hostCalls == other.hostCalls && selection == other.selection;
     }
 };
 
 char *describe(const Outcome &o)
 {
-    return qstrdup(qPrintable(QStringLiteral("%1 | rows %2 | profiles %3 | %4 host calls | selection %5")
+    return qstrdup(qPrintable(QStringLiteral("%1 | rows %2 | profiles %3 | %6 categories | %4 host calls | "
+                                             "selection %5")
                                   .arg(o.result, o.rows.join(QLatin1Char('/')), o.profiles.join(QLatin1Char('/')))
                                   .arg(o.hostCalls)
-                                  .arg(o.selection.join(QLatin1Char('/')))));
+                                  .arg(o.selection.join(QLatin1Char('/')))
+                                  .arg(o.categories.size())));
 }
 
 }  // namespace
@@ -104,6 +107,9 @@ class TestStartReading : public QObject, protected WindowOnDrawing
                     const auto *box = find<QComboBox>("CboProfile");
                     for (int i = 0; i < box->count(); ++i)
                         outcome.profiles << box->itemText(i);
+                    const auto *types = find<QComboBox>("CboZarnType");
+                    for (int i = 0; i < types->count(); ++i)
+                        outcome.categories << types->itemText(i);
                 } else {
                     outcome.result = QStringLiteral("refused: ") + MessageBox::takeRecorded().join(QLatin1Char('/'));
                 }
@@ -149,6 +155,15 @@ private Q_SLOTS:
         QTest::newRow("a bad byte under the library's mark")
             << note << GoodIni << GoodProfiles << QByteArray("\xEF\xBB\xBF$$$A\r\n\xFF\r\n") << 0 << false
             << QStringLiteral("Файл") << false;
+        // The largest library is taken apart while the note is read.
+        QByteArray largest;
+        for (int c = 1; c <= MaxCategories; ++c) {
+            largest += QStringLiteral("$$$Категория %1\r\n").arg(c).toUtf8();
+            for (int k = 1; k <= MaxPhrases; ++k)
+                largest += QStringLiteral("Фраза %1 категории %2\r\n").arg(k).arg(c).toUtf8();
+        }
+        QTest::newRow("a note and the largest library")
+            << note << GoodIni << GoodProfiles << largest << 0 << false << QStringLiteral("shown") << true;
         QTest::newRow("the reading's first call fails") << note << GoodIni << GoodProfiles << GoodLibrary << 3 << false
                                                         << QStringLiteral("SOLIDWORKS не выполнил") << true;
     }
@@ -165,6 +180,10 @@ private Q_SLOTS:
         if (QByteArray(QTest::currentDataTag()) == "a note") {
             QCOMPARE(onTheSpot.rows, QStringList({"первая", "вторая строка"}));
             QCOMPARE(onTheSpot.profiles.size(), 2);
+        }
+        if (QByteArray(QTest::currentDataTag()) == "a note and the largest library") {
+            QCOMPARE(onTheSpot.categories.size(), MaxCategories);
+            QCOMPARE(onTheSpot.categories.last(), QStringLiteral("Категория 50"));
         }
         QCOMPARE(aside, onTheSpot);
         QVERIFY(onTheSpot.attachedHere);
