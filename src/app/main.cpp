@@ -10,9 +10,9 @@
 #include <QThread>
 
 #include <cstdio>
-#include <malloc.h>
 #include <cstdlib>
 #include <cstring>
+#include <malloc.h>
 
 namespace {
 
@@ -43,9 +43,6 @@ int main(int argc, char **argv)
         std::fflush(stderr);
         std::_Exit(code);
     }
-    // Most of the start is waiting for the host's answers: they come while Qt
-    // sets up the application and the window's controls are being built. The
-    // link to the host needs no application object.
     // Qt takes the first thread that asks for its thread data as the main
     // thread, and the reading's thread opens files at once: this one asks first.
     QThread::currentThread();
@@ -54,6 +51,9 @@ int main(int argc, char **argv)
     // takes the library's phrases and the spelling a million small blocks on
     // threads of their own. Only what is written to comes into memory.
     mallopt(M_TOP_PAD, 32 * 1024 * 1024);
+    // Most of the start is waiting for the host's answers: they come while Qt
+    // sets up the application and the window's controls are being built. The
+    // link to the host needs no application object.
     const QString dir = programDir();
     StartReading start(&DBusCadHost::attach, dir, QLocale::system(), StartReading::Where::Aside);
     ZarnApplication app(argc, argv);
