@@ -24,7 +24,8 @@ struct MessageUnref
 using Message = std::unique_ptr<DBusMessage, MessageUnref>;
 
 // A call sent without waiting. Dropped unanswered, it is cancelled: a late
-// answer is then thrown away by the connection.
+// answer then waits among the messages no call waits for, which the link
+// lets go (DBusHostLink::drain).
 class Pending
 {
 public:
@@ -143,8 +144,17 @@ struct DBusHostLink
             throw std::bad_alloc();
     }
 
+    // Messages no call waits for (the late answer of a call given up, the
+    // bus's own signals) are let go, not kept for the link's life.
+    void drain()
+    {
+        while (dbus_connection_get_dispatch_status(bus) == DBUS_DISPATCH_DATA_REMAINS)
+            dbus_connection_dispatch(bus);
+    }
+
     Pending sendNow(const QString &method, const QVariantList &arguments)
     {
+        drain();
         const Message call = message(method, arguments);
         DBusPendingCall *sent = nullptr;
         if (!dbus_connection_send_with_reply(bus, call.get(), &sent, DBusCadHost::CallTimeoutMs))
