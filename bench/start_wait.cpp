@@ -9,10 +9,8 @@
 #include "ui/start_reading.h"
 
 #include <QLocale>
-#include <QThread>
 
 #include <cstdio>
-#include <malloc.h>
 
 int main(int argc, char **argv)
 {
@@ -20,9 +18,7 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "usage: zarn_bench_start_wait FOLDER_OF_ZARNS_FILES\n");
         return 2;
     }
-    QThread::currentThread();
-    // As main() sets it.
-    mallopt(M_TOP_PAD, 32 * 1024 * 1024);
+    ZarnApplication::prepareProcess();
     const QString dir = QString::fromLocal8Bit(argv[1]);
     StartReading start(&DBusCadHost::attach, dir, QLocale::system(), StartReading::Where::Aside);
     ZarnApplication app(argc, argv);

@@ -7,12 +7,10 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QLocale>
-#include <QThread>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <malloc.h>
 
 namespace {
 
@@ -43,14 +41,7 @@ int main(int argc, char **argv)
         std::fflush(stderr);
         std::_Exit(code);
     }
-    // Qt takes the first thread that asks for its thread data as the main
-    // thread, and the reading's thread opens files at once: this one asks first.
-    QThread::currentThread();
-    // A thread's heap is made as large as this at once instead of growing a
-    // page at a time, one system call every few blocks: the start's reading
-    // takes the library's phrases and the spelling a million small blocks on
-    // threads of their own. Only what is written to comes into memory.
-    mallopt(M_TOP_PAD, 32 * 1024 * 1024);
+    ZarnApplication::prepareProcess();
     // Most of the start is waiting for the host's answers: they come while Qt
     // sets up the application and the window's controls are being built. The
     // link to the host needs no application object.

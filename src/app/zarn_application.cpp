@@ -5,14 +5,30 @@
 #include "ui/qt_russian.h"
 #include "core/zarn_error.h"
 
+#include <QThread>
 #include <QTimer>
 #include <QWidget>
+
+#include <malloc.h>
 
 ZarnApplication::ZarnApplication(int &argc, char **argv)
     : QApplication(argc, argv)
 {
     setApplicationName(QStringLiteral("Zarn"));
     SlotFailure::setHandler([](std::exception_ptr failure) { stopWithMessage(failureMessage(failure)); });
+}
+
+void ZarnApplication::prepareProcess()
+{
+    // Qt takes the first thread that asks for its thread data as the main
+    // thread, and the start's reading thread opens files at once: this one
+    // asks first.
+    QThread::currentThread();
+    // A thread's heap is made as large as this at once instead of growing a
+    // page at a time, one system call every few blocks: the start's reading
+    // takes the library's phrases and the spelling a million small blocks on
+    // threads of their own. Only what is written to comes into memory.
+    mallopt(M_TOP_PAD, 32 * 1024 * 1024);
 }
 
 bool ZarnApplication::notify(QObject *receiver, QEvent *event)

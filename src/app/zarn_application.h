@@ -13,6 +13,10 @@ class ZarnApplication : public QApplication
 public:
     ZarnApplication(int &argc, char **argv);
 
+    // What the process settles before any thread of its start runs and before
+    // the application object exists: Qt's main thread and the threads' heaps.
+    static void prepareProcess();
+
     bool notify(QObject *receiver, QEvent *event) override;
 
     // Runs the program's start and its event loop; a failure before the loop
